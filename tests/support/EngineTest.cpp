@@ -1,0 +1,13 @@
+#include "tests/support/EngineTest.h"
+
+#include "engine/NotificationCenter.h"
+
+namespace testsupport {
+
+void resetEngine() {
+    engine::Director::getInstance()->reset();
+    engine::NotificationCenter::getInstance()->reset();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
+}  // namespace testsupport
