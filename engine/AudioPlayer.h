@@ -1,0 +1,82 @@
+// The sound player the game talks to: effects with instance ids and one
+// music track.
+//
+// The engine ships a recording player (every call is kept in `calls()`), which
+// is the player of the desktop host and of tests; the phone's player would be
+// another implementation of the same interface. setInstance replaces it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+
+    static AudioPlayer* getInstance();
+    // Takes ownership; null restores a fresh recording player.
+    static void setInstance(std::unique_ptr<AudioPlayer> player);
+
+    // Returns the instance id (>= 0) or -1 when the effect cannot be played.
+    virtual int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopEffect(int id) = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void preloadEffect(const std::string& path) = 0;
+    virtual void unloadEffect(const std::string& path) = 0;
+
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual void preloadBackgroundMusic(const std::string& path) = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+};
+
+struct AudioCall {
+    std::string op;    // "playEffect", "stopEffect", "playMusic", ...
+    std::string path;  // for calls that take one
+    int id = -1;       // instance id given or asked about
+    bool loop = false;
+    float gain = 1.f;
+    float pitch = 1.f;
+};
+
+class RecordingAudioPlayer : public AudioPlayer {
+public:
+    // When set, effects whose file the search paths do not find answer -1.
+    void setRequireFiles(bool on) { mRequireFiles = on; }
+
+    int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(int id) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void preloadEffect(const std::string& path) override;
+    void unloadEffect(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void preloadBackgroundMusic(const std::string& path) override;
+    bool isBackgroundMusicPlaying() const override { return mMusicPlaying; }
+
+    const std::vector<AudioCall>& calls() const { return mCalls; }
+    std::vector<AudioCall> callsOf(const std::string& op) const;
+    void clearCalls() { mCalls.clear(); }
+    const std::string& currentMusic() const { return mMusic; }
+
+private:
+    std::vector<AudioCall> mCalls;
+    int mNextId = 1;
+    bool mRequireFiles = false;
+    bool mMusicPlaying = false;
+    bool mMusicPaused = false;
+    std::string mMusic;
+};
+
+}  // namespace engine
