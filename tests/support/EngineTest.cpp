@@ -1,6 +1,7 @@
 #include "tests/support/EngineTest.h"
 
 #include "engine/NotificationCenter.h"
+#include "host/Host.h"
 
 namespace testsupport {
 
@@ -8,6 +9,7 @@ void resetEngine() {
     engine::Director::getInstance()->reset();
     engine::NotificationCenter::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
+    host::resetForTests();
 }
 
 }  // namespace testsupport

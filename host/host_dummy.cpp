@@ -1,2 +1,0 @@
-// Placeholder until the host layer has sources.
-namespace host_dummy { int placeholder = 0; }
