@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include "engine/AudioPlayer.h"
 #include "engine/Clock.h"
 #include "engine/NotificationCenter.h"
 
@@ -8,6 +9,7 @@ namespace testsupport {
 void resetEngine() {
     engine::Director::getInstance()->reset();
     engine::NotificationCenter::getInstance()->reset();
+    engine::AudioPlayer::setInstance(nullptr);
     engine::Clock::clearFake();
     engine::AutoreleasePool::getInstance().clear();
 }
