@@ -2,6 +2,7 @@
 
 #include "engine/AudioPlayer.h"
 #include "engine/Clock.h"
+#include "engine/HttpClient.h"
 #include "engine/NotificationCenter.h"
 
 namespace testsupport {
@@ -9,6 +10,7 @@ namespace testsupport {
 void resetEngine() {
     engine::Director::getInstance()->reset();
     engine::NotificationCenter::getInstance()->reset();
+    engine::HttpClient::getInstance()->reset();
     engine::AudioPlayer::setInstance(nullptr);
     engine::Clock::clearFake();
     engine::AutoreleasePool::getInstance().clear();
