@@ -44,8 +44,16 @@ struct AudioCall {
     bool loop = false;
     float gain = 1.f;
     float pitch = 1.f;
+    float pan = 0.f;
 };
 
+// Effects have no length here: an effect plays until it is stopped, unloaded
+// or finished by a test (finishEffect). Starting an effect while the others
+// are paused plays it. Music: pausing music that plays holds it, resuming
+// held music plays it again; currentMusic is the track that last started, kept
+// after stopBackgroundMusic and cleared when a track cannot start. Effects and
+// music with an empty path, or (with setRequireFiles) a path the search paths
+// do not find, do not start.
 class RecordingAudioPlayer : public AudioPlayer {
 public:
     // When set, effects whose file the search paths do not find answer -1.
@@ -69,13 +77,35 @@ public:
     std::vector<AudioCall> callsOf(const std::string& op) const;
     void clearCalls() { mCalls.clear(); }
     const std::string& currentMusic() const { return mMusic; }
+    bool isMusicLooping() const { return mMusicLoop; }
+    bool isBackgroundMusicPaused() const { return mMusicPaused; }
+
+    bool isEffectPlaying(int id) const;
+    bool isEffectPaused(int id) const;
+    // Ids of effects that play or are paused, lowest first.
+    std::vector<int> activeEffects() const;
+    const std::string& effectPath(int id) const;
+    // Test support: the effect ends as if its sound had played out (a looping
+    // one too). Nothing is recorded.
+    void finishEffect(int id);
 
 private:
+    struct Effect {
+        int id;
+        std::string path;
+        bool loop;
+        bool paused;
+    };
+    const Effect* findEffect(int id) const;
+    void record(const std::string& op, const std::string& path = std::string(), int id = -1, bool loop = false);
+
     std::vector<AudioCall> mCalls;
+    std::vector<Effect> mEffects;  // active effects in id order
     int mNextId = 1;
     bool mRequireFiles = false;
     bool mMusicPlaying = false;
     bool mMusicPaused = false;
+    bool mMusicLoop = false;
     std::string mMusic;
 };
 

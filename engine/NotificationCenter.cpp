@@ -38,7 +38,8 @@ void NotificationCenter::removeAllObservers(const void* target) {
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
     ++mPosting;
     size_t count = mObservers.size();
-    for (size_t i = 0; i < count; ++i) {
+    // reset() inside a handler empties the list; stop at its end.
+    for (size_t i = 0; i < count && i < mObservers.size(); ++i) {
         if (mObservers[i].dead || mObservers[i].name != name) continue;
         Handler h = mObservers[i].handler;
         h(object);

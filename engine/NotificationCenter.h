@@ -20,8 +20,9 @@ public:
     void removeObserver(const void* target, const std::string& name);
     // Observers that go away must call this (typically in their destructor).
     void removeAllObservers(const void* target);
-    // Calls the observers of `name` in the order they were added. Observers
-    // added or removed by a handler take effect from the next post.
+    // Calls the observers of `name` in the order they were added. An observer
+    // added by a handler is called from the next post on; one removed by a
+    // handler is not called again, not even later in the same post.
     void postNotification(const std::string& name, Ref* object = nullptr);
     size_t observerCount(const std::string& name) const;
     void reset();

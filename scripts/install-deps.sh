@@ -9,6 +9,7 @@ PACKAGES=(
   rapidjson-dev libtinyxml2-dev libcurl4-openssl-dev libbox2d-dev libssl-dev
   libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   openjdk-17-jdk-headless
+  openssl
   libsdl2-dev xvfb xauth
   python3
 )
