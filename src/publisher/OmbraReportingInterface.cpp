@@ -1,0 +1,32 @@
+#include "publisher/OmbraReportingInterface.h"
+
+#include "engine/Log.h"
+
+namespace {
+OmbraReportingInterface* gInstance = nullptr;
+}
+
+OmbraReportingInterface* OmbraReportingInterface::GetInstance() {
+    if (!gInstance) gInstance = new OmbraReportingInterface();
+    return gInstance;
+}
+
+void OmbraReportingInterface::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+void OmbraReportingInterface::senduploadPlayerCurrencyInfo(const std::string& uploadData) {
+    mCurrencyUploads.push_back(uploadData);
+}
+
+void OmbraReportingInterface::sendgameevent_level(int level) { mLevelEvents.push_back(level); }
+
+void OmbraReportingInterface::sendActiveCostume() { ++mActiveCostumeUploads; }
+
+void OmbraReportingInterface::sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
+                                                  const std::string& reqType) {
+    engine::log("sendupLoadRewardLog buffer: %s %d %d %s", rewardType.c_str(), rewardCount, rewardCode,
+                reqType.c_str());
+    mRewardLogs.push_back({rewardType, rewardCount, rewardCode, reqType});
+}

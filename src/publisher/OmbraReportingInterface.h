@@ -1,0 +1,43 @@
+// Client of the publisher's game server and data platform: every grant and
+// spend of coins and items is reported through it. The requests are fire and
+// forget; this version keeps each report in memory (most recent last) so the
+// callers' reports can be inspected, and sends nothing over the network.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class OmbraReportingInterface {
+public:
+    struct RewardLog {
+        std::string rewardType;
+        int rewardCount = 0;
+        int rewardCode = 0;
+        std::string reqType;
+    };
+
+    static OmbraReportingInterface* GetInstance();
+    // Test support: drops the instance and everything it recorded.
+    static void destroyInstance();
+
+    // Uploads the player's currency record, a JSON text such as [{"gold":1234}].
+    void senduploadPlayerCurrencyInfo(const std::string& uploadData);
+    // Reports a new rank score to the data platform.
+    void sendgameevent_level(int level);
+    // Uploads the equipped costume.
+    void sendActiveCostume();
+    // Records one grant (what, how much, item id or 0, where).
+    void sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
+                             const std::string& reqType);
+
+    const std::vector<std::string>& currencyUploads() const { return mCurrencyUploads; }
+    const std::vector<int>& levelEvents() const { return mLevelEvents; }
+    int activeCostumeUploads() const { return mActiveCostumeUploads; }
+    const std::vector<RewardLog>& rewardLogs() const { return mRewardLogs; }
+
+private:
+    std::vector<std::string> mCurrencyUploads;
+    std::vector<int> mLevelEvents;
+    int mActiveCostumeUploads = 0;
+    std::vector<RewardLog> mRewardLogs;
+};
