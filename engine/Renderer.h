@@ -6,6 +6,19 @@
 // node-to-world transform, so rotation, scale and skew apply to what is drawn.
 // Colours are straight (not premultiplied) alpha; `tint` multiplies the source
 // colour and its alpha the opacity.
+//
+// Rules of the rasteriser:
+//  - world point (x, y) is target pixel (x * scale, height - y * scale);
+//  - a pixel is drawn when its centre lies inside the quad, edges included on
+//    the left and bottom of node space and excluded on the right and top, so
+//    quads sharing an edge never draw a pixel twice nor leave a gap;
+//  - textures are sampled at the nearest texel of the pixel centre; texels
+//    beyond the picture clamp to its edge;
+//  - Normal blending is source-over, Additive adds the source colour weighted
+//    by its alpha (clamped); both work on opaque and transparent targets;
+//  - clip rectangles are axis-aligned in world points; a pixel is kept when
+//    its centre is inside the innermost (intersected) rectangle.
+// Pixels are never written outside the target, whatever the transform.
 #pragma once
 
 #include <vector>
