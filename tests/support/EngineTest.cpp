@@ -1,9 +1,16 @@
 #include "tests/support/EngineTest.h"
 
+#include "engine/Accelerometer.h"
+#include "engine/Animation.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Clock.h"
 #include "engine/HttpClient.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/NotificationCenter.h"
+#include "engine/PictureManifest.h"
+#include "engine/SpriteFrame.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
 #include "host/Host.h"
 
 namespace testsupport {
@@ -14,6 +21,13 @@ void resetEngine() {
     engine::HttpClient::getInstance()->reset();
     engine::AudioPlayer::setInstance(nullptr);
     engine::Clock::clearFake();
+    engine::TouchDispatcher::getInstance()->reset();
+    engine::KeypadDispatcher::getInstance()->reset();
+    engine::Accelerometer::getInstance()->reset();
+    engine::AnimationCache::getInstance()->reset();
+    engine::SpriteFrameCache::getInstance()->reset();
+    engine::TextureCache::getInstance()->reset();
+    engine::PictureManifest::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
     host::resetForTests();
 }
