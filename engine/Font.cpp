@@ -1,0 +1,367 @@
+#include "engine/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Everything fonts keep for the process. Created once and never destroyed, so
+// no label can outlive the faces it points to, even during static shutdown.
+struct Registry {
+    FT_Library library = nullptr;
+    bool libraryTried = false;
+    std::vector<std::unique_ptr<Font>> owned;
+    std::map<std::pair<std::string, long>, Font*> byKey;  // (resolved path, size in 1/64 px)
+    std::map<std::string, FontDescription> descriptions;  // by full path
+};
+
+Registry& registry() {
+    static Registry* r = new Registry();
+    return *r;
+}
+
+FT_Library library() {
+    Registry& r = registry();
+    if (!r.libraryTried) {
+        r.libraryTried = true;
+        if (FT_Init_FreeType(&r.library) != 0) {
+            r.library = nullptr;
+            log("Font: FreeType could not be initialised; text uses placeholder metrics");
+        }
+    }
+    return r.library;
+}
+
+int roundPx(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+int ceilPx(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+
+bool isRegularFile(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string dirName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool parseInt(std::string_view s, int lo, int hi, int& out) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseFloat(std::string_view s, float lo, float hi, float& out) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+}  // namespace
+
+// --- Font ------------------------------------------------------------------
+
+const std::vector<std::string>& Font::systemFontFolders() {
+    static const std::vector<std::string> folders = {
+        "/usr/share/fonts/truetype/dejavu",  // Debian, Ubuntu
+        "/usr/share/fonts/dejavu",           // Fedora
+        "/usr/share/fonts/TTF",              // Arch
+        "/usr/share/fonts/truetype",
+        "/usr/local/share/fonts",
+        "/usr/share/fonts",
+    };
+    return folders;
+}
+
+bool Font::isFontFileName(const std::string& name) {
+    std::string l = lower(name);
+    auto endsWith = [&](const char* ext) { return l.size() > 4 && l.compare(l.size() - 4, 4, ext) == 0; };
+    return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc");
+}
+
+std::string Font::systemFontFileName(const std::string& fontName) {
+    if (isFontFileName(fontName)) return fontName;
+    return lower(fontName).find("bold") != std::string::npos ? kDefaultBoldFace : kDefaultFace;
+}
+
+std::string Font::resolveFontFile(const std::string& name, const std::string& besideDir) {
+    if (name.empty()) return "";
+    if (FileUtils::isAbsolutePath(name) && isRegularFile(name)) return name;
+    if (!FileUtils::isAbsolutePath(name)) {
+        if (!besideDir.empty() && isRegularFile(besideDir + "/" + name)) return besideDir + "/" + name;
+        std::string viaFiles = FileUtils::getInstance()->fullPathForFilename(name);
+        if (!viaFiles.empty()) return viaFiles;
+    }
+    std::string base = baseName(name);
+    for (const auto& folder : systemFontFolders()) {
+        std::string candidate = folder + "/" + base;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+size_t Font::cachedFaceCount() { return registry().owned.size(); }
+
+Font* Font::get(const std::string& file, float pixelSize) {
+    if (!std::isfinite(pixelSize)) pixelSize = 16.f;
+    long size64 = std::clamp(std::lround(static_cast<double>(pixelSize) * 64.0), 64L, 1024L * 64L);
+    const std::string fileName = systemFontFileName(file);
+    std::string path = resolveFontFile(fileName);
+    if (path.empty()) {
+        log("Font: font file '%s' not found, using %s", file.c_str(), kDefaultFace);
+        path = resolveFontFile(kDefaultFace);
+    }
+
+    Registry& r = registry();
+    auto key = std::make_pair(path, size64);
+    if (auto it = r.byKey.find(key); it != r.byKey.end()) return it->second;
+
+    FT_Face face = nullptr;
+    std::string loadedPath = path;
+    auto tryLoad = [&](const std::string& p) {
+        FT_Library lib = library();
+        if (!lib || p.empty()) return false;
+        FT_Face f = nullptr;
+        if (FT_New_Face(lib, p.c_str(), 0, &f) != 0) return false;
+        if (FT_Set_Char_Size(f, 0, size64, 72, 72) != 0) {
+            FT_Done_Face(f);
+            return false;
+        }
+        face = f;
+        loadedPath = p;
+        return true;
+    };
+    if (!tryLoad(path)) {
+        std::string fallback = resolveFontFile(kDefaultFace);
+        if (!path.empty()) log("Font: cannot load font file '%s', using %s", path.c_str(), kDefaultFace);
+        if (fallback == path || !tryLoad(fallback)) {
+            log("Font: no usable font for '%s'; text uses placeholder metrics", file.c_str());
+            loadedPath.clear();
+        }
+    }
+    // A fallback face may already be cached at this size: share it.
+    auto loadedKey = std::make_pair(loadedPath, size64);
+    if (loadedKey != key) {
+        if (auto it = r.byKey.find(loadedKey); it != r.byKey.end()) {
+            if (face) FT_Done_Face(face);
+            r.byKey[key] = it->second;
+            return it->second;
+        }
+    }
+    r.owned.emplace_back(new Font(loadedPath, static_cast<float>(size64) / 64.f, face));
+    Font* font = r.owned.back().get();
+    r.byKey[key] = font;
+    r.byKey[loadedKey] = font;
+    return font;
+}
+
+Font::Font(const std::string& path, float pixelSize, void* face) : mPath(path), mPixelSize(pixelSize), mFace(face) {
+    if (auto* f = static_cast<FT_Face>(mFace)) {
+        mHasKerning = FT_HAS_KERNING(f);
+        const FT_Size_Metrics& m = f->size->metrics;
+        mAscender = ceilPx(m.ascender);
+        mDescender = ceilPx(-m.descender);
+        mLineSpacing = std::max(ceilPx(m.height), mAscender + mDescender);
+    } else {
+        mAscender = static_cast<int>(std::ceil(pixelSize * 0.8f));
+        mDescender = static_cast<int>(std::ceil(pixelSize * 0.2f));
+        mLineSpacing = mAscender + mDescender;
+    }
+}
+
+Font::~Font() {
+    if (mFace) FT_Done_Face(static_cast<FT_Face>(mFace));
+}
+
+bool Font::hasGlyph(char32_t cp) const {
+    return mFace && FT_Get_Char_Index(static_cast<FT_Face>(mFace), cp) != 0;
+}
+
+const Glyph& Font::glyph(char32_t cp) {
+    if (auto it = mGlyphs.find(cp); it != mGlyphs.end()) return it->second;
+    Glyph g;
+    auto* face = static_cast<FT_Face>(mFace);
+    if (!face) {
+        g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
+        g.missing = true;
+        return mGlyphs.emplace(cp, std::move(g)).first->second;
+    }
+    FT_UInt index = FT_Get_Char_Index(face, cp);
+    g.missing = index == 0;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+        log("Font: cannot render glyph U+%04X of %s", static_cast<unsigned>(cp), mPath.c_str());
+        g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
+        return mGlyphs.emplace(cp, std::move(g)).first->second;
+    }
+    FT_GlyphSlot slot = face->glyph;
+    g.advance = roundPx(slot->advance.x);
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.width > 0 && bm.rows > 0 &&
+        (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO)) {
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        g.bearingX = slot->bitmap_left;
+        g.bearingY = slot->bitmap_top;
+        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+        const int pitch = std::abs(bm.pitch);
+        for (int y = 0; y < g.height; ++y) {
+            // A negative pitch means the rows are stored bottom to top.
+            const int srcRow = bm.pitch >= 0 ? y : g.height - 1 - y;
+            const unsigned char* row = bm.buffer + static_cast<size_t>(srcRow) * pitch;
+            for (int x = 0; x < g.width; ++x) {
+                uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
+                g.coverage[static_cast<size_t>(y) * g.width + x] = v;
+            }
+        }
+    }
+    return mGlyphs.emplace(cp, std::move(g)).first->second;
+}
+
+int Font::kerning(char32_t left, char32_t right) {
+    if (!mHasKerning) return 0;
+    const uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+    if (auto it = mKerning.find(key); it != mKerning.end()) return it->second;
+    auto* face = static_cast<FT_Face>(mFace);
+    FT_Vector v{0, 0};
+    int k = 0;
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &v) ==
+        0)
+        k = roundPx(v.x);
+    mKerning.emplace(key, k);
+    return k;
+}
+
+int Font::measure(std::u32string_view text) {
+    int width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i > 0) width += kerning(text[i - 1], text[i]);
+        width += glyph(text[i]).advance;
+    }
+    return width;
+}
+
+// --- FontDescription -----------------------------------------------------------
+
+FontDescription FontDescription::defaults() {
+    FontDescription d;
+    d.facePath = Font::resolveFontFile(d.face);
+    d.base = d.font()->ascender();
+    return d;
+}
+
+Font* FontDescription::font() const { return Font::get(facePath.empty() ? face : facePath, size * scale); }
+
+FontDescription FontDescription::parse(std::string_view text, const std::string& name, const std::string& dir) {
+    FontDescription d;
+    d.fromFile = true;
+    bool haveLineHeight = false;
+    bool haveBase = false;
+    int lineNo = 0;
+    while (!text.empty()) {
+        size_t eol = text.find('\n');
+        std::string_view line = trim(text.substr(0, eol));
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        ++lineNo;
+        if (line.empty() || line.front() == '#') continue;
+
+        size_t keyEnd = 0;
+        while (keyEnd < line.size() && line[keyEnd] != '=' && !std::isspace(static_cast<unsigned char>(line[keyEnd])))
+            ++keyEnd;
+        const std::string key = lower(line.substr(0, keyEnd));
+        std::string_view value = trim(line.substr(keyEnd));
+        if (!value.empty() && value.front() == '=') value = trim(value.substr(1));
+
+        auto bad = [&] {
+            log("Font: %s line %d: bad value for %s: '%.*s'", name.c_str(), lineNo, key.c_str(),
+                static_cast<int>(value.size()), value.data());
+        };
+        if (key == "face") {
+            if (value.empty()) bad();
+            else d.face = std::string(value);
+        } else if (key == "size") {
+            if (!parseInt(value, 1, 512, d.size)) bad();
+        } else if (key == "lineheight") {
+            if (parseInt(value, 1, 2048, d.lineHeight)) haveLineHeight = true;
+            else bad();
+        } else if (key == "base") {
+            if (parseInt(value, 0, 2048, d.base)) haveBase = true;
+            else bad();
+        } else if (key == "scale") {
+            if (!parseFloat(value, 0.05f, 16.f, d.scale)) bad();
+        } else {
+            log("Font: %s line %d: unknown setting '%s'", name.c_str(), lineNo, key.c_str());
+        }
+    }
+
+    d.facePath = Font::resolveFontFile(d.face, dir);
+    if (d.facePath.empty() && d.face != Font::kDefaultBoldFace) {
+        log("Font: %s: face '%s' not found, using %s", name.c_str(), d.face.c_str(), Font::kDefaultBoldFace);
+        d.face = Font::kDefaultBoldFace;
+        d.facePath = Font::resolveFontFile(d.face);
+    }
+    if (!haveLineHeight) d.lineHeight = static_cast<int>(std::ceil(d.size * 1.1875));
+    if (!haveBase) d.base = static_cast<int>(std::lround(d.font()->ascender() / d.scale));
+    return d;
+}
+
+FontDescription FontDescription::load(const std::string& fntFile) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(fntFile);
+    if (full.empty() && !fntFile.empty() && fntFile.find('/') == std::string::npos)
+        full = files->fullPathForFilename("fonts/" + fntFile);
+    if (full.empty()) {
+        log("Font: bitmap font description '%s' not found, using the default", fntFile.c_str());
+        return defaults();
+    }
+    Registry& r = registry();
+    if (auto it = r.descriptions.find(full); it != r.descriptions.end()) return it->second;
+    auto text = files->getStringFromFile(full);
+    if (!text) {
+        log("Font: cannot read bitmap font description '%s', using the default", full.c_str());
+        return defaults();
+    }
+    FontDescription d = parse(*text, fntFile, dirName(full));
+    d.source = full;
+    r.descriptions.emplace(full, d);
+    return d;
+}
+
+void FontDescription::clearCache() { registry().descriptions.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "engine/Font.h"
+#include "engine/Log.h"
+
+using engine::Font;
+using engine::FontDescription;
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->reset();
+        engine::FileUtils::getInstance()->addSearchPath("res");
+        FontDescription::clearCache();
+        dir = engine::FileUtils::getInstance()->getWritablePath();
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->reset();
+        FontDescription::clearCache();
+    }
+    std::string writeFile(const std::string& name, const std::string& content) {
+        std::string path = dir + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+    std::string dir;
+};
+
+TEST_F(FontTest, GameFontDescriptionsLoadWithoutComplaint) {
+    for (const char* name : {"fonts/sapperpals_font.fnt", "fonts/sapperpals_china.fnt", "fonts/sapperpals_tw_font.fnt",
+                             "font_numbers.fnt"}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture logs;
+        FontDescription d = FontDescription::load(name);
+        EXPECT_TRUE(d.fromFile);
+        EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+        EXPECT_TRUE(endsWith(d.facePath, "/DejaVuSans-Bold.ttf")) << d.facePath;
+        EXPECT_EQ(d.size, 32);
+        EXPECT_EQ(FontDescription::lineHeightOf(name), 38);
+        EXPECT_TRUE(d.font()->hasFace());
+    }
+}
+
+TEST_F(FontTest, ParsesEverySettingInBothForms) {
+    std::string path = writeFile("good.fnt",
+                                 "# comment line\r\n"
+                                 "\n"
+                                 "  face   DejaVuSans.ttf  \r\n"
+                                 "size=24\n"
+                                 "lineHeight 30\n"
+                                 "base = 22\n"
+                                 "scale 2\n");
+    engine::LogCapture logs;
+    FontDescription d = FontDescription::load(path);
+    EXPECT_TRUE(logs.lines().empty());
+    EXPECT_TRUE(d.fromFile);
+    EXPECT_EQ(d.source, path);
+    EXPECT_EQ(d.face, "DejaVuSans.ttf");
+    EXPECT_TRUE(endsWith(d.facePath, "/DejaVuSans.ttf"));
+    EXPECT_EQ(d.size, 24);
+    EXPECT_EQ(d.lineHeight, 30);
+    EXPECT_EQ(d.base, 22);
+    EXPECT_FLOAT_EQ(d.scale, 2.f);
+    // Glyphs are rasterised at size x scale.
+    EXPECT_FLOAT_EQ(d.font()->pixelSize(), 48.f);
+}
+
+TEST_F(FontTest, MissingDescriptionFallsBackToTheDefault) {
+    engine::LogCapture logs;
+    FontDescription d = FontDescription::load("fonts/no_such_font.fnt");
+    EXPECT_TRUE(logs.contains("no_such_font.fnt"));
+    EXPECT_FALSE(d.fromFile);
+    EXPECT_EQ(d.face, "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(d.size, 32);
+    EXPECT_EQ(d.lineHeight, 38);
+    EXPECT_EQ(d.base, d.font()->ascender());
+}
+
+TEST_F(FontTest, MalformedValuesAreLoggedAndKeepTheirDefaults) {
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"size abc", "bad value for size"},
+        {"size 0", "bad value for size"},
+        {"size 100000", "bad value for size"},
+        {"size 12px", "bad value for size"},
+        {"lineHeight -3", "bad value for lineheight"},
+        {"lineHeight", "bad value for lineheight"},
+        {"base 1.5", "bad value for base"},
+        {"scale nan", "bad value for scale"},
+        {"scale 0", "bad value for scale"},
+        {"face", "bad value for face"},
+        {"colour red", "unknown setting 'colour'"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The bad line sits among good ones, which still apply.
+        std::string name = "bad" + std::to_string(n++) + ".fnt";
+        std::string path = writeFile(name, std::string("base 20\n") + c.line + "\nlineHeight 40\nsize 32\n");
+        engine::LogCapture logs;
+        FontDescription d = FontDescription::load(path);
+        EXPECT_TRUE(logs.contains(c.logged));
+        EXPECT_TRUE(logs.contains(name + " line 2"));
+        EXPECT_EQ(d.size, 32);
+        EXPECT_EQ(d.lineHeight, 40);
+        EXPECT_EQ(d.base, 20);
+        EXPECT_FLOAT_EQ(d.scale, 1.f);
+        EXPECT_TRUE(endsWith(d.facePath, "/DejaVuSans-Bold.ttf"));
+    }
+}
+
+TEST_F(FontTest, DerivesLineHeightAndBaseAndReplacesAMissingFace) {
+    std::string path = writeFile("derived.fnt", "face NoSuchFace.ttf\nsize 64\n");
+    engine::LogCapture logs;
+    FontDescription d = FontDescription::load(path);
+    EXPECT_TRUE(logs.contains("face 'NoSuchFace.ttf' not found"));
+    EXPECT_TRUE(endsWith(d.facePath, "/DejaVuSans-Bold.ttf"));
+    EXPECT_EQ(d.lineHeight, 76);  // ceil(64 x 1.1875)
+    EXPECT_EQ(d.base, d.font()->ascender());
+    EXPECT_GT(d.base, 50);
+}
+
+TEST_F(FontTest, FaceIsLookedUpBesideTheDescriptionFirst) {
+    // A face file next to the description wins over the system copy.
+    std::ifstream src("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    ASSERT_TRUE(src.good());
+    std::ofstream(dir + "LocalFace.ttf", std::ios::binary) << src.rdbuf();
+    std::string path = writeFile("local.fnt", "face LocalFace.ttf\nsize 20\n");
+    FontDescription d = FontDescription::load(path);
+    EXPECT_EQ(d.facePath, dir + "LocalFace.ttf");
+    Font* mono = d.font();
+    EXPECT_EQ(mono->glyph(U'i').advance, mono->glyph(U'W').advance);  // a monospaced face
+}
+
+TEST_F(FontTest, SystemFontNamesMapToDejaVu) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"verdana", "DejaVuSans.ttf"},
+        {"Arial", "DejaVuSans.ttf"},
+        {"", "DejaVuSans.ttf"},
+        {"Helvetica-Bold", "DejaVuSans-Bold.ttf"},
+        {"Arial BOLD", "DejaVuSans-Bold.ttf"},
+        {"DejaVuSansMono.ttf", "DejaVuSansMono.ttf"},
+        {"fonts/Some.OTF", "fonts/Some.OTF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Font::systemFontFileName(c.name), c.file);
+    }
+    EXPECT_TRUE(endsWith(Font::get("verdana", 13)->filePath(), "/DejaVuSans.ttf"));
+    EXPECT_TRUE(endsWith(Font::get("DejaVuSansMono.ttf", 13)->filePath(), "/DejaVuSansMono.ttf"));
+}
+
+TEST_F(FontTest, UnusableFontFilesFallBackToTheDefaultFace) {
+    std::string junk = writeFile("junk.ttf", "this is not a font");
+    for (const std::string& name : {std::string("missing_face.ttf"), junk}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture logs;
+        Font* f = Font::get(name, 18);
+        EXPECT_FALSE(logs.lines().empty());
+        EXPECT_TRUE(f->hasFace());
+        EXPECT_TRUE(endsWith(f->filePath(), "/DejaVuSans.ttf"));
+        EXPECT_EQ(f, Font::get("DejaVuSans.ttf", 18));  // the fallback is shared, not loaded twice
+        EXPECT_GT(f->glyph(U'A').advance, 0);
+    }
+}
+
+TEST_F(FontTest, FacesAndGlyphsAreCached) {
+    Font* a = Font::get("DejaVuSans.ttf", 20);
+    size_t faces = Font::cachedFaceCount();
+    EXPECT_EQ(Font::get("DejaVuSans.ttf", 20), a);
+    EXPECT_EQ(Font::get("Arial", 20), a);
+    EXPECT_EQ(Font::cachedFaceCount(), faces);
+    Font* b = Font::get("DejaVuSans.ttf", 20.5f);
+    EXPECT_NE(b, a);
+    EXPECT_GE(b->glyph(U'W').advance, a->glyph(U'W').advance);
+    const engine::Glyph& g = a->glyph(U'Q');
+    EXPECT_EQ(&a->glyph(U'Q'), &g);
+    // Bad sizes are clamped, never fatal.
+    EXPECT_FLOAT_EQ(Font::get("DejaVuSans.ttf", -4.f)->pixelSize(), 1.f);
+    EXPECT_FLOAT_EQ(Font::get("DejaVuSans.ttf", 1e9f)->pixelSize(), 1024.f);
+}
+
+TEST_F(FontTest, CodePointsTheFaceLacksUseNotdef) {
+    Font* f = Font::get("DejaVuSans-Bold.ttf", 32);
+    EXPECT_TRUE(f->hasGlyph(U'A'));
+    EXPECT_FALSE(f->glyph(U'A').missing);
+    EXPECT_FALSE(f->hasGlyph(U'\u4E2D'));  // no CJK in DejaVu
+    const engine::Glyph& cjk = f->glyph(U'\u4E2D');
+    const engine::Glyph& other = f->glyph(U'\u6587');
+    EXPECT_TRUE(cjk.missing);
+    EXPECT_GT(cjk.advance, 0);
+    EXPECT_GT(cjk.width, 0);  // .notdef draws a visible box
+    EXPECT_EQ(cjk.advance, other.advance);
+    EXPECT_EQ(cjk.coverage, other.coverage);
+    EXPECT_TRUE(f->hasGlyph(U'\uFFFD'));
+}
+
+}  // namespace
