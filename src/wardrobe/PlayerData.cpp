@@ -19,7 +19,7 @@
 #include "wardrobe/CatalogueStore.h"
 #include "wardrobe/ItemType.h"
 #include "wardrobe/OmbraActivityData.h"
-#include "wardrobe/Utf8.h"
+#include "engine/Utf8.h"
 
 using catalogue_store::store;
 
@@ -406,7 +406,7 @@ void PlayerData::savePlayerName(const std::string& name) {
         engine::log("Name length was too long!!!");
         // Cut at a character boundary: a cut inside a multi-byte character
         // would store, send and draw broken text.
-        stored = utf8::truncateToBytes(stored, MAX_PLAYER_NAME_LENGTH);
+        stored = engine::utf8::truncateBytes(stored, MAX_PLAYER_NAME_LENGTH);
         engine::log("Name now: %s, length %d", stored.c_str(), static_cast<int>(stored.size()));
     }
     store()->setStringForKey(KEY_PLAYER_NAME, stored);
@@ -423,7 +423,7 @@ std::string PlayerData::getOldRoomName() {
 }
 
 void PlayerData::saveRoomName(const std::string& name) {
-    store()->setStringForKey(KEY_ROOM_NAME, utf8::truncateToBytes(name, MAX_ROOM_LENGTH));
+    store()->setStringForKey(KEY_ROOM_NAME, engine::utf8::truncateBytes(name, MAX_ROOM_LENGTH));
     flushStore();
 }
 
@@ -435,7 +435,7 @@ std::string PlayerData::getOldPrivateRoomPassword() {
 }
 
 void PlayerData::savePrivateRoomPassword(const std::string& password) {
-    store()->setStringForKey(KEY_ROOM_CREATE_PASSWORD, utf8::truncateToBytes(password, MAX_ROOM_PASSWORD_LENGTH));
+    store()->setStringForKey(KEY_ROOM_CREATE_PASSWORD, engine::utf8::truncateBytes(password, MAX_ROOM_PASSWORD_LENGTH));
     flushStore();
 }
 
@@ -444,7 +444,7 @@ std::string PlayerData::getOldPrivateRoomJoinPassword() const {
 }
 
 void PlayerData::savePrivateRoomJoinPassword(const std::string& password) {
-    store()->setStringForKey(KEY_ROOM_JOIN_PASSWORD, utf8::truncateToBytes(password, MAX_ROOM_PASSWORD_LENGTH));
+    store()->setStringForKey(KEY_ROOM_JOIN_PASSWORD, engine::utf8::truncateBytes(password, MAX_ROOM_PASSWORD_LENGTH));
     flushStore();
 }
 
