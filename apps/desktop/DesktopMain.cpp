@@ -1,0 +1,243 @@
+// The desktop host: boots the game library the way the phone's host does and
+// drives it headless.
+//
+//   desktop [--library PATH] [--width W] [--height H]
+//           [--frames N | --seconds S] [--realtime]
+//           [--screenshot PATH] [--screenshot-every N]
+//
+// Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
+// host answers, then the renderer's first init with the window size. Frames
+// run at 1/30 s each (as fast as possible, or paced to the wall clock with
+// --realtime) until the frame count is reached or the game asks to end.
+// --screenshot saves the last frame as PNG; --screenshot-every N also saves
+// every Nth frame next to it (name-0030.png, ...).
+//
+// Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
+// point missing or wrong, 5 a screenshot could not be written.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "entry/arena_entry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrameDelta = 1.f / 30.f;
+constexpr int kDefaultFrames = 90;  // three seconds of game time
+
+enum Exit { OK = 0, BAD_ARGS = 2, NO_LIBRARY = 3, NO_ENTRY = 4, SCREENSHOT_FAILED = 5 };
+
+// The JNI entries as the phone's runtime calls them: environment and
+// receiver first; on the desktop both are null.
+using OnLoadFn = int (*)(void* vm, void* reserved);
+using InitFn = void (*)(void* env, void* thiz, int32_t width, int32_t height);
+using RenderFn = void (*)(void* env, void* thiz, float dt);
+
+struct Options {
+    std::string library;
+    int width = 1280;
+    int height = 720;
+    int frames = kDefaultFrames;
+    bool realtime = false;
+    std::string screenshot;
+    int screenshotEvery = 0;
+};
+
+struct Library {
+    OnLoadFn onLoad = nullptr;
+    InitFn nativeInit = nullptr;
+    RenderFn nativeRender = nullptr;
+    decltype(&arena_installDesktopHost) installDesktopHost = nullptr;
+    decltype(&arena_saveScreenshot) saveScreenshot = nullptr;
+    decltype(&arena_frameCount) frameCount = nullptr;
+    decltype(&arena_isEndRequested) isEndRequested = nullptr;
+};
+
+void usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
+                 "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n");
+}
+
+bool parseInt(const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (errno || end == text || *end || v < low || v > high) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool parseArgs(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(OK);
+        }
+        if (a == "--realtime") {
+            o->realtime = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "desktop: %s needs a value\n", a.c_str());
+            return false;
+        }
+        const char* v = argv[++i];
+        bool ok = true;
+        if (a == "--library") {
+            o->library = v;
+        } else if (a == "--width") {
+            ok = parseInt(v, 1, 8192, &o->width);
+        } else if (a == "--height") {
+            ok = parseInt(v, 1, 8192, &o->height);
+        } else if (a == "--frames") {
+            ok = parseInt(v, 0, 100000000, &o->frames);
+        } else if (a == "--seconds") {
+            char* end = nullptr;
+            double s = std::strtod(v, &end);
+            ok = end != v && !*end && std::isfinite(s) && s >= 0 && s <= 1e6;
+            if (ok) o->frames = static_cast<int>(std::ceil(s / kFrameDelta - 1e-6));
+        } else if (a == "--screenshot") {
+            o->screenshot = v;
+            ok = !o->screenshot.empty();
+        } else if (a == "--screenshot-every") {
+            ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
+        } else {
+            std::fprintf(stderr, "desktop: unknown option %s\n", a.c_str());
+            return false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "desktop: bad value for %s: %s\n", a.c_str(), v);
+            return false;
+        }
+    }
+    return true;
+}
+
+// --library, else the library beside the program, else the one of the
+// build tree the program was built in.
+std::string findLibrary(const Options& o) {
+    if (!o.library.empty()) return o.library;
+    std::vector<std::string> candidates;
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        candidates.push_back((self.parent_path() / "libarena.so").string());
+        candidates.push_back((self.parent_path() / "../../src/libarena.so").lexically_normal().string());
+    }
+    candidates.push_back(ARENA_LIBRARY_PATH);
+    for (const std::string& c : candidates)
+        if (fs::exists(c, ec)) return c;
+    return candidates.back();
+}
+
+template <class Fn>
+bool resolve(void* handle, const char* name, Fn* out) {
+    void* sym = dlsym(handle, name);
+    if (!sym) {
+        std::fprintf(stderr, "desktop: entry point %s missing from the library\n", name);
+        return false;
+    }
+    *out = reinterpret_cast<Fn>(sym);
+    return true;
+}
+
+bool resolveAll(void* h, Library* lib) {
+    bool ok = true;
+    ok &= resolve(h, "JNI_OnLoad", &lib->onLoad);
+    ok &= resolve(h, "Java_org_arena_engine_EngineRenderer_nativeInit", &lib->nativeInit);
+    ok &= resolve(h, "Java_org_arena_engine_EngineRenderer_nativeRender", &lib->nativeRender);
+    ok &= resolve(h, "arena_installDesktopHost", &lib->installDesktopHost);
+    ok &= resolve(h, "arena_saveScreenshot", &lib->saveScreenshot);
+    ok &= resolve(h, "arena_frameCount", &lib->frameCount);
+    ok &= resolve(h, "arena_isEndRequested", &lib->isEndRequested);
+    return ok;
+}
+
+// "out/shot.png", 30 -> "out/shot-0030.png"
+std::string seriesName(const std::string& base, int frame) {
+    fs::path p(base);
+    char number[32];
+    std::snprintf(number, sizeof number, "-%04d", frame);
+    std::string ext = p.extension().string();
+    if (ext.empty()) ext = ".png";
+    return (p.parent_path() / (p.stem().string() + number + ext)).string();
+}
+
+bool screenshot(const Library& lib, const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (lib.saveScreenshot(path.c_str())) return true;
+    std::fprintf(stderr, "desktop: screenshot %s could not be written\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseArgs(argc, argv, &o)) {
+        usage(stderr);
+        return BAD_ARGS;
+    }
+
+    const std::string path = findLibrary(o);
+    // The handle stays open for the life of the process: the library's
+    // singletons live until exit.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "desktop: cannot load %s: %s\n", path.c_str(), dlerror());
+        return NO_LIBRARY;
+    }
+    Library lib;
+    if (!resolveAll(handle, &lib)) return NO_ENTRY;
+
+    const int version = lib.onLoad(nullptr, nullptr);
+    if (version != ARENA_NATIVE_INTERFACE_VERSION) {
+        std::fprintf(stderr, "desktop: JNI_OnLoad answered version 0x%x, expected 0x%x\n", version,
+                     ARENA_NATIVE_INTERFACE_VERSION);
+        return NO_ENTRY;
+    }
+    lib.installDesktopHost();
+    lib.nativeInit(nullptr, nullptr, o.width, o.height);
+
+    const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
+    int series = 0;
+    bool failed = false;
+    int frame = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (frame < o.frames && !lib.isEndRequested()) {
+        lib.nativeRender(nullptr, nullptr, kFrameDelta);
+        ++frame;
+        if (o.screenshotEvery > 0 && frame % o.screenshotEvery == 0) {
+            failed |= !screenshot(lib, seriesName(seriesBase, frame));
+            ++series;
+        }
+        if (o.realtime) {
+            next += std::chrono::microseconds(static_cast<int64_t>(kFrameDelta * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
+
+    std::printf("desktop: %llu frames run (%.2f s of game time), window %d x %d%s\n",
+                static_cast<unsigned long long>(lib.frameCount()), frame * kFrameDelta, o.width, o.height,
+                lib.isEndRequested() ? ", ended by the game" : "");
+    if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
+    if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
+    return failed ? SCREENSHOT_FAILED : OK;
+}

@@ -1,2 +1,0 @@
-// Exported entry points of the library (added with the host layer).
-namespace entry_dummy { int placeholder = 0; }
