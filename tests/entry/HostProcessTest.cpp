@@ -1,0 +1,134 @@
+// The shared library as the real hosts load it: the desktop executable and a
+// Java VM, each started as a child process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs a shell command line; stdout is captured, stderr goes to a file.
+RunResult run(const std::string& commandLine) {
+    static int serial = 0;
+    const std::string errPath =
+        engine::FileUtils::getInstance()->getWritablePath() + "child-" + std::to_string(++serial) + ".err";
+    RunResult r;
+    FILE* pipe = popen((commandLine + " 2>" + quote(errPath)).c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = readFile(errPath);
+    return r;
+}
+
+std::string desktop(const std::string& args) {
+    return quote(ARENA_DESKTOP_EXECUTABLE) + " --library " + quote(ARENA_SHARED_LIBRARY) + " " + args;
+}
+
+void expectPng(const std::string& path, int w, int h) {
+    engine::Image img;
+    ASSERT_TRUE(img.initWithFile(path)) << path;
+    EXPECT_EQ(img.width(), w) << path;
+    EXPECT_EQ(img.height(), h) << path;
+}
+
+TEST(DesktopHost, RunsFramesAndSavesTheLastOneAndASeries) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-run/";
+    const std::string shot = dir + "shot.png";
+    RunResult r =
+        run(desktop("--frames 10 --width 320 --height 240 --screenshot " + quote(shot) + " --screenshot-every 5"));
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("10 frames run"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screenshot " + shot), std::string::npos) << r.out;
+    expectPng(shot, 320, 240);
+    expectPng(dir + "shot-0005.png", 320, 240);
+    expectPng(dir + "shot-0010.png", 320, 240);
+}
+
+TEST(DesktopHost, SecondsGiveThirtyFramesEach) {
+    RunResult r = run(desktop("--seconds 0.5"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("15 frames run"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1280 x 720"), std::string::npos) << r.out;
+}
+
+TEST(DesktopHost, FailsWithDistinctCodes) {
+    struct Case {
+        const char* name;
+        std::string commandLine;
+        int exitCode;
+    } cases[] = {
+        {"unknown option", desktop("--fast"), 2},
+        {"bad number", desktop("--frames ten"), 2},
+        {"missing value", desktop("--width"), 2},
+        {"no library", quote(ARENA_DESKTOP_EXECUTABLE) + " --library /nonexistent/libarena.so", 3},
+        // A loadable library without the game's entry points.
+        {"no entry points", quote(ARENA_DESKTOP_EXECUTABLE) + " --library libm.so.6 --frames 1", 4},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(c.commandLine);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
+        EXPECT_FALSE(r.err.empty()) << c.name;
+    }
+}
+
+// A real VM loads the library through System.loadLibrary (which calls
+// JNI_OnLoad) and calls the renderer's entry points through JNI, arrays
+// included.
+TEST(JavaHost, VmLoadsTheLibraryAndDrivesTheEntryPoints) {
+    std::string env;
+    if (std::string(ARENA_ASAN_RUNTIME).size() > 0) {
+        // The VM is not built with the sanitizer; its runtime must come first,
+        // and the VM's own allocations would trip the leak checker.
+        env = "LD_PRELOAD=" + quote(ARENA_ASAN_RUNTIME) +
+              " ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1 ";
+    }
+    RunResult r = run(env + quote(ARENA_JAVA_EXECUTABLE) + " -Djava.library.path=" +
+                      quote(ARENA_SHARED_LIBRARY_DIR) + " -cp " + quote(ARENA_BOOT_JAR) +
+                      " org.arena.engine.BootCheck");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out,
+              "loaded\n"
+              "frames=5\n"
+              "menu=true\n"
+              "frames=6\n"
+              "back=true\n"
+              "done\n")
+        << r.err;
+    // The array entries ran through JNI and cut the uneven list.
+    EXPECT_NE(r.err.find("arrays of 2, 1 and 2 entries, 1 taken"), std::string::npos) << r.err;
+    // The second init reloaded instead of launching again.
+    EXPECT_NE(r.err.find("graphics context re-created"), std::string::npos) << r.err;
+}
+
+}  // namespace
