@@ -1,12 +1,16 @@
 # The two commands of the README:
-#   make run   builds the game and runs it on the desktop host
-#   make test  builds everything with sanitizers and runs every test
-# Both install the Debian packages they need first.
+#   make run   builds the game library and the desktop host and runs the game
+#              headless with its built-in defaults, saving out/screenshot.png
+#   make test  builds everything with AddressSanitizer and
+#              UndefinedBehaviorSanitizer and runs every test
+# Both install the Debian packages they need first (scripts/install-deps.sh).
+# `make bench` builds and runs the benchmarks in a Release build.
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 TEST_DIR := build/test
-RUN_ARGS ?= --frames 150 --screenshot out/screenshot.png
+BENCH_DIR := build/bench
+RUN_ARGS ?= --screenshot out/screenshot.png
 
 .PHONY: all deps run test bench clean
 
@@ -15,12 +19,13 @@ all: run
 deps:
 	@scripts/install-deps.sh
 
+# Configured once per build folder; CMake re-runs itself when its files change.
 $(RUN_DIR)/build.ninja: | deps
-	cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARENA_TESTS=OFF
+	cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARENA_TESTS=OFF -DARENA_BENCH=OFF
 
+# Only the desktop host and the library it loads are built.
 run: deps $(RUN_DIR)/build.ninja
-	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop game_shared
-	@mkdir -p out
+	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop
 	$(RUN_DIR)/apps/desktop/desktop --library $(RUN_DIR)/src/libarena.so $(RUN_ARGS)
 
 $(TEST_DIR)/build.ninja: | deps
@@ -30,10 +35,12 @@ test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
-bench: deps
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF
-	cmake --build build/bench -j $(JOBS) --target benchmarks
-	build/bench/bench/benchmarks
+$(BENCH_DIR)/build.ninja: | deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=OFF
+
+bench: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
+	$(BENCH_DIR)/bench/benchmarks
 
 clean:
 	rm -rf build out
