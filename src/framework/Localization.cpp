@@ -1,5 +1,297 @@
 #include "framework/Localization.h"
 
-std::string Localization::getStr(const std::string& key) { return key; }
+#include <tinyxml2.h>
 
-std::string Localization::intToString(int number) { return std::to_string(number); }
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "framework/Helpers.h"
+
+namespace LocalizationHelpers {
+const char* const NAME_ATTRIBUTE = "name";
+}  // namespace LocalizationHelpers
+
+struct LocalizationVariables {
+    Language language = LANGUAGE_CHINESE;
+    std::map<std::string, std::string> strings;
+    // Keys asked for but missing: getStr hands out a reference, so the key it
+    // shows in place of a text lives here, with the table.
+    std::set<std::string> missing;
+};
+
+namespace {
+
+const char* const kCodes[10] = {"en", "cn", "tw", "fr", "es", "it", "de", "pt", "fi", "ru"};
+const Language kValues[10] = {LANGUAGE_ENGLISH, LANGUAGE_CHINESE, LANGUAGE_CHINESE_TRADITIONAL,
+                              LANGUAGE_FRENCH,  LANGUAGE_SPANISH, LANGUAGE_ITALIAN,
+                              LANGUAGE_GERMAN,  LANGUAGE_PORTUGUESE, LANGUAGE_FINNISH,
+                              LANGUAGE_RUSSIAN};
+
+const char* const kStoreKey = "localization_language";
+const char* const kLineBreakMarker = "###NNN###";
+
+struct Tables {
+    Localization* current = nullptr;
+    // Replaced tables, kept so that references into them stay valid.
+    std::vector<std::unique_ptr<Localization>> retired;
+};
+
+Tables& tables() {
+    static Tables t;
+    return t;
+}
+
+void retireCurrent() {
+    Tables& t = tables();
+    if (!t.current) return;
+    t.retired.emplace_back(t.current);
+    t.current = nullptr;
+}
+
+std::string languageFile(const std::string& code) { return "languages/language-" + code + ".xml"; }
+
+// The four cleaning steps of a text read from a language file.
+std::string cleanText(std::string text) {
+    Helpers::replaceAllInPlace(text, "\\n", kLineBreakMarker);
+    Helpers::removeCharsInPlace(text, "\n");
+    Helpers::removeCharsInPlace(text, "\t");
+    Helpers::replaceAllInPlace(text, kLineBreakMarker, "\n");
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Table object
+
+Localization::Localization(Language language) : mVars(std::make_unique<LocalizationVariables>()) {
+    mVars->language = language;
+    retireCurrent();
+    tables().current = this;
+    if (!readLocalizationFileToMap(languageFile(languageTypeToCode(language)), mVars->strings)) {
+        mVars->language = LANGUAGE_CHINESE;
+        readLocalizationFileToMap(languageFile("cn"), mVars->strings);
+    }
+}
+
+Localization::~Localization() {
+    if (tables().current == this) tables().current = nullptr;
+}
+
+Localization* Localization::current() {
+    loadIfNeeded();
+    return tables().current;
+}
+
+bool Localization::readLocalizationFileToMap(const std::string& path, std::map<std::string, std::string>& map) {
+    auto content = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (!content || content->empty()) {
+        engine::log("can not read xml file");
+        return false;
+    }
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    doc.Parse(content->data(), content->size());
+    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    if (doc.Error() || !root) {
+        if (doc.Error()) engine::log("language file %s: %s", path.c_str(), doc.ErrorStr());
+        engine::log("read root node error");
+        return false;
+    }
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* key = e->Attribute(LocalizationHelpers::NAME_ATTRIBUTE);
+        if (!key) continue;
+        const char* value = e->GetText();
+        if (!value) {
+            ENGINE_ASSERT(false, (std::string("a string value in XML is NULL! Error in node: ") + key).c_str());
+            value = "";
+        }
+        if (map.count(key)) ENGINE_ASSERT(false, (std::string("A String is twice in XML!") + key).c_str());
+        map[key] = cleanText(value);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lookup
+
+const std::string& Localization::getStr(const std::string& key) {
+    LocalizationVariables& v = *current()->mVars;
+    auto it = v.strings.find(key);
+    if (it != v.strings.end()) return it->second;
+    ENGINE_ASSERT(false, ("Could not find value from languagemap! key: " + key).c_str());
+    return *v.missing.insert(key).first;
+}
+
+bool Localization::tryGetStr(const std::string& key, std::string& out) {
+    const LocalizationVariables& v = *current()->mVars;
+    auto it = v.strings.find(key);
+    if (it == v.strings.end()) return false;
+    out = it->second;
+    return true;
+}
+
+const char* Localization::getC(const std::string& key) { return getStr(key).c_str(); }
+
+std::string Localization::getStrReplaceFirst(const std::string& key, const std::string& placeholder,
+                                             const std::string& value) {
+    std::string text = getStr(key);
+    replaceFirstInPlace(text, placeholder, value);
+    return text;
+}
+
+std::string Localization::getStrReplace(const std::string& key, const std::string& placeholder,
+                                        const std::string& value) {
+    return Helpers::replaceAllReturn(getStr(key), placeholder, value);
+}
+
+std::string Localization::getStrReplaceInt(const std::string& key, const std::string& placeholder, int number) {
+    return getStrReplace(key, placeholder, intToString(number));
+}
+
+std::string Localization::getStrReplaceInt2(const std::string& key, const std::string& placeholder1, int number1,
+                                            const std::string& placeholder2, int number2) {
+    std::string text = getStrReplace(key, placeholder1, intToString(number1));
+    Helpers::replaceAllInPlace(text, placeholder2, intToString(number2));
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Language
+
+Language Localization::getLanguage() {
+    const Localization* t = tables().current;
+    return t ? t->mVars->language : getLanguageFromDiskOrDefault();
+}
+
+Language Localization::getLanguageFromDiskOrDefault() { return LANGUAGE_CHINESE; }
+
+std::string Localization::getLanguageAsString() { return languageTypeToCode(getLanguage()); }
+
+std::string Localization::languageTypeToCode(Language language) {
+    for (int i = 0; i < 10; ++i)
+        if (kValues[i] == language) return kCodes[i];
+    return "en";
+}
+
+void Localization::setLanguage(Language language) {
+    const std::string code = languageTypeToCode(language);
+    engine::log("%s", code.c_str());
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setStringForKey(kStoreKey, code);
+    store->flush();
+    purgeExistingIfNeeded(language);
+}
+
+void Localization::purgeExistingIfNeeded(Language language) {
+    const Localization* t = tables().current;
+    if (!t || t->mVars->language == language) return;
+    retireCurrent();
+    loadIfNeeded();
+}
+
+void Localization::loadIfNeeded() {
+    if (tables().current) return;
+    new Localization(getLanguageFromDiskOrDefault());  // registers itself as the current table
+}
+
+void Localization::purgeLocalizationFORDEBUG() { retireCurrent(); }
+
+void Localization::loadLanguageTable(Language language) {
+    new Localization(language);  // retires the previous table and becomes current
+}
+
+void Localization::destroyAllTablesFORTESTS() {
+    Tables& t = tables();
+    delete t.current;
+    t.current = nullptr;
+    t.retired.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Per-language choices
+
+int Localization::languageChoiceIndex(const char* assertText) {
+    switch (getLanguage()) {
+        case LANGUAGE_ENGLISH:
+        case LANGUAGE_CHINESE: return 0;
+        case LANGUAGE_FRENCH: return 1;
+        case LANGUAGE_SPANISH: return 2;
+        case LANGUAGE_GERMAN: return 3;
+        case LANGUAGE_ITALIAN: return 4;
+        case LANGUAGE_PORTUGUESE: return 5;
+        case LANGUAGE_RUSSIAN: return 6;
+        default: ENGINE_ASSERT(false, assertText); return 0;
+    }
+}
+
+std::string Localization::getImageNameWithLang(const std::string& name, Language language) {
+    if (language == LANGUAGE_ENGLISH) return name;
+    const std::string code = languageTypeToCode(language);
+    if (code == "en") {
+        ENGINE_ASSERT(false, "unknown language in Localization::getImageName, defaulted to english.");
+        return name;
+    }
+    std::string up = code;
+    std::string lo = code;
+    std::transform(up.begin(), up.end(), up.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(lo.begin(), lo.end(), lo.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string out = name;
+    Helpers::replaceAllInPlace(out, "_EN.png", "_" + up + ".png");
+    Helpers::replaceAllInPlace(out, "_EN.jpg", "_" + up + ".jpg");
+    Helpers::replaceAllInPlace(out, "_en.png", "_" + lo + ".png");
+    Helpers::replaceAllInPlace(out, "_en.jpg", "_" + lo + ".jpg");
+    return out;
+}
+
+std::string Localization::getImageName(const std::string& name) { return getImageNameWithLang(name, getLanguage()); }
+
+// ---------------------------------------------------------------------------
+// String conversions
+
+void Localization::removeCharsInPlace(std::string& text, const std::string& part) {
+    Helpers::removeCharsInPlace(text, part);
+}
+
+void Localization::removeCharsInPlace(std::string& text, const std::string& part1, const std::string& part2) {
+    Helpers::removeCharsInPlace(text, part1, part2);
+}
+
+void Localization::removeCharsInPlace(std::string& text, const std::string& part1, const std::string& part2,
+                                      const std::string& part3) {
+    Helpers::removeCharsInPlace(text, part1, part2, part3);
+}
+
+void Localization::removeCharsInPlace(std::string& text, const std::vector<std::string>& parts) {
+    Helpers::removeCharsInPlace(text, parts);
+}
+
+void Localization::replaceFirstInPlace(std::string& text, const std::string& from, const std::string& to) {
+    Helpers::replaceAmountInPlace(text, from, to, 1);
+}
+
+void Localization::replaceAllInPlace(std::string& text, const std::string& from, const std::string& to) {
+    Helpers::replaceAllInPlace(text, from, to);
+}
+
+std::string Localization::replaceAllReturn(const std::string& text, const std::string& from, const std::string& to) {
+    return Helpers::replaceAllReturn(text, from, to);
+}
+
+std::string Localization::intToString(int number) { return Helpers::intToString(number); }
+
+std::string Localization::floatToString(float number) { return Helpers::floatToString(number, 2); }
+
+int Localization::stringToInteger(const std::string& text) { return Helpers::stringToInteger(text); }
+
+std::vector<std::string> Localization::split(const std::string& text, char separator) {
+    return Helpers::split(text, separator);
+}
+
+std::vector<std::string> Localization::split(const std::string& text, char separator,
+                                             std::vector<std::string>& pieces) {
+    return Helpers::split(text, separator, pieces);
+}

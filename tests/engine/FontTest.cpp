@@ -37,14 +37,22 @@ protected:
 };
 
 TEST_F(FontTest, GameFontDescriptionsLoadWithoutComplaint) {
-    for (const char* name : {"fonts/sapperpals_font.fnt", "fonts/sapperpals_china.fnt", "fonts/sapperpals_tw_font.fnt",
-                             "font_numbers.fnt"}) {
+    // The two Chinese fonts use a face with CJK glyphs (fonts-wqy-microhei).
+    struct Case {
+        const char* name;
+        const char* face;
+    };
+    for (const Case& c : {Case{"fonts/sapperpals_font.fnt", "/DejaVuSans-Bold.ttf"},
+                          Case{"fonts/sapperpals_china.fnt", "/wqy-microhei.ttc"},
+                          Case{"fonts/sapperpals_tw_font.fnt", "/wqy-microhei.ttc"},
+                          Case{"font_numbers.fnt", "/DejaVuSans-Bold.ttf"}}) {
+        const char* name = c.name;
         SCOPED_TRACE(name);
         engine::LogCapture logs;
         FontDescription d = FontDescription::load(name);
         EXPECT_TRUE(d.fromFile);
         EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
-        EXPECT_TRUE(endsWith(d.facePath, "/DejaVuSans-Bold.ttf")) << d.facePath;
+        EXPECT_TRUE(endsWith(d.facePath, c.face)) << d.facePath;
         EXPECT_EQ(d.size, 32);
         EXPECT_EQ(FontDescription::lineHeightOf(name), 38);
         EXPECT_TRUE(d.font()->hasFace());

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "framework/Localization.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets its own resource folder in the writable folder; language
+// files are written into it as the test needs them.
+class LocalizationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Localization::destroyAllTablesFORTESTS();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = engine::FileUtils::getInstance()->getWritablePath() + "loc/" + info->name() + "/";
+        fs::remove_all(dir);
+        fs::create_directories(dir + "languages");
+        engine::FileUtils::getInstance()->setSearchPaths({dir});
+    }
+    void TearDown() override {
+        Localization::destroyAllTablesFORTESTS();
+        engine::FileUtils::getInstance()->reset();
+    }
+
+    void writeLanguage(const std::string& code, const std::string& body) {
+        std::ofstream(dir + "languages/language-" + code + ".xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" << body;
+    }
+
+    std::string dir;
+};
+
+const char* const kChineseFile =
+    "<!-- a comment before the root -->\n"
+    "<texts>\n"
+    "  <s name=\"plain\">\xe4\xbd\xa0\xe5\xa5\xbd</s>\n"
+    "  <s name=\"escapes\">Fish &amp; chips &lt;3 &quot;q&quot; &#x41;</s>\n"
+    "  <s name=\"breaks\">line one\\nline two</s>\n"
+    "  <s name=\"layout\">\tkeep  spaces\n      and join lines </s>\n"
+    "  <s name=\"twice\">first</s>\n"
+    "  <s name=\"twice\">second</s>\n"
+    "  <s>no key, skipped</s>\n"
+    "  <s name=\"empty\"></s>\n"
+    "  <other name=\"anytag\">any tag works</other>\n"
+    "  <group name=\"outer\"><s name=\"inner\">too deep</s></group>\n"
+    "  <s name=\"score\">%d of %d</s>\n"
+    "  <s name=\"ratio\">%a/%b</s>\n"
+    "  <s name=\"Plain\">case matters</s>\n"
+    "</texts>\n";
+
+}  // namespace
+
+TEST_F(LocalizationTest, ReadsAndCleansTheTexts) {
+    writeLanguage("cn", kChineseFile);
+    engine::LogCapture logs;
+    EXPECT_EQ(Localization::getStr("plain"), "\xe4\xbd\xa0\xe5\xa5\xbd");
+    EXPECT_EQ(Localization::getStr("escapes"), "Fish & chips <3 \"q\" A");
+    EXPECT_EQ(Localization::getStr("breaks"), "line one\nline two");
+    EXPECT_EQ(Localization::getStr("layout"), "keep  spaces      and join lines ");
+    EXPECT_EQ(Localization::getStr("twice"), "second");
+    EXPECT_EQ(Localization::getStr("anytag"), "any tag works");
+    EXPECT_EQ(Localization::getStr("Plain"), "case matters");
+    EXPECT_STREQ(Localization::getC("breaks"), "line one\nline two");
+    // Loading reported the duplicate and the two elements without text.
+    EXPECT_TRUE(logs.contains("Assert failed: A String is twice in XML!twice"));
+    EXPECT_TRUE(logs.contains("Assert failed: a string value in XML is NULL! Error in node: empty"));
+    EXPECT_TRUE(logs.contains("Assert failed: a string value in XML is NULL! Error in node: outer"));
+    EXPECT_FALSE(logs.contains("Could not find"));
+
+    // Empty elements keep their key with an empty text; only the root's own
+    // children are read.
+    std::string out = "untouched";
+    EXPECT_TRUE(Localization::tryGetStr("empty", out));
+    EXPECT_EQ(out, "");
+    out = "untouched";
+    logs.clear();
+    EXPECT_FALSE(Localization::tryGetStr("inner", out));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_TRUE(logs.lines().empty());  // tryGetStr fails quietly
+}
+
+TEST_F(LocalizationTest, MissingKeysShowAsTheKey) {
+    writeLanguage("cn", kChineseFile);
+    engine::LogCapture logs;
+    EXPECT_EQ(Localization::getStr("no_such_key"), "no_such_key");
+    EXPECT_STREQ(Localization::getC("other_missing"), "other_missing");
+    EXPECT_TRUE(logs.contains("Assert failed: Could not find value from languagemap! key: no_such_key"));
+    EXPECT_EQ(Localization::getStrReplaceInt("missing %d", "%d", 4), "missing 4");
+}
+
+TEST_F(LocalizationTest, Placeholders) {
+    writeLanguage("cn", kChineseFile);
+    EXPECT_EQ(Localization::getStrReplaceInt("score", "%d", 7), "7 of 7");
+    EXPECT_EQ(Localization::getStrReplaceFirst("score", "%d", "3"), "3 of %d");
+    EXPECT_EQ(Localization::getStrReplace("score", "%d", "x"), "x of x");
+    EXPECT_EQ(Localization::getStrReplaceInt2("ratio", "%a", 3, "%b", 10), "3/10");
+    EXPECT_EQ(Localization::getStrReplaceInt2("ratio", "%a", -1, "%b", 0), "-1/0");
+    EXPECT_EQ(Localization::getStr("score"), "%d of %d");  // the table is not changed
+}
+
+TEST_F(LocalizationTest, TheEditionAlwaysLoadsSimplifiedChinese) {
+    writeLanguage("cn", kChineseFile);
+    writeLanguage("en", "<texts><s name=\"plain\">hello</s></texts>");
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);  // before any table is loaded
+    EXPECT_EQ(Localization::getLanguageAsString(), "cn");
+
+    const std::string& before = Localization::getStr("plain");
+    const char* beforeC = Localization::getC("breaks");
+    Localization::setLanguage(LANGUAGE_ENGLISH);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("localization_language"), "en");
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);
+    EXPECT_EQ(Localization::getStr("plain"), "\xe4\xbd\xa0\xe5\xa5\xbd");
+    // The table was reloaded, yet what was handed out before stays valid.
+    EXPECT_EQ(before, "\xe4\xbd\xa0\xe5\xa5\xbd");
+    EXPECT_STREQ(beforeC, "line one\nline two");
+
+    Localization::purgeLocalizationFORDEBUG();
+    EXPECT_EQ(before, "\xe4\xbd\xa0\xe5\xa5\xbd");
+    writeLanguage("cn", "<texts><s name=\"plain\">changed</s></texts>");
+    EXPECT_EQ(Localization::getStr("plain"), "changed");  // the next lookup loaded again
+}
+
+TEST_F(LocalizationTest, FallsBackToChineseAndThenToKeys) {
+    writeLanguage("cn", "<texts><s name=\"plain\">cn text</s></texts>");
+    writeLanguage("en", "<texts><s name=\"plain\">en text</s></texts>");
+    writeLanguage("tw", "<texts><!-- no text elements --></texts>");
+    writeLanguage("de", "<!-- no root element -->");
+    writeLanguage("ru", "<texts><s name=\"a\">broken</texts>");
+
+    Localization::loadLanguageTable(LANGUAGE_ENGLISH);
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(Localization::getStr("plain"), "en text");
+
+    // A missing, rootless or malformed file: the Chinese table instead.
+    for (Language l : {LANGUAGE_FRENCH, LANGUAGE_GERMAN, LANGUAGE_RUSSIAN}) {
+        SCOPED_TRACE(l);
+        engine::LogCapture logs;
+        Localization::loadLanguageTable(l);
+        EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);
+        EXPECT_EQ(Localization::getStr("plain"), "cn text");
+        EXPECT_TRUE(logs.contains("can not read xml file") || logs.contains("read root node error"));
+    }
+    // A readable file without texts is a table of its own language.
+    Localization::loadLanguageTable(LANGUAGE_CHINESE_TRADITIONAL);
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE_TRADITIONAL);
+    EXPECT_EQ(Localization::getStr("plain"), "plain");
+
+    // Without the Chinese file too, the table is empty and keys show.
+    fs::remove(dir + "languages/language-cn.xml");
+    Localization::destroyAllTablesFORTESTS();
+    engine::LogCapture logs;
+    EXPECT_EQ(Localization::getStr("plain"), "plain");
+    EXPECT_EQ(logs.count("can not read xml file"), 2u);  // the file, then the fallback (the same file)
+    EXPECT_EQ(Localization::getStr("plain"), "plain");
+    EXPECT_EQ(logs.count("can not read xml file"), 2u);  // the empty table stays loaded
+}
+
+TEST_F(LocalizationTest, LanguageCodes) {
+    const std::pair<int, const char*> cases[] = {{0, "en"},  {1, "cn"},  {2, "tw"}, {3, "fr"}, {4, "it"},
+                                                 {5, "de"},  {6, "es"},  {7, "ru"}, {11, "pt"}, {15, "fi"},
+                                                 {8, "en"},  {-1, "en"}, {12, "en"}};
+    for (const auto& [value, code] : cases)
+        EXPECT_EQ(Localization::languageTypeToCode(static_cast<Language>(value)), code) << value;
+}
+
+TEST_F(LocalizationTest, PictureNames) {
+    const std::string both = "menu/title_EN.png;menu/sub_en.jpg";
+    EXPECT_EQ(Localization::getImageNameWithLang(both, LANGUAGE_CHINESE_TRADITIONAL),
+              "menu/title_TW.png;menu/sub_tw.jpg");
+    EXPECT_EQ(Localization::getImageNameWithLang(both, LANGUAGE_ENGLISH), both);
+    EXPECT_EQ(Localization::getImageNameWithLang("title_EN.jpg", LANGUAGE_FRENCH), "title_FR.jpg");
+    EXPECT_EQ(Localization::getImageNameWithLang("logo.png", LANGUAGE_GERMAN), "logo.png");
+    engine::LogCapture logs;
+    EXPECT_EQ(Localization::getImageNameWithLang("title_EN.png", static_cast<Language>(9)), "title_EN.png");
+    EXPECT_TRUE(logs.contains("unknown language in Localization::getImageName, defaulted to english."));
+    // The current language is simplified Chinese.
+    EXPECT_EQ(Localization::getImageName("title_EN.png"), "title_CN.png");
+}
+
+TEST_F(LocalizationTest, PerLanguageChoices) {
+    enum Size { S0, S1, S2, S3, S4, S5, S6 };
+    struct Case {
+        Language language;
+        Size expected;
+        bool asserts;
+    };
+    const Case cases[] = {
+        {LANGUAGE_ENGLISH, S0, false}, {LANGUAGE_CHINESE, S0, false},   {LANGUAGE_FRENCH, S1, false},
+        {LANGUAGE_SPANISH, S2, false}, {LANGUAGE_GERMAN, S3, false},    {LANGUAGE_ITALIAN, S4, false},
+        {LANGUAGE_PORTUGUESE, S5, false}, {LANGUAGE_RUSSIAN, S6, false}, {LANGUAGE_CHINESE_TRADITIONAL, S0, true},
+        {LANGUAGE_FINNISH, S0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        writeLanguage(Localization::languageTypeToCode(c.language), "<texts/>");
+        Localization::loadLanguageTable(c.language);
+        ASSERT_EQ(Localization::getLanguage(), c.language);
+        engine::LogCapture logs;
+        EXPECT_EQ(Localization::font(S0, S1, S2, S3, S4, S5, S6), c.expected);
+        EXPECT_EQ(Localization::size(10.f, 11.f, 12.f, 13.f, 14.f, 15.f, 16.f), 10.f + static_cast<float>(static_cast<int>(c.expected)));
+        EXPECT_EQ(logs.contains("unknown language in Localization::font"), c.asserts);
+        EXPECT_EQ(logs.contains("unknown language in Localization::size"), c.asserts);
+    }
+}
+
+TEST_F(LocalizationTest, StringConversions) {
+    std::string t = "a-b-c";
+    Localization::replaceFirstInPlace(t, "-", "+");
+    EXPECT_EQ(t, "a+b-c");
+    Localization::replaceAllInPlace(t, "-", "+");
+    EXPECT_EQ(t, "a+b+c");
+    Localization::removeCharsInPlace(t, "+");
+    EXPECT_EQ(t, "abc");
+    EXPECT_EQ(Localization::floatToString(2.345f), "2.35");
+    EXPECT_EQ(Localization::intToString(-3), "-3");
+    EXPECT_EQ(Localization::stringToInteger(" 12px"), 12);
+    EXPECT_EQ(Localization::split("a;b", ';'), (std::vector<std::string>{"a", "b"}));
+}
