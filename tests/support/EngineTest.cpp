@@ -7,7 +7,9 @@
 #include "engine/HttpClient.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/NotificationCenter.h"
+#include "engine/ParticleDescription.h"
 #include "engine/PictureManifest.h"
+#include "engine/ShaderProgram.h"
 #include "engine/SpriteFrame.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
@@ -28,6 +30,8 @@ void resetEngine() {
     engine::SpriteFrameCache::getInstance()->reset();
     engine::TextureCache::getInstance()->reset();
     engine::PictureManifest::getInstance()->reset();
+    engine::ShaderCache::getInstance()->reset();
+    engine::ParticleDescriptionCache::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
     host::resetForTests();
 }
