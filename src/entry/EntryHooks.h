@@ -14,16 +14,11 @@ namespace entry {
 // creates an AppDelegate; null restores it.
 void setApplicationFactory(std::function<engine::Application*()> factory);
 
-// Re-runs the reload function of every custom shader program after the
-// graphics context was re-created (before the textures are reloaded). Null
-// removes it.
-void setShaderProgramReloader(std::function<void()> reloader);
-
 // The application the first init created (null before it).
 engine::Application* application();
 
 // Test support: deletes the application, forgets the frame count and
-// restores the default factory and reloader, so that the next init is a
+// restores the default factory, so that the next init is a
 // first one again.
 void resetForTests();
 

@@ -13,6 +13,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/ShaderProgram.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "entry/EntryHooks.h"
@@ -31,7 +32,6 @@ constexpr const char* kComeToForeground = "event_come_to_foreground";
 struct EntryState {
     std::unique_ptr<engine::Application> application;
     std::function<engine::Application*()> factory;
-    std::function<void()> shaderReloader;
     uint64_t frames = 0;
 };
 
@@ -53,7 +53,7 @@ engine::Application* createApplication() {
 // with must be rebuilt; the scene and the delegate stay as they are.
 void reloadGraphics() {
     EntryState& s = state();
-    if (s.shaderReloader) s.shaderReloader();
+    engine::ShaderCache::getInstance()->reloadDefaultShaders();
     engine::TextureCache::getInstance()->reloadAllTextures();
     engine::NotificationCenter::getInstance()->postNotification(kComeToForeground);
 }
@@ -103,7 +103,6 @@ namespace entry {
 
 void setApplicationFactory(std::function<engine::Application*()> factory) { state().factory = std::move(factory); }
 
-void setShaderProgramReloader(std::function<void()> reloader) { state().shaderReloader = std::move(reloader); }
 
 engine::Application* application() { return state().application.get(); }
 
@@ -111,7 +110,6 @@ void resetForTests() {
     EntryState& s = state();
     s.application.reset();
     s.factory = nullptr;
-    s.shaderReloader = nullptr;
     s.frames = 0;
 }
 

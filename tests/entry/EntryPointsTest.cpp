@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ShaderProgram.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -69,8 +70,9 @@ TEST_F(EntryTest, LaterInitOnlyReloadsGraphicsAndPostsComeToForeground) {
     ASSERT_TRUE(engine::Image(10, 20, engine::Color4B(1, 2, 3, 255)).saveToFile(picture));
 
     std::vector<std::string> order;
-    entry::setShaderProgramReloader(
-        [&] { order.push_back(texture->isPlaceholder() ? "shaders" : "shaders after textures"); });
+    engine::ShaderCache::getInstance()->addProgram(
+        engine::ShaderProgram::create(), "test-program",
+        [&](engine::ShaderProgram*) { order.push_back(texture->isPlaceholder() ? "shaders" : "shaders after textures"); });
     engine::NotificationCenter::getInstance()->addObserver(this, kForeground, [&](engine::Ref*) {
         order.push_back(texture->isPlaceholder() ? "posted before textures" : "posted");
     });
