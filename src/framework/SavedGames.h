@@ -7,4 +7,7 @@ public:
     static SavedGames* getInstance();
     // Asks the host to upload the saved game; -1 when the host service is absent.
     int requestSaveToCloud(bool flag);
+    // Pause and resume of the host bridge (the scene's lifecycle fan-out).
+    static void staticPause() {}
+    static void staticResume() {}
 };

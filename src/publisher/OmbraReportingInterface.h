@@ -30,6 +30,10 @@ public:
     void sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
                              const std::string& reqType);
 
+    // Reports `validTime` seconds of online time to the data platform.
+    void sendgameevent_link(int validTime) { mOnlineTimeEvents.push_back(validTime); }
+
+    const std::vector<int>& onlineTimeEvents() const { return mOnlineTimeEvents; }
     const std::vector<std::string>& currencyUploads() const { return mCurrencyUploads; }
     const std::vector<int>& levelEvents() const { return mLevelEvents; }
     int activeCostumeUploads() const { return mActiveCostumeUploads; }
@@ -40,4 +44,5 @@ private:
     std::vector<int> mLevelEvents;
     int mActiveCostumeUploads = 0;
     std::vector<RewardLog> mRewardLogs;
+    std::vector<int> mOnlineTimeEvents;
 };

@@ -1,0 +1,4 @@
+#include "framework/FacebookInterface.h"
+
+void FacebookInterface::staticPause() {}
+void FacebookInterface::staticResume() {}

@@ -1,0 +1,4 @@
+#include "framework/GoogleAnalyticsInterface.h"
+
+void GoogleAnalyticsInterface::staticPause() {}
+void GoogleAnalyticsInterface::staticResume() {}

@@ -1,0 +1,4 @@
+#include "framework/GooglePlayServiceAndroid.h"
+
+void GooglePlayServiceAndroid::staticPause() {}
+void GooglePlayServiceAndroid::staticResume() {}

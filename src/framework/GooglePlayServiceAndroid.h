@@ -1,0 +1,10 @@
+// Bridge to the host's games service. Only the scene's pause and resume fan-out reaches it so far.
+#pragma once
+
+class GooglePlayServiceAndroid {
+public:
+    // Pause and resume of the host bridge; nothing while the bridge has not
+    // been created.
+    static void staticPause();
+    static void staticResume();
+};

@@ -1,0 +1,4 @@
+#include "framework/HTMLHelper.h"
+
+void HTMLHelper::staticPause() {}
+void HTMLHelper::staticResume() {}

@@ -1,0 +1,10 @@
+// Host page loads. Only the scene's pause and resume fan-out reaches it so far.
+#pragma once
+
+class HTMLHelper {
+public:
+    // Pause and resume of the host bridge; nothing while the bridge has not
+    // been created.
+    static void staticPause();
+    static void staticResume();
+};
