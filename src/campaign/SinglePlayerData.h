@@ -22,4 +22,13 @@ public:
     int getAmountOfGems(const Gem& gem) const;
     // Stores the owned count of one gem kind.
     void setAmountOfGems(const Gem& gem, int count, bool recount);
+
+    // The campaign world 1 to 6 of a level number: bonus levels 10001 to
+    // 10006 give 1 to 6, challenge stages (20000 on) 1; levels up to 300 by
+    // the cumulative level counts 30, 60, 110, 160, 220, 300.
+    static int getWorldNo(int level);
+    // The boss levels of the campaign, or of the robot quest (quest type 1).
+    static bool isBossLevel(int level, int questType);
+    // "lvl_" and the level number with at least three digits.
+    static std::string createLevelStringForAnalytics(int level);
 };

@@ -1,0 +1,18 @@
+// The level generator of campaign, quest and challenge games: the smallest
+// form the match model needs. The campaign subsystem builds the real boards
+// from the level table and the map files; this form builds one plain walled
+// arena of 13 x 11 cells with the hero's start at (1, 1).
+#pragma once
+
+class GameModel;
+class SingleplayController;
+
+class CampaignMapGenerator {
+public:
+    static void initMap(GameModel* model, SingleplayController* rules);
+    static void initMapQuest(GameModel* model, SingleplayController* rules);
+    static void initMapChallenge(GameModel* model, SingleplayController* rules);
+
+    // The monster kind a monster box at that cell releases.
+    int getMonsterTypeForTileOrRandom(int column, int row) const { return 0; }
+};

@@ -1,0 +1,123 @@
+#include "campaign/MapEditorHelper.h"
+
+#include <cstdlib>
+
+#include "campaign/LevelInfo.h"
+#include "engine/Log.h"
+#include "match/GameModel.h"
+#include "match/ModelTile.h"
+
+int MapEditorHelper::getRandomCurse() {
+    static const int CURSES[13] = {21, 21, 25, 25, 24, 24, 27, 27, 22, 22, 26, 26, 23};
+    return CURSES[lrand48() % 13];
+}
+
+std::unique_ptr<MapEditorHelper> MapEditorHelper::populateMapFromMapEditorFileMultiplayer(GameModel* model,
+                                                                                          MapDefinition* definition) {
+    if (!model || !definition || !model->getMap_DontAssertIfNull()) {
+        ENGINE_ASSERT(false, "NO MAP DEFINITION FOR THIS LEVEL, ERROR.");
+        return nullptr;
+    }
+    std::unique_ptr<MapEditorHelper> helper(new MapEditorHelper(model, definition));
+    const SapperMap* map = model->getMap_DontAssertIfNull();
+    helper->populateAllTiles(map->getWidth(), map->getHeight());
+    return helper;
+}
+
+int MapEditorHelper::tag(unsigned int column, unsigned int row) const { return mDef->extras->getTileOrNULL(column, row); }
+
+void MapEditorHelper::populateAllTiles(unsigned int width, unsigned int height) {
+    if (width != mDef->tiles->getWidth()) ENGINE_ASSERT(false, "ERROR IN MAP, LENGTH DOESNT MATCH");
+    if (height != mDef->tiles->getHeight()) ENGINE_ASSERT(false, "ERROR IN MAP, HEIGHT DOESNT MATCH");
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x) populateTileFromMapEditorFile(x, y);
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x) populateFenceFromMapEditorFile(x, y);
+}
+
+void MapEditorHelper::populateTileFromMapEditorFile(unsigned int column, unsigned int row) {
+    SapperMap* map = mModel->getMap_DontAssertIfNull();
+    ModelTile* cell = ModelTile::createModelTile(TILESTATE_FLOOR, static_cast<int>(column), static_cast<int>(row), nullptr);
+    map->setTile(column, row, cell);
+    const int code = mDef->tiles->getTileOrNULL(column, row);
+    const bool border = row == 0 || column == 0 || row + 1 == map->getHeight() || column + 1 == map->getWidth();
+    if (border && (code == 34 || (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) || (code >= 49 && code <= 51))) {
+        if (code == 34) cell->setState(TILESTATE_WALL);
+        else if (code >= 49 && code <= 51) cell->setState(TILESTATE_BEAM_PYLON);
+        else cell->setState(code);
+    } else if (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) {
+        cell->setState(code);
+        if (code == TILESTATE_BRICK) cell->setTileItem(ITEM_RANDOM_PLACEHOLDER);
+        if (code == 14 || code == 15 || code == 21 || code == 22) handleSpikesEtc(cell, code, column, row);
+    } else if (code == 28) {
+        cell->setState(TILESTATE_BRICK);
+    } else if (code == 32 || code == 33) {
+        cell->setTileItem(ITEM_KEY);
+    } else if (code == 35) {
+        const int n = mStartCount++;
+        if (n < 8) {
+            cell->setTileItem(ITEM_START_PLAYER1 + n);
+            mStarts.push_back(cell);
+        } else {
+            ENGINE_ASSERT(false, "INVALID AMOUNT OF STARTING POSITIONS IN THIS MAP!");
+            cell->setTileItem(ITEM_START_PLAYER1);
+        }
+    } else if (code >= 36 && code <= 39) {
+        handleSpikesEtc(cell, code, column, row);
+    } else if (code >= 40 && code <= 48) {
+        handleLever(cell, code);
+    } else if (code >= 49 && code <= 51) {
+        cell->setState(TILESTATE_BEAM_PYLON);
+    } else if (code == 52) {
+        cell->setState(TILESTATE_POWER_SOURCE);
+        cell->setLinkedTag(tag(column, row) + 15);
+    }
+
+    const int item = mDef->items->getTileOrNULL(column, row);
+    if (item != ITEM_EMPTY && item != ITEM_INVALID && item >= 0 && item <= ITEM_LAST) {
+        if (cell->getTileItem() != ITEM_EMPTY && cell->getTileItem() != ITEM_RANDOM_PLACEHOLDER)
+            ENGINE_ASSERT(false, "TRYING TO SET 2 ITEMS TO A TILE!!");
+        cell->setTileItem(item == ITEM_CURSE_RANDOM ? getRandomCurse() : item);
+    }
+    const int extras = tag(column, row);
+    if (extras != 0 && extras != -1 && code != 52) cell->setLinkedTag(extras);
+    if (cell->getTileState() == TILESTATE_BRICK &&
+        (cell->getTileItem() == ITEM_EMPTY || cell->getTileItem() == ITEM_RANDOM_PLACEHOLDER))
+        mBoxes.push_back(cell);
+}
+
+void MapEditorHelper::handleSpikesEtc(ModelTile* cell, int code, unsigned int column, unsigned int row) {
+    switch (code) {
+        case 36: cell->setState(TILESTATE_TRAPDOOR_OPEN); cell->setLinkedTag(7); break;
+        case 37: cell->setState(TILESTATE_TRAPDOOR_CLOSED); cell->setLinkedTag(7); break;
+        case 38: cell->setState(TILESTATE_SPIKES_DOWN); cell->setLinkedTag(6); break;
+        case 39: cell->setState(TILESTATE_SPIKES_UP); cell->setLinkedTag(6); break;
+        default: {
+            cell->setState(code);
+            const int extras = tag(column, row);
+            cell->setLinkedTag(extras == 0 ? 1 : extras);
+            break;
+        }
+    }
+}
+
+void MapEditorHelper::handleLever(ModelTile* cell, int code) {
+    if (code <= 46) {
+        cell->setState(TILESTATE_LEVER_ON);
+        cell->setLinkedTag(code - 39);
+    } else {
+        cell->setState(TILESTATE_PLATE_RELEASED);
+        cell->setLinkedTag(code == 47 ? 6 : 7);
+    }
+}
+
+void MapEditorHelper::populateFenceFromMapEditorFile(unsigned int column, unsigned int row) {
+    SapperMap* map = mModel->getMap_DontAssertIfNull();
+    if (row == 0 || column == 0 || row + 1 == map->getHeight() || column + 1 == map->getWidth()) return;
+    ModelTile* cell = map->getTileOrNULL(column, row);
+    if (!cell) return;
+    const int code = mDef->fences->getTileOrNULL(column, row);
+    // One fence per side, held by both cells it separates.
+    if (code == 29 || code == 31) cell->createFence(JOYSTICK_DOWN, 2, mModel);
+    if (code == 30 || code == 31) cell->createFence(JOYSTICK_RIGHT, 2, mModel);
+}

@@ -1,0 +1,53 @@
+// The rules object of one single-player level, owned by the match model:
+// the smallest form the match core calls. The campaign subsystem fills in
+// objectives, end conditions, doors, monsters and devices; this form keeps
+// the device list and the delayed item drops, and has no monsters.
+#pragma once
+
+#include <vector>
+
+class GameLayer;
+class GameModel;
+class ItemController;
+class ModelTile;
+class MonsterChar;
+
+class SingleplayController {
+public:
+    explicit SingleplayController(GameModel* model) : mModel(model) {}
+    // Deletes the device controllers it holds.
+    virtual ~SingleplayController();
+    SingleplayController(const SingleplayController&) = delete;
+    SingleplayController& operator=(const SingleplayController&) = delete;
+
+    // Per-frame step after the model's own: puts delayed items on their cells.
+    virtual void update_OverrideThis(float dt);
+    virtual void update_CostumesOnly(float dt) {}
+    virtual void initStartValues() {}
+    virtual void doorTouched(ModelTile* cell) {}
+    virtual void tileSpecialObjectDestroyed(int state) {}
+    virtual void itemControllerDestroyed(int state) {}
+    virtual void setSpikesEtcToggledThisFrame() { mSpikesToggledThisFrame = true; }
+    virtual bool isAnyMonsterInTile(const ModelTile* cell) const;
+    virtual const std::vector<MonsterChar*>& getMonsters() const { return mMonsters; }
+    virtual std::vector<ItemController*>& getItemControllers() { return mItemControllers; }
+    // Takes ownership of the device.
+    virtual void addItemController(ItemController* controller);
+    virtual bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) { return false; }
+    virtual MonsterChar* createMonsterToTileImpl(GameLayer* view, ModelTile* cell, int kind, int flag) { return nullptr; }
+    // Puts the item on the cell after the delay (match seconds).
+    virtual void addItemToTileDelayed(ModelTile* cell, int item, float delay);
+
+    bool mSpikesToggledThisFrame = false;
+
+protected:
+    struct DelayedItem {
+        ModelTile* cell;
+        int item;
+        float dueTime;
+    };
+    GameModel* mModel;
+    std::vector<MonsterChar*> mMonsters;  // not owned in this form
+    std::vector<ItemController*> mItemControllers;
+    std::vector<DelayedItem> mDelayedItems;
+};

@@ -1,0 +1,53 @@
+// The board view, as the match model calls it: the model tells it what
+// changed on the board and asks it to animate thrown things. The board view
+// of the match screen implements it; tests use recording doubles.
+#pragma once
+
+#include "engine/Types.h"
+#include "match/GameDefinitions.h"
+
+namespace engine {
+class Node;
+}
+class ModelCharacter;
+class ModelTile;
+
+class GameLayer {
+public:
+    virtual ~GameLayer() = default;
+
+    // Builds the board for the model's new or received map, then its water
+    // edges.
+    virtual void initGame() = 0;
+    virtual void createWaterEdges() = 0;
+    // The match screen's background picture for the new map (the board view
+    // passes it on to its screen).
+    virtual void resetBackgroundSprite() = 0;
+
+    virtual void playerDiedRecheckWinConditionsOnNextFrame() = 0;
+    virtual void recreateBombSpriteForTile(int column, int row) = 0;
+    virtual void setShouldRecreateExplosionForTile(ModelTile* tile) = 0;
+    // Removes the character of a player who left; the record is deleted
+    // right after.
+    virtual void removeGhostAsPlayerLeft(ModelCharacter* record) = 0;
+
+    // Starts the flight of a thrown bomb; gives the flight node and its
+    // trail node (either may be null). The nodes stay in the board's tree.
+    struct BombFlightNodes {
+        engine::Node* flight = nullptr;
+        engine::Node* trail = nullptr;
+    };
+    virtual BombFlightNodes runBombThrowingAction(int bombType, PointInt origin, PointInt target, float flightTime,
+                                                  bool thrownByMonster) = 0;
+    // Adds the landing marker of a thrown bomb on its target cell; gives the
+    // marker node or null.
+    virtual engine::Node* createBombLandingMarker(int bombType, PointInt target) = 0;
+    // Flies an item from an exact board position to a cell.
+    virtual void runItemThrowingAction(int item, int column, int row, engine::Vec2 origin, float timeLeft) = 0;
+
+    virtual void showSlimeTriedToMoveToAdjacentTileAnimation(ModelTile* from, ModelTile* to) = 0;
+    virtual void createMotionStreakSpriteForBombInTile(ModelTile* tile) = 0;
+    virtual void moveBombSpriteFromTileToAnother(ModelTile* from, ModelTile* to) = 0;
+    // A kicked bomb stopped: its sprite goes back to the cell centre.
+    virtual void putBombSpriteOnTileCentre(ModelTile* tile) = 0;
+};

@@ -1,0 +1,3 @@
+#include "monsters/ItemController.h"
+
+int SeasonalController::sWallsDestroyed = 0;

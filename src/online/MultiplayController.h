@@ -1,0 +1,55 @@
+// The online match controller as the match model calls it: the synced
+// clock, the sends of in-match messages, the room's roster and the joined
+// room. The online subsystem implements it; tests use recording doubles.
+//
+// Times travel in messages as seconds x 10000, rounded, in four big-endian
+// bytes; start times as milliseconds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wardrobe/CostumeIDs.h"
+
+class ModelBomb;
+class ModelCharacter;
+class PhotonRoom;
+
+class MultiplayController {
+public:
+    virtual ~MultiplayController() = default;
+
+    virtual int getSyncedServerTimeMS() = 0;
+    // 0 while the clock is not yet synced.
+    virtual int getSyncedServerTimeOrZeroIfNotSync() = 0;
+    // Forgets a map message kept for later (the match started running).
+    virtual void clearSavedMapIfExists() = 0;
+    virtual void gameEnded_SetSyncStateToWaitingNextMap() = 0;
+    virtual void refreshServerTime() = 0;
+
+    // Message 'n' to a receiver (-1 everyone).
+    virtual void sendPlayerDataToOthers(const std::string& name, int rankScore, const CostumeIDs& costume, int flag,
+                                        int receiver) = 0;
+    // Message 'C'.
+    virtual void sendItemCollectedToOthers(int column, int row, ModelCharacter* record, int item) = 0;
+    // Message 'B' for the bomb lying on that cell, to a receiver (-1 everyone).
+    virtual void sendBombDataToOthers(int column, int row, ModelBomb* bomb, int receiver) = 0;
+    // Message 'x' as built by the model.
+    virtual void sendFlyingBombToOthers(const uint8_t* bytes, int length, int receiver) = 0;
+    // Message 'k' carrying the 34-byte item string.
+    virtual void sendReverseBattleItemModificationsToOthers(int playerId, const uint8_t* itemString) = 0;
+
+    // Actor numbers of the players in the room.
+    virtual std::vector<int> getCurrentPlayerIds() = 0;
+    virtual int getMaxPlayers() = 0;
+    virtual bool isThisDeviceMaster() = 0;
+    virtual bool isObserver() = 0;
+    // The joined room when connected and inside one, else null.
+    virtual PhotonRoom* getJoinedRoomOrNull() = 0;
+
+    static void putTimeToMsg(float seconds, uint8_t* bytes, int offset);
+    static float getTimeFromMsg(const uint8_t* bytes, int offset);
+    static void putTimeToMsgMS(int ms, uint8_t* bytes, int offset);
+    static void putIntToMsg(int value, uint8_t* bytes, int offset);
+};

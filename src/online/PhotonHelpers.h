@@ -1,0 +1,29 @@
+// The joined room's custom properties as the match model reads and writes
+// them, and the helpers on them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+class PhotonRoom {
+public:
+    virtual ~PhotonRoom() = default;
+    // A text property, or nothing when absent or not text.
+    virtual std::optional<std::string> getStringProperty(const std::string& key) const = 0;
+    // A byte-array property, empty when absent.
+    virtual std::vector<uint8_t> getBytesProperty(const std::string& key) const = 0;
+    // Stores a byte-array property and sends it to the room.
+    virtual void putBytesProperty(const std::string& key, const std::vector<uint8_t>& bytes) = 0;
+};
+
+namespace PhotonHelpers {
+std::vector<uint8_t> getDataFromRoomProps(const PhotonRoom* room, const std::string& key);
+void putDataToRoomProps(PhotonRoom* room, const std::string& key, const std::vector<uint8_t>& bytes);
+// Appends [flag, rank] or, with a name, [flag, rank, name] to the array.
+void addPlayerDataToPlayersJson(rapidjson::Document& document, rapidjson::Value& players, int flag, int rank,
+                                const std::string* name);
+}  // namespace PhotonHelpers
