@@ -20,9 +20,6 @@
 #include "wardrobe/ItemType.h"
 
 namespace {
-constexpr int SOUND_THROWN_BOMB_LANDS = 31;
-constexpr int SOUND_BOMB_THROWN = 32;
-constexpr int SOUND_THROWN_BOMB_STUNS = 33;
 constexpr float BASE_FLIGHT_TIME = 0.6f;
 constexpr float FLIGHT_TIME_PER_CELL = 0.24f;
 }  // namespace
@@ -156,7 +153,7 @@ void BombHelper::updateBombHelper(GameModel* model, float now) {
                     flight.trailNode = nodes.trail;
                     flight.landingMarker = layer->createBombLandingMarker(flight.bombType, target);
                 }
-                Audio::playSoundS(SOUND_BOMB_THROWN);
+                Audio::playSoundS(SOUND_HEITTOPOMMI_HEITTO);
                 ModelCharacter* thrower = model->getModelCharacterForPlayerIdOrNULL(flight.throwerId);
                 if (thrower && thrower->mAlive && thrower->mCharacter) thrower->mCharacter->showThrowAnim();
             }
@@ -199,7 +196,7 @@ void BombHelper::updateBombHelper(GameModel* model, float now) {
             record->mCharacter->setAsStunned(stunTime);
             stunned = true;
         }
-        Audio::playSoundS(stunned ? SOUND_THROWN_BOMB_STUNS : SOUND_THROWN_BOMB_LANDS);
+        Audio::playSoundS(stunned ? SOUND_HEITTOPOMMI_STUNNAA : SOUND_HEITTOPOMMI_MAAHAN);
         mFlights.erase(mFlights.begin() + static_cast<long>(i));
     }
 }

@@ -6,7 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "wardrobe/OmbraActivityData.h"
 #include "wardrobe/PlayerData.h"
 
@@ -242,7 +242,7 @@ void commonShowFullscreenAd(bool) {}
 std::vector<std::string> getRandomPresidentHeadsInRandomOrderIncludeDrumvell(int count) {
     auto picture = [](int n) { return "characters/heads/pressa_president" + std::to_string(n) + "_etu_256.png"; };
     std::vector<std::string> heads{picture(1)};
-    int next = MatchRandom::randomInt(0, 3);
+    int next = RandomEngine::randomInt(0, 3);
     while (static_cast<int>(heads.size()) < count) {
         heads.push_back(picture(2 + next));
         next = (next + 1) % 4;

@@ -14,7 +14,7 @@
 #include "match/GameChar.h"
 #include "match/GameModelVariables.h"
 #include "match/MapGenerator.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "matchscreen/GameLayer.h"
@@ -207,7 +207,7 @@ void GameModel::setTileType(int theme) { v->tileTheme = theme; }
 
 int GameModel::getRandomTileType() {
     static const int THEMES[] = {1, 2, 3, 4, 5, 6, 7, 8, 13, 12, 15};
-    return THEMES[MatchRandom::randomInt(0, 10)];
+    return THEMES[RandomEngine::randomInt(0, 10)];
 }
 
 void GameModel::checkMapTiletypeAndWater() {
@@ -217,7 +217,7 @@ void GameModel::checkMapTiletypeAndWater() {
             const ModelTile* cell = v->map->getTileOrNULL(x, y);
             if (cell && cell->getTileState() == TILESTATE_WATER) {
                 static const int WATER_THEMES[] = {1, 2, 4, 5, 15, 6, 16};
-                v->tileTheme = WATER_THEMES[MatchRandom::randomInt(0, 6)];
+                v->tileTheme = WATER_THEMES[RandomEngine::randomInt(0, 6)];
                 return;
             }
         }
@@ -498,14 +498,14 @@ bool GameModel::isItemBoughtForPlayerInTournament(int playerNo, int item) const 
 
 int GameModel::randomizeProperRandomMap() {
     if (v->gameMode == GAMEMODE_SINGLEPLAYER) {
-        if (v->numberOfPlayers >= 5) return MatchRandom::randomInt(MapGenerator::FIRST_EDITOR_ARENA, MapGenerator::LAST_EDITOR_ARENA);
+        if (v->numberOfPlayers >= 5) return RandomEngine::randomInt(MapGenerator::FIRST_EDITOR_ARENA, MapGenerator::LAST_EDITOR_ARENA);
         const int roundsPlayed = PlayerData::getInstance()->getProperty(PD::ONLINE_ROUNDS_PLAYED);
-        return roundsPlayed > 2 ? MatchRandom::randomInt(1, 12) : 1;
+        return roundsPlayed > 2 ? RandomEngine::randomInt(1, 12) : 1;
     }
     const int fromRoom = getValidRandomMapForThisPhotonRoom();
     if (fromRoom != -1) return fromRoom;
     if (v->controller && v->controller->getMaxPlayers() > 4)
-        return MatchRandom::randomInt(MapGenerator::FIRST_EDITOR_ARENA, MapGenerator::LAST_EDITOR_ARENA);
+        return RandomEngine::randomInt(MapGenerator::FIRST_EDITOR_ARENA, MapGenerator::LAST_EDITOR_ARENA);
 
     int lowestRank = INT_MAX;
     int counterSum = 0;
@@ -533,10 +533,10 @@ int GameModel::randomizeProperRandomMap() {
         p1 = 0.1f;
         p2 = 0.35f;
     }
-    const float r = MatchRandom::randomFloat(0.f, 1.f);
-    if (r < p1) return MatchRandom::randomInt(1, 2);
-    if (r < std::max(p1, 0.f) + p2) return MatchRandom::randomInt(10, 12);
-    return MatchRandom::randomInt(3, 9);
+    const float r = RandomEngine::randomFloat(0.f, 1.f);
+    if (r < p1) return RandomEngine::randomInt(1, 2);
+    if (r < std::max(p1, 0.f) + p2) return RandomEngine::randomInt(10, 12);
+    return RandomEngine::randomInt(3, 9);
 }
 
 int GameModel::getValidRandomMapForThisPhotonRoom() {
@@ -562,7 +562,7 @@ int GameModel::getValidRandomMapForThisPhotonRoom() {
         else engine::log("Room property gameOptions names an unknown layout; skipped");
     }
     if (known.empty()) return -1;
-    return known[static_cast<size_t>(MatchRandom::randomInt(0, static_cast<int>(known.size()) - 1))];
+    return known[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(known.size()) - 1))];
 }
 
 void GameModel::setSpecificTiletypeForNextArena(int theme) { sSpecificTiletype = theme; }

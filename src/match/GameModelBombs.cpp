@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "match/GameModel.h"
 #include "match/GameModelVariables.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
@@ -271,10 +271,10 @@ bool GameModel::handleExplosionToTileReturnTrueIfContinues(ModelTile* cell, Mode
                     explosionStartingFromTile(cell->getColumn(), cell->getRow(), 2, owner, v->matchTime, 29);
                     break;
                 case TILESTATE_BRICK:
-                    if (levelHasRandomSlimeExplosions() && MatchRandom::randomBool(0.08f)) {
+                    if (levelHasRandomSlimeExplosions() && RandomEngine::randomBool(0.08f)) {
                         float chance = 0.4f;
                         if (v->level == 290 || v->level == 300) {
-                            const float r = MatchRandom::randomFloat(0.f, 1.f);
+                            const float r = RandomEngine::randomFloat(0.f, 1.f);
                             chance = r < 0.25f ? 0.4f : (r < 0.5f ? 0.2f : 0.f);
                         }
                         doSlimeExplosion(cell, 1, chance);

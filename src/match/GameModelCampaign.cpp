@@ -11,7 +11,7 @@
 #include "match/GameModel.h"
 #include "match/GameModelVariables.h"
 #include "match/MapGenerator.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
@@ -19,7 +19,6 @@
 #include "monsters/MonsterChar.h"
 
 namespace {
-constexpr int SOUND_SLIME_EXPLOSION = 35;
 }
 
 void GameModel::resetToNewGame_SinglePlayerModesImpl(ModelCharacter* keptHero) {
@@ -63,7 +62,7 @@ ModelTile* GameModel::findRandomNearEmptyTileOrNull(const ModelTile* cell) const
                                 cell->getRightTileOrNull(const_cast<GameModel*>(this)),
                                 cell->getTopTileOrNull(const_cast<GameModel*>(this)),
                                 cell->getBottomTileOrNull(const_cast<GameModel*>(this))};
-    const int first = MatchRandom::randomInt(0, 3);
+    const int first = RandomEngine::randomInt(0, 3);
     for (int i = 0; i < 4; ++i) {
         ModelTile* candidate = neighbours[(first + i) % 4];
         if (candidate && candidate->getTileState() == TILESTATE_FLOOR && candidate->getTileItem() == ITEM_EMPTY &&
@@ -112,9 +111,9 @@ void GameModel::doSlimeExplosion(ModelTile* cell, int radius, float chance) {
             const int state = target->getTileState();
             if ((state != TILESTATE_FLOOR && state != TILESTATE_DESTROYING) || target->isBeamOn()) continue;
             const bool centre = dx == 0 && dy == 0;
-            if (!centre && !MatchRandom::randomBool(chance)) continue;
+            if (!centre && !RandomEngine::randomBool(chance)) continue;
             target->setState(TILESTATE_SLIME);
-            target->mDeviceTimer = now + MatchRandom::randomFloat(5.f, 20.f);
+            target->mDeviceTimer = now + RandomEngine::randomFloat(5.f, 20.f);
             target->setLinkedTag(1000);
         }
 }

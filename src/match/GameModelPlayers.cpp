@@ -7,7 +7,7 @@
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/GameModelVariables.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
@@ -31,7 +31,7 @@ template <class T>
 void shuffle(std::vector<T>& items) {
     // Each pick uniform among the rest.
     for (size_t i = 0; i + 1 < items.size(); ++i) {
-        const int j = MatchRandom::randomInt(static_cast<int>(i), static_cast<int>(items.size()) - 1);
+        const int j = RandomEngine::randomInt(static_cast<int>(i), static_cast<int>(items.size()) - 1);
         std::swap(items[i], items[static_cast<size_t>(j)]);
     }
 }
@@ -175,7 +175,7 @@ MpPlayer* GameModel::getMpDataPlayerId(int playerId) {
     if (MpPlayer* p = findMpData(playerId)) return p;
     engine::log("GameModel - getMpDataPlayerId - ADDING NEW PLAYERDATA FOR ID %d", playerId);
     MpPlayer* p = v->mpData->addPlayer(playerId);
-    p->mName = "Player" + std::to_string(MatchRandom::randomInt(50, 99));
+    p->mName = "Player" + std::to_string(RandomEngine::randomInt(50, 99));
     p->mAlive = true;
     if (playerId == v->playerNo) fillOwnMpData(p);
     return p;
@@ -341,7 +341,7 @@ int GameModel::allocateTeamLatePlayer(int playerId) {
         if (p->mPlayerId != playerId && !p->mDeparted && p->mTeam >= TEAM_1 && p->mTeam <= TEAM_2) ++members[p->mTeam];
     if (members[TEAM_2] < members[TEAM_1]) return TEAM_2;
     if (members[TEAM_1] < members[TEAM_2]) return TEAM_1;
-    return MatchRandom::randomBool() ? TEAM_1 : TEAM_2;
+    return RandomEngine::randomBool() ? TEAM_1 : TEAM_2;
 }
 
 int GameModel::getTeamForPlayerId(int playerId) {

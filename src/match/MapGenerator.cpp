@@ -7,7 +7,7 @@
 #include "campaign/MapFileReader.h"
 #include "engine/Log.h"
 #include "match/GameModel.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
 #include "wardrobe/OmbraActivityData.h"
@@ -251,12 +251,12 @@ void MapGenerator::initMapNew2(int, SapperMap* map, int) {
             if (border || (x % 2 == 0 && y % 2 == 0)) putCell(map, x, y, TILESTATE_WALL);
             else putRandomCell(map, x, y, false);
         }
-    const int d1 = MatchRandom::randomDirection();
-    const int d2 = MatchRandom::randomDirection();
-    const int d3 = MatchRandom::randomDirection();
-    const int d4 = MatchRandom::randomDirection();
-    const int d5 = MatchRandom::randomDirection();
-    const int d6 = MatchRandom::randomDirection();
+    const int d1 = RandomEngine::randomDirection();
+    const int d2 = RandomEngine::randomDirection();
+    const int d3 = RandomEngine::randomDirection();
+    const int d4 = RandomEngine::randomDirection();
+    const int d5 = RandomEngine::randomDirection();
+    const int d6 = RandomEngine::randomDirection();
     const PointInt cleared[] = {{3, 5}, {4, 5}, {3, 5 + d1},           {9, 5}, {8, 5}, {9, 5 + d2},
                                 {6, 3}, {6 + d3, 3}, {6 + d3, 3 + d4}, {6, 7}, {6 + d5, 7}, {6 + d5, 7 + d6}};
     for (const PointInt& p : cleared) clearTile(map, p.x, p.y);
@@ -379,7 +379,7 @@ int MapGenerator::initMap(GameModel* model, int players, int mapNumber, int game
                 for (unsigned x = 0; x < map->getWidth(); ++x) {
                     ModelTile* cell = map->getTileOrNULL(x, y);
                     if (!cell || cell->getTileState() != TILESTATE_BRICK || cell->getTileItem() != ITEM_EMPTY) continue;
-                    if (!MatchRandom::randomBool(0.1f)) continue;
+                    if (!RandomEngine::randomBool(0.1f)) continue;
                     cell->setState(TILESTATE_FLOOR);
                     cell->setTileItem(ITEM_EVENT);
                     ++placed;

@@ -8,7 +8,7 @@
 #include "framework/Audio.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ReverseBattleHelpers.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int SOUND_LEVER = 16;
-constexpr int SOUND_LEVER_CRACK = 25;
 constexpr float KICKED_BOMB_SPEED = 6.6666665f;  // cells per second
 
 struct StateFlags {
@@ -365,7 +363,7 @@ void ModelTile::toggleModelState(GameModel* model) {
             break;
         case TILESTATE_LEVER_ON:
             setState(TILESTATE_LEVER_OFF);
-            if (mLinkTag == 4 || mLinkTag == 5) Audio::playSoundS(SOUND_LEVER_CRACK, 0.9f);
+            if (mLinkTag == 4 || mLinkTag == 5) Audio::playSoundS(SOUND_LEVERCRACK, 0.9f);
             else Audio::playSoundS(SOUND_LEVER, 0.7f);
             break;
         case TILESTATE_PLATE_RELEASED:
@@ -519,7 +517,7 @@ void ModelTile::updateTile(GameModel* model, float dt) {
         bool forced = false;
         if (mLinkTag >= 10000) {
             if (!SlimeSource::shouldSlimeGrow(mLinkTag)) return;
-            grow = MatchRandom::randomBool(0.05f);
+            grow = RandomEngine::randomBool(0.05f);
             forced = grow;
         } else {
             grow = now > mDeviceTimer;
@@ -527,22 +525,22 @@ void ModelTile::updateTile(GameModel* model, float dt) {
         if (grow) {
             ModelTile* target = SlimeSource::tryToGrowSlimeFromTile(m, this);
             if (!target) {
-                mDeviceTimer = now + MatchRandom::randomFloat(8.f, 12.f);
+                mDeviceTimer = now + RandomEngine::randomFloat(8.f, 12.f);
             } else if (target->getTileState() == TILESTATE_SLIME) {
                 if (mLinkTag == 1000) target->setLinkedTag(1000);
                 target->mSlimeOrigin = getTileCoords();
                 if (m->getSinglePlayerLevel() == 76 && !m->isChallenge()) {
-                    target->mDeviceTimer = now + MatchRandom::randomFloat(15.f, 20.f);
-                    mDeviceTimer = now + MatchRandom::randomFloat(15.f, 20.f);
-                    if (MatchRandom::randomBool()) target->mDeviceTimer = now + MatchRandom::randomFloat(10.f, 14.f);
-                    else mDeviceTimer = now + MatchRandom::randomFloat(10.f, 14.f);
+                    target->mDeviceTimer = now + RandomEngine::randomFloat(15.f, 20.f);
+                    mDeviceTimer = now + RandomEngine::randomFloat(15.f, 20.f);
+                    if (RandomEngine::randomBool()) target->mDeviceTimer = now + RandomEngine::randomFloat(10.f, 14.f);
+                    else mDeviceTimer = now + RandomEngine::randomFloat(10.f, 14.f);
                 } else {
                     const GrowthTimes times = slimeGrowthTimes(m);
-                    target->mDeviceTimer = now + MatchRandom::randomFloat(times.newLow, times.newHigh);
-                    mDeviceTimer = now + MatchRandom::randomFloat(times.ownLow, times.ownHigh);
+                    target->mDeviceTimer = now + RandomEngine::randomFloat(times.newLow, times.newHigh);
+                    mDeviceTimer = now + RandomEngine::randomFloat(times.ownLow, times.ownHigh);
                 }
             } else {
-                mDeviceTimer = now + MatchRandom::randomFloat(6.f, 9.f);
+                mDeviceTimer = now + RandomEngine::randomFloat(6.f, 9.f);
                 if (GameLayer* layer = m->getGameLayer()) layer->showSlimeTriedToMoveToAdjacentTileAnimation(this, target);
             }
             if (forced) SlimeSource::resetSlimeGrowValue(mLinkTag);

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "match/GameDefinitions.h"
-#include "match/MatchRandom.h"
+#include "framework/RandomEngine.h"
 #include "match/ModelTile.h"
 
 bool ModelTile::USE_NEW_TILES = true;
@@ -104,7 +104,7 @@ std::string ModelTile::getTileTextureRand(int theme, int state) {
     const int t = checkedTheme(theme);
     const std::string picture = setPicture(tileSet(t), state);
     const int high = (t == 7 && state == TILESTATE_BRICK) ? 2 : 3;
-    return withVariant(picture, MatchRandom::randomInt(1, high));
+    return withVariant(picture, RandomEngine::randomInt(1, high));
 }
 
 std::string ModelTile::getTileTexture(int theme, int state, int battleType, int tag) {
