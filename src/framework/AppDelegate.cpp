@@ -1,18 +1,30 @@
 #include "framework/AppDelegate.h"
 
-#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "framework/Audio.h"
+#include "framework/BuildVersion.h"
+#include "framework/GooglePlayServiceAndroid.h"
+#include "framework/LoadingScreen.h"
+#include "framework/Localization.h"
+#include "framework/VUU.h"
+#include "framework/VortAds.h"
+#include "framework/VortLayout.h"
+#include "framework/VortScene.h"
+#include "framework/VortScreenBase.h"
+#include "matchscreen/GameScreen.h"
+#include "publisher/OmbraJniCall.h"
+#include "publisher/OmbraReportingInterface.h"
+#include "publisher/OnlineAccount.h"
+#include "publisherscreens/OmbraFreeSuitData.h"
+#include "publisherscreens/OmbrasignedMsg.h"
+#include "wardrobe/Catalogue.h"
 
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
-    // The scene's own shutdown notice joins here once the scene exists.
+    VortScene::applicationDestroyed();
     engine::log("AppDelegate: application destroyed");
 }
 
@@ -58,41 +70,62 @@ void AppDelegate::applicationWillEnterForeground() {
     afterResume();
 }
 
-engine::Scene* AppDelegate::createStartScene() { return demo::createScene(); }
+void AppDelegate::startServices() {
+    OmbraJniCall::GetInstance()->init();
+    OmbraReportingInterface::GetInstance()->sendSwitchRedeemcode(kChannelId);
+}
 
-namespace demo {
+void AppDelegate::startPlatformBridges() { GooglePlayServiceAndroid::getInstance(); }
 
-namespace {
-
-// Takes the back key so that a desktop run can be ended from the keyboard.
-class DemoLayer : public engine::Layer {
-public:
-    void keyBackClicked() override { engine::Director::getInstance()->end(); }
-};
-
-}  // namespace
-
-engine::Scene* createScene() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Scene* scene = engine::Scene::create();
-
-    auto* layer = engine::make<DemoLayer>();
-    layer->setKeypadEnabled(true);
-    scene->addChild(layer);
-
-    auto* background = engine::LayerColor::create(engine::Color4B(24, 28, 40, 255));
-    layer->addChild(background, -1);
-
-    engine::Sprite* picture = engine::Sprite::create(kPicture);
-    picture->setPosition(win.width * 0.5f, win.height * 0.4f);
-    picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.8f, 1.1f), engine::ScaleTo::create(0.8f, 1.f))));
-    layer->addChild(picture, 0, kPictureTag);
-
-    engine::Label* title = engine::Label::createWithBMFont(kTitle, kFont);
-    title->setPosition(win.width * 0.5f, win.height * 0.65f);
-    layer->addChild(title, 1, kLabelTag);
+engine::Scene* AppDelegate::createStartScene() {
+    VortScene* scene = VortScene::getLastCreatedOrCreateNew();
+    VortScene::disableTapJoyPointsRequestingOnResume(true);
+    VortScene::addTopmostVortScreen(new LoadingScreen(createFirstScreen), true);
     return scene;
 }
 
-}  // namespace demo
+void AppDelegate::pauseGame() { VortScene::applicationDidEnterBackground(); }
+
+void AppDelegate::afterPause() {
+    const bool canSignToday = OmbrasignedMsg::GetInstance()->getCanSignToday();
+    const bool freeSuitTaken = OmbraFreeSuitData::getInstance()->isTaken();
+    OmbraJniCall::GetInstance()->registerLocalNotification(canSignToday, freeSuitTaken);
+}
+
+void AppDelegate::resumeGame() { VortScene::applicationWillEnterForeground(); }
+
+void AppDelegate::afterResume() {
+    OmbraJniCall* bridge = OmbraJniCall::GetInstance();
+    if (bridge->hasReturnedToForegroundBefore()) {
+        // Interstitials only where a break does not hurt: in the menus and
+        // between the levels of the campaign and the quests.
+        GameScreen* match = GameScreen::getInstance();
+        if (!match || match->getGameType() == GameScreen::GAME_TYPE_CAMPAIGN ||
+            match->getGameType() == GameScreen::GAME_TYPE_QUEST)
+            bridge->InterstitialShow(nullptr, nullptr, true);
+    }
+    bridge->setReturnedToForegroundBefore();
+}
+
+VortScreenBase* createFirstScreen() {
+    if (BuildVersion::isVortAdsEnabled()) {
+        if (VortAds* ads = VortAds::getInstance(true)) ads->initIfNeeded();
+    }
+    initSounds(true);
+    VUU::initVUU();
+    VUU::setDefaultButtonTexture(startup::kDefaultButtonTexture);
+    switch (Localization::getLanguage()) {
+        case LANGUAGE_CHINESE: VUU::setDefaultFont(startup::kFontSimplifiedChinese); break;
+        case LANGUAGE_CHINESE_TRADITIONAL: VUU::setDefaultFont(startup::kFontTraditionalChinese); break;
+        default: VUU::setDefaultFont(startup::kFontDefault); break;
+    }
+    VUU::setDefaultButtonTextColor(engine::Color3B(255, 255, 255));
+    VUU::setDefaultButtonSound(startup::kDefaultButtonSound);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    initValues(win.width, win.height);
+    VortScreenBase::setMOGA_BUTTONS_ENABLED_BY_DEFAULT(true);
+    Audio::getAudio()->playMusic(startup::kStartMusic);
+    ITEMS::moveIndexesToNewVersionIfNeeded();
+    OmbraJniCall::GetInstance()->TD_OnEvent(startup::kLaunchEvent);
+    return new OnlineAccount();
+}

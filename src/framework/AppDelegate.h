@@ -1,24 +1,27 @@
 // The game's application delegate: what the engine runs when the host's
-// first renderer init arrives, and what it tells when the host goes to the
-// background and comes back.
+// first renderer init arrives, what it tells when the host goes to the
+// background and comes back, and the factory of the first real screen.
 //
 // Launch, in order: paused := false; frame delta capped at 0.1 s; the
-// game's services start (startServices); the director takes the graphics
-// view, statistics off, frame interval 1/30 s; the platform bridges start
-// (startPlatformBridges); "res" joins the resource search paths; the first
-// scene is built (createStartScene); depth test off; the director runs the
-// scene. The launch always answers true.
+// publisher services start (startServices: the SDK bridge in the logged-out
+// state, the reporting client, the redeem-code check for the channel); the
+// director takes the graphics view, statistics off, frame interval 1/30 s;
+// the games-service bridge is created (startPlatformBridges); "res" joins the
+// resource search paths; the one VortScene is built with the logo screen on
+// it (createStartScene); depth test off; the director runs the scene. The
+// launch always answers true.
 //
 // Background: ignored with a log line when already paused; otherwise the
-// director's frame loop stops, the game is told (pauseGame), paused := true,
-// then afterPause. Foreground: nothing unless paused; otherwise the frame
-// loop restarts, the game is told (resumeGame), paused := false, then
-// afterResume.
+// director's frame loop stops, the scene's fan-out tells the screens, audio
+// and the host bridges (pauseGame), paused := true, then the local
+// notifications are registered with the publisher bridge (afterPause).
+// Foreground: nothing unless paused; otherwise the frame loop restarts, the
+// fan-out runs (resumeGame), paused := false, then afterResume: from the
+// second return to the foreground on, an interstitial is asked for when no
+// match is on screen or the match is a campaign or quest level.
 //
-// The hooks are virtual so that the launch sequence and the pause fan-out
-// can be filled in without changing the handlers' order. Until then
-// createStartScene builds a demo scene (a label and a placeholder picture)
-// and the other hooks do nothing.
+// The hooks are virtual so that a test can look at the engine between the
+// steps; the handlers fix their order.
 #pragma once
 
 #include "engine/Application.h"
@@ -26,12 +29,15 @@
 namespace engine {
 class Scene;
 }
+class VortScreenBase;
 
 class AppDelegate : public engine::Application {
 public:
     static constexpr float kMaxFrameDelta = 0.1f;
     static constexpr double kFrameInterval = 1.0 / 30.0;
     static constexpr const char* kSearchPath = "res";
+    // The distribution channel of this edition.
+    static constexpr const char* kChannelId = "qx013";
 
     AppDelegate();
     ~AppDelegate() override;
@@ -44,29 +50,38 @@ public:
 
 protected:
     // Launch hooks, in the order the launch calls them.
-    virtual void startServices() {}
-    virtual void startPlatformBridges() {}
-    // The scene the director runs first (never null).
+    virtual void startServices();
+    virtual void startPlatformBridges();
+    // The scene the director runs first (never null): the one VortScene with
+    // the logo screen, whose factory is createFirstScreen, as topmost screen.
     virtual engine::Scene* createStartScene();
 
-    // Lifecycle hooks: the game's pause and resume fan-out, and what follows
+    // Lifecycle hooks: the scene's pause and resume fan-out, and what follows
     // each once the paused flag has changed.
-    virtual void pauseGame() {}
-    virtual void afterPause() {}
-    virtual void resumeGame() {}
-    virtual void afterResume() {}
+    virtual void pauseGame();
+    virtual void afterPause();
+    virtual void resumeGame();
+    virtual void afterResume();
 
 private:
     bool paused = false;
 };
 
-// The stand-in first scene: a title label over a placeholder button picture,
-// on a dark background. The back key asks the host to end the program.
-namespace demo {
-constexpr const char* kTitle = "Arena";
-constexpr const char* kPicture = "ui/blank_button2.png";
-constexpr const char* kFont = "fonts/sapperpals_font.fnt";
-constexpr int kLabelTag = 1;
-constexpr int kPictureTag = 2;
-engine::Scene* createScene();
-}  // namespace demo
+// Settings of the first screen's factory.
+namespace startup {
+constexpr const char* kDefaultButtonTexture = "ui/blank_button2.png";
+constexpr const char* kFontSimplifiedChinese = "fonts/sapperpals_china.fnt";
+constexpr const char* kFontTraditionalChinese = "fonts/sapperpals_tw_font.fnt";
+constexpr const char* kFontDefault = "fonts/sapperpals_font.fnt";
+constexpr int kDefaultButtonSound = 0;
+constexpr const char* kStartMusic = "music/SapperpalsTheme2.ogg";
+// The analytics event that marks one launch of the game. A setting of the
+// publisher edition: its data platform counts launches by this text
+// ("game launch").
+constexpr const char* kLaunchEvent = "游戏启动";
+}  // namespace startup
+
+// The start-up factory the logo screen calls on its second update: sets up
+// the process-wide UI, audio and profile state and answers the first real
+// screen (the publisher's account screen), not yet in the chain.
+VortScreenBase* createFirstScreen();

@@ -1,10 +1,21 @@
-// Bridge to the host's games service. Only the scene's pause and resume fan-out reaches it so far.
+// Bridge to the host's games service. The launch creates it; the scene's pause
+// and resume fan-out reaches it. Its requests come with the games-service
+// screens.
 #pragma once
 
 class GooglePlayServiceAndroid {
 public:
+    // The process-wide bridge, created on first use.
+    static GooglePlayServiceAndroid* getInstance();
+    static bool hasInstance();
+    // Test support: drops the bridge.
+    static void destroyInstance();
+
     // Pause and resume of the host bridge; nothing while the bridge has not
     // been created.
     static void staticPause();
     static void staticResume();
+
+private:
+    GooglePlayServiceAndroid() = default;
 };

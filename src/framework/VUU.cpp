@@ -580,6 +580,27 @@ Sprite* addSprite_FillParent_DontStretch(Node* parent, const std::string& file, 
     return sprite;
 }
 
+engine::ProgressTimer* addProgressTimer(Node* parent, const std::string& file, const Vec2& pos, const Vec2& anchor,
+                                        const Size& size, int z, bool equalMargins, const Vec2& ownAnchor,
+                                        bool keepAspect) {
+    if (!parent) {
+        ENGINE_ASSERT(false, "in addProgressTimerIMPL: parent node should always exist!");
+        return nullptr;
+    }
+    if (file.empty()) {
+        ENGINE_ASSERT(false, "in addProgressTimerIMPL: texture name is null!");
+        return nullptr;
+    }
+    Sprite* sprite = Sprite::create(file);
+    if (!sprite) {
+        engine::log("addProgressTimer: could not create a sprite from %s", file.c_str());
+        return nullptr;
+    }
+    engine::ProgressTimer* timer = engine::ProgressTimer::create(sprite);
+    addExistingNodeToParentIMPL(parent, timer, pos, anchor, size, z, equalMargins, keepAspect, ownAnchor, false);
+    return timer;
+}
+
 Label* createLabel(const std::string& text, engine::TextHAlignment alignment) {
     return Label::createWithBMFont(text.empty() ? " " : text, getDefaultFont(), 0.f, alignment);
 }

@@ -15,6 +15,7 @@
 
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "framework/FONTSIZE.h"
 #include "framework/VortLayout.h"
@@ -167,6 +168,14 @@ engine::Sprite* addSprite_FillParent(engine::Node* parent, const std::string& fi
 // when the parent is wider than that.
 engine::Sprite* addSprite_FillParent_DontStretch(engine::Node* parent, const std::string& file, int z = 0,
                                                  const engine::Vec2& ownAnchor = LAYOUT_CENTER);
+
+// A progress timer around a sprite of the file (engine::ProgressTimer, radial
+// and empty until set otherwise), fitted into the box with the aspect kept,
+// or stretched to it when keepAspect is false.
+engine::ProgressTimer* addProgressTimer(engine::Node* parent, const std::string& file, const engine::Vec2& pos,
+                                        const engine::Vec2& anchor, const engine::Size& size, int z = 0,
+                                        bool equalMargins = false, const engine::Vec2& ownAnchor = LAYOUT_CENTER,
+                                        bool keepAspect = true);
 
 // A bitmap-font label in the default font, automatic width; an empty text
 // becomes a single blank so that it can still be sized and placed.

@@ -11,6 +11,8 @@ OmbraReportingInterface* OmbraReportingInterface::GetInstance() {
     return gInstance;
 }
 
+bool OmbraReportingInterface::hasInstance() { return gInstance != nullptr; }
+
 void OmbraReportingInterface::destroyInstance() {
     delete gInstance;
     gInstance = nullptr;
@@ -29,4 +31,9 @@ void OmbraReportingInterface::sendupLoadRewardLog(const std::string& rewardType,
     engine::log("sendupLoadRewardLog buffer: %s %d %d %s", rewardType.c_str(), rewardCount, rewardCode,
                 reqType.c_str());
     mRewardLogs.push_back({rewardType, rewardCount, rewardCode, reqType});
+}
+
+void OmbraReportingInterface::sendSwitchRedeemcode(const std::string& channelId) {
+    engine::log("sendSwitchRedeemcode channel: %s", channelId.c_str());
+    mRedeemSwitchRequests.push_back(channelId);
 }

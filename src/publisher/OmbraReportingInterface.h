@@ -17,6 +17,7 @@ public:
     };
 
     static OmbraReportingInterface* GetInstance();
+    static bool hasInstance();
     // Test support: drops the instance and everything it recorded.
     static void destroyInstance();
 
@@ -30,10 +31,16 @@ public:
     void sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
                              const std::string& reqType);
 
+    // Asks the redeem-code service whether codes are open for the
+    // distribution channel. Recorded only: the request and its reply come
+    // with the game-server client.
+    void sendSwitchRedeemcode(const std::string& channelId);
+
     // Reports `validTime` seconds of online time to the data platform.
     void sendgameevent_link(int validTime) { mOnlineTimeEvents.push_back(validTime); }
 
     const std::vector<int>& onlineTimeEvents() const { return mOnlineTimeEvents; }
+    const std::vector<std::string>& redeemSwitchRequests() const { return mRedeemSwitchRequests; }
     const std::vector<std::string>& currencyUploads() const { return mCurrencyUploads; }
     const std::vector<int>& levelEvents() const { return mLevelEvents; }
     int activeCostumeUploads() const { return mActiveCostumeUploads; }
@@ -45,4 +52,5 @@ private:
     int mActiveCostumeUploads = 0;
     std::vector<RewardLog> mRewardLogs;
     std::vector<int> mOnlineTimeEvents;
+    std::vector<std::string> mRedeemSwitchRequests;
 };

@@ -6,9 +6,14 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/Actions.h"
+#include "engine/Easing.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
+#include "framework/VUU.h"
 #include "wardrobe/CatalogueTables.h"
 #include "wardrobe/CatalogueStore.h"
 #include "wardrobe/PlayerData.h"
@@ -380,6 +385,33 @@ int getActiveBomb() { return readActiveId(PD::ACTIVE_BOMB, kAmountOfBombs, "bomb
 
 float getBombDuration(int type) { return 3.5f; }
 
+void addWingsToBomb(engine::Sprite* sprite, bool flap, uint8_t opacity) {
+    if (!sprite) {
+        ENGINE_ASSERT(false, "BOMBS::addWingsToBomb: no bomb sprite");
+        return;
+    }
+    constexpr const char* kWing = "levels/wing_back.png";
+    constexpr float kFrontWingAngle = -44.f;
+    engine::Sprite* back = VUU::addSprite(sprite, kWing, engine::Vec2(0.26f, 0.40f), engine::Vec2(0.80f, 0.61f),
+                                          engine::Size(0.7f, 0.7f), -1, false, engine::Vec2(0.89f, 0.55f));
+    engine::Sprite* front = VUU::addSprite(sprite, kWing, engine::Vec2(0.83f, 0.51f), engine::Vec2(0.22f, 0.25f),
+                                           engine::Size(0.7f, 0.7f), 1, false, engine::Vec2(0.13f, 0.55f));
+    if (front) {
+        front->setFlippedX(true);
+        front->setRotation(kFrontWingAngle);
+    }
+    for (engine::Sprite* wing : {back, front})
+        if (wing) wing->setOpacity(opacity);
+    if (!flap) return;
+    auto beat = [](float down, float up) {
+        return engine::RepeatForever::create(
+            engine::Sequence::create(engine::EaseIn::create(engine::RotateTo::create(0.3f, down), 2.f),
+                                     engine::EaseIn::create(engine::RotateTo::create(0.36f, up), 1.5f)));
+    };
+    if (back) back->runAction(beat(-27.f, 0.f));
+    if (front) front->runAction(beat(0.f, kFrontWingAngle));
+}
+
 namespace PROPERTIES {
 
 namespace {
@@ -450,6 +482,29 @@ bool isFlagLocked(int id) {
 void setActiveFlag(int id) { writeActiveId(PD::ACTIVE_FLAG, id, kAmountOfFlags, true); }
 
 int getActiveFlag() { return readActiveId(PD::ACTIVE_FLAG, kAmountOfFlags, "flag"); }
+
+void addFlagFilterToFlag(engine::Sprite* sprite) {
+    if (!sprite) {
+        ENGINE_ASSERT(false, "FLAGS::addFlagFilterToFlag: no flag sprite");
+        return;
+    }
+    constexpr float kEpsilon = 0.0001f;
+    const engine::Size size = sprite->getContentSize();
+    if (std::fabs(size.width - 128.f) < kEpsilon && std::fabs(size.height - 85.f) < kEpsilon) return;
+    sprite->removeAllChildren();
+    VUU::addSprite_FillParent(sprite, "ui/flagfilter.png");
+}
+
+void clearUnusedFlagsFromMemory() {
+    // Most flags share one picture: the active flag's picture stays even when
+    // another flag names it too.
+    const std::string active = getFlagForId(getActiveFlag());
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (int id = 0; id < kAmountOfFlags; ++id) {
+        const std::string picture = getFlagForId(id);
+        if (picture != active && cache->getTextureForKey(picture)) cache->removeTextureForKey(picture);
+    }
+}
 
 }  // namespace FLAGS
 

@@ -15,12 +15,17 @@
 // Views of a worn part: 0 back, 1 front, 2 left, 3 right.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Types.h"
 #include "wardrobe/CostumeIDs.h"
 #include "wardrobe/GameTheme.h"
 #include "wardrobe/ItemType.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace HATS {
 int getAmountOfHats();  // 61
@@ -164,6 +169,9 @@ void setBombLocked(int id, bool locked, bool flush);
 void setActiveBomb(int id);  // flushes
 int getActiveBomb();
 float getBombDuration(int type);  // 3.5 s for every type
+// Adds two wings ("levels/wing_back.png") to a bomb sprite, behind and in
+// front of it, at the given opacity; with flap they beat for ever.
+void addWingsToBomb(engine::Sprite* sprite, bool flap, uint8_t opacity);
 
 namespace PROPERTIES {
 bool shouldBombDestroyWalls(int type);
@@ -191,6 +199,12 @@ int getIndexForCountryCodeOrNegativeIfNotFound(const std::string& code);
 bool isFlagLocked(int id);
 void setActiveFlag(int id);  // flushes
 int getActiveFlag();
+// Pictures of other sizes than the flags' own 128 x 85 get the flag filter
+// ("ui/flagfilter.png") stretched over them, in place of their children.
+void addFlagFilterToFlag(engine::Sprite* sprite);
+// Drops every flag picture but the active flag's from the texture cache.
+// Sprites that still show one keep it alive.
+void clearUnusedFlagsFromMemory();
 }  // namespace FLAGS
 
 namespace RANKS {

@@ -1,5 +1,6 @@
-// Fixture for the in-process entry tests: a fresh engine and a fresh entry
-// state (no delegate yet, so the next init is a first one), window 1280 x 720.
+// Fixture for the in-process entry tests: a fresh engine, fresh start-up
+// state and a fresh entry state (no delegate yet, so the next init is a first
+// one), window 1280 x 720.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "entry/EntryHooks.h"
+#include "tests/framework/StartupFixture.h"
 #include "tests/support/EngineTest.h"
 
 namespace entrytest {
@@ -56,8 +58,7 @@ protected:
 private:
     static void reset() {
         entry::resetForTests();
-        engine::FileUtils::getInstance()->reset();
-        engine::GLView::getInstance()->setFrameSize(1280.f, 720.f);
+        startuptest::resetStartupState();
     }
 };
 

@@ -20,6 +20,9 @@
 #include "engine/TextureCache.h"
 #include "entry/arena_entry.h"
 #include "framework/AppDelegate.h"
+#include "framework/LoadingScreen.h"
+#include "framework/VortScene.h"
+#include "publisher/OnlineAccount.h"
 #include "tests/entry/EntryFixture.h"
 
 extern "C" {
@@ -116,7 +119,7 @@ TEST_F(EntryTest, LoadKeepsTheVmAndAnswersVersionOnePointFour) {
 
 // ---- the delegate's launch -----------------------------------------------
 
-TEST_F(EntryTest, DelegateLaunchSetsTheEngineUpAndRunsTheDemoScene) {
+TEST_F(EntryTest, DelegateLaunchSetsTheEngineUpAndBootsToTheFirstScreen) {
     arena_nativeInit(1280, 720);
 
     auto* delegate = dynamic_cast<AppDelegate*>(entry::application());
@@ -131,23 +134,19 @@ TEST_F(EntryTest, DelegateLaunchSetsTheEngineUpAndRunsTheDemoScene) {
     const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), "res"), paths.end());
 
-    engine::Scene* scene = director->getRunningScene();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->getChildrenCount(), 1u);
-    engine::Node* layer = scene->getChildren()[0];
-    auto* label = dynamic_cast<engine::Label*>(layer->getChildByTag(demo::kLabelTag));
-    auto* sprite = dynamic_cast<engine::Sprite*>(layer->getChildByTag(demo::kPictureTag));
-    ASSERT_NE(label, nullptr);
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(label->getString(), demo::kTitle);
-    EXPECT_TRUE(sprite->getTexture()->isPlaceholder());
+    // The one scene runs with the logo screen on it.
+    ASSERT_NE(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), VortScene::getInstance());
+    EXPECT_NE(dynamic_cast<LoadingScreen*>(VortScene::getTopmostVortScreen()), nullptr);
 
     // A frame far too long is capped at 0.1 s.
     arena_nativeRender(0.5f);
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 0.1f);
+    // The logo's second update hands over to the account screen.
     arena_nativeRender(1.f / 30.f);
     EXPECT_EQ(arena_frameCount(), 2u);
     EXPECT_EQ(director->getTotalFrames(), 2u);
+    EXPECT_NE(dynamic_cast<OnlineAccount*>(VortScene::getTopmostVortScreen()), nullptr);
 }
 
 // ---- lifecycle -----------------------------------------------------------
@@ -306,8 +305,10 @@ TEST_F(EntryInputTest, BackAndMenuKeysReachTheLayerOtherKeysDoNot) {
     EXPECT_EQ(arena_keyDown(ARENA_KEY_BACK), 0);  // nobody listens
 }
 
-TEST_F(EntryTest, BackKeyOnTheDemoSceneAsksToEnd) {
+TEST_F(EntryTest, BackKeyOnTheFirstScreenAsksToEnd) {
     arena_nativeInit(1280, 720);
+    arena_nativeRender(1.f / 30.f);
+    arena_nativeRender(1.f / 30.f);
     EXPECT_EQ(arena_isEndRequested(), 0);
     EXPECT_EQ(arena_keyDown(ARENA_KEY_BACK), 1);
     EXPECT_EQ(arena_isEndRequested(), 1);
@@ -323,18 +324,21 @@ TEST_F(EntryTest, ScreenshotIsThePngOfTheRunningSceneAtTheWindowSize) {
 
     arena_nativeInit(320, 240);
     arena_nativeRender(1.f / 30.f);
+    arena_nativeRender(1.f / 30.f);
     ASSERT_EQ(arena_saveScreenshot(path.c_str()), 1);
     engine::Image shot;
     ASSERT_TRUE(shot.initWithFile(path));
     EXPECT_EQ(shot.width(), 320);
     EXPECT_EQ(shot.height(), 240);
 
-    // The placeholder picture sits at (50 %, 40 %) of the window, y up, in
-    // front of the background: its colour differs from the corner's.
-    const engine::Color4B corner = shot.pixel(2, 2);
-    const engine::Color4B picture = shot.pixel(160, 240 - 96);
-    EXPECT_EQ(corner.a, 255);
-    EXPECT_FALSE(corner.r == picture.r && corner.g == picture.g && corner.b == picture.b);
+    // The account screen: the dark band across the middle, behind its text,
+    // is darker than the background above it.
+    auto brightness = [&](int x, int y) {
+        const engine::Color4B p = shot.pixel(x, y);
+        EXPECT_EQ(p.a, 255);
+        return p.r + p.g + p.b;
+    };
+    EXPECT_LT(brightness(300, 120), brightness(300, 60));
 
     // The buffer render at the same size gives the same pixels.
     std::vector<uint8_t> buffer(320 * 240 * 4);

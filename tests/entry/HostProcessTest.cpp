@@ -62,7 +62,7 @@ void expectPng(const std::string& path, int w, int h) {
     EXPECT_EQ(img.height(), h) << path;
 }
 
-TEST(DesktopHost, RunsFramesAndSavesTheLastOneAndASeries) {
+TEST(DesktopHost, BootsToTheFirstScreenAndSavesTheLastFrameAndASeries) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-run/";
     const std::string shot = dir + "shot.png";
     RunResult r =
@@ -73,6 +73,17 @@ TEST(DesktopHost, RunsFramesAndSavesTheLastOneAndASeries) {
     expectPng(shot, 320, 240);
     expectPng(dir + "shot-0005.png", 320, 240);
     expectPng(dir + "shot-0010.png", 320, 240);
+
+    // The game booted through the logo to its first screen: the launch event
+    // went out, and the account screen's dark text band crosses the middle.
+    EXPECT_NE(r.err.find("TD_OnEvent---android------Android----Td----"), std::string::npos) << r.err;
+    engine::Image last;
+    ASSERT_TRUE(last.initWithFile(shot));
+    auto brightness = [&](int x, int y) {
+        const engine::Color4B p = last.pixel(x, y);
+        return p.r + p.g + p.b;
+    };
+    EXPECT_LT(brightness(300, 120), brightness(300, 60));
 }
 
 TEST(DesktopHost, SecondsGiveThirtyFramesEach) {

@@ -2,6 +2,7 @@
 // label factories' sizing rules.
 #include "tests/framework/ScreenFixture.h"
 
+#include "engine/TextureCache.h"
 #include "framework/VortButton.h"
 
 using namespace screentest;
@@ -117,6 +118,31 @@ TEST_F(FactoryTest, LongTextButtonLabelIsShrunkByTheBoxFitThenSizedByTheFontSize
                                            1, s, 2, false, engine::TextHAlignment::CENTER, LAYOUT_CENTER,
                                            FONTSIZE::SIZE_5);
     EXPECT_NEAR(VUU::getScaleFactorTotalY(sized->getLabelFromBGnode()), 0.4f, 1e-5);
+}
+
+TEST_F(FactoryTest, ProgressTimerWrapsASpriteOfTheFileFittedOrStretchedIntoItsBox) {
+    engine::PictureManifest::getInstance()->declare("ui/bar.png", Size(200, 20));
+    ProbeScreen* s = openTopmost("S");
+    Node* layer = s->getContentLayer();
+
+    // 400 x 48 box at the bottom centre: aspect kept gives 400 x 40.
+    engine::ProgressTimer* kept =
+        VUU::addProgressTimer(layer, "ui/bar.png", Vec2(0.5f, 0.f), Vec2(0.5f, 0.f), Size(0.5f, 0.1f), 4);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getParent(), layer);
+    EXPECT_EQ(kept->getLocalZOrder(), 4);
+    ASSERT_NE(kept->getSprite(), nullptr);
+    EXPECT_EQ(kept->getSprite()->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("ui/bar.png"));
+    expectRect(onScreen(kept), 200, 0, 400, 40);
+
+    engine::ProgressTimer* stretched = VUU::addProgressTimer(layer, "ui/bar.png", Vec2(0.5f, 0.f), Vec2(0.5f, 0.f),
+                                                             Size(0.5f, 0.1f), 4, false, LAYOUT_CENTER, false);
+    expectRect(onScreen(stretched), 200, 0, 400, 48);
+
+    engine::LogCapture log;
+    EXPECT_EQ(VUU::addProgressTimer(nullptr, "ui/bar.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(1, 1)), nullptr);
+    EXPECT_TRUE(log.contains("in addProgressTimerIMPL: parent node should always exist!"));
+    EXPECT_EQ(VUU::addProgressTimer(layer, "", LAYOUT_CENTER, LAYOUT_CENTER, Size(1, 1)), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The studio's single promotional ad. This version holds only what the start-up
+// needs: the process-wide instance, created with ads enabled or not, and its
+// initialisation. Receiving, storing and showing an ad come later.
+#pragma once
+
+class VortAds {
+public:
+    // Creates the instance on first use (later calls ignore the argument) and
+    // initialises it.
+    static VortAds* getInstance(bool enabled);
+    static bool hasInstance();
+    // Test support: drops the instance.
+    static void destroyInstance();
+
+    // Marks the instance initialised; later calls change nothing.
+    void initIfNeeded();
+
+    bool isEnabled() const { return mEnabled; }
+    bool isInitialised() const { return mInitialised; }
+
+private:
+    explicit VortAds(bool enabled) : mEnabled(enabled) {}
+
+    bool mEnabled;
+    bool mInitialised = false;
+};
