@@ -52,7 +52,6 @@ engine::Application* createApplication() {
 // The graphics context was lost and made again: everything the game drew
 // with must be rebuilt; the scene and the delegate stay as they are.
 void reloadGraphics() {
-    EntryState& s = state();
     engine::ShaderCache::getInstance()->reloadDefaultShaders();
     engine::TextureCache::getInstance()->reloadAllTextures();
     engine::NotificationCenter::getInstance()->postNotification(kComeToForeground);

@@ -72,7 +72,7 @@ TEST_F(ArenaTest, EveryFixedLayout) {
                     EXPECT_NE(s, TILESTATE_TRAPDOOR_OPEN);
                     if (fixed.count(PointInt(x, y))) EXPECT_EQ(item(*model, x, y), fixed[PointInt(x, y)]) << layout.number;
                     else if (s == TILESTATE_BRICK) EXPECT_TRUE(seeded.count(item(*model, x, y))) << layout.number;
-                    else if (s == TILESTATE_LOOT_CRATE) EXPECT_EQ(item(*model, x, y), ITEM_EMPTY);
+                    else if (s == TILESTATE_LOOT_CRATE) { EXPECT_EQ(item(*model, x, y), ITEM_EMPTY); }
                 }
             for (const PointInt& p : layout.pylons) EXPECT_EQ(state(*model, p.x, p.y), TILESTATE_BEAM_PYLON) << layout.number;
             for (const PointInt& p : layout.water) EXPECT_EQ(state(*model, p.x, p.y), TILESTATE_WATER) << layout.number;

@@ -65,7 +65,7 @@ TEST_F(MapMessageTest, SecondDeviceRebuildsTheSameArena) {
     for (int slot = 1; slot <= 8; ++slot) {
         const auto a = master->getMap()->getStartPosition(slot);
         const auto b = copy->getMap()->getStartPosition(slot);
-        if (a) EXPECT_EQ(*a, *b) << slot;
+        if (a) { EXPECT_EQ(*a, *b) << slot; }
     }
     for (int id : {1, 2, 3, 4}) {
         const ModelCharacter* a = master->getModelCharacterForPlayerIdOrNULL(id);
@@ -200,8 +200,8 @@ TEST_F(MapMessageTest, ObserversSeeCurrentCellsOnlyForSlotsWithoutStart) {
     const std::vector<uint8_t> again = master->getMapAsCharString(controller.now, false);
     for (int i = 0; i < again[6]; ++i) {
         const int id = TimeSyncerHelper::intFromByteArray(again.data(), 28 + 8 * i);
-        if (id == 3) EXPECT_EQ(again[28 + 8 * i + 6], 2);
-        if (id == 1) EXPECT_EQ(again[28 + 8 * i + 6], 1);
+        if (id == 3) { EXPECT_EQ(again[28 + 8 * i + 6], 2); }
+        if (id == 1) { EXPECT_EQ(again[28 + 8 * i + 6], 1); }
     }
 }
 

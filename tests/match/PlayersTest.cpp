@@ -356,7 +356,7 @@ TEST_F(CampaignSupportTest, SlimeExplosionSparesThePlayersCell) {
         for (int x = 1; x < 4; ++x) {
             const bool spared = x == 1 && y == 1;
             EXPECT_EQ(cell(model, x, y)->getTileState(), spared ? TILESTATE_FLOOR : TILESTATE_SLIME) << x << "," << y;
-            if (!spared) EXPECT_EQ(cell(model, x, y)->getLinkedTag(), 1000);
+            if (!spared) { EXPECT_EQ(cell(model, x, y)->getLinkedTag(), 1000); }
         }
     EXPECT_GE(cell(model, 2, 2)->mDeviceTimer, 5.f);
     EXPECT_LE(cell(model, 2, 2)->mDeviceTimer, 20.f);
