@@ -148,8 +148,8 @@ int VortMoga::getState(int /*which*/, int /*device*/) const { return 0; }
 ControllerState* VortMoga::getControllerOrNull(int device) { return const_cast<ControllerState*>(existingState(device)); }
 
 void VortMoga::enableMultiDevice(int device) {
-    if (device == NO_DEVICE || device < NO_DEVICE) return;
-    if (mDevices.count(device)) return;
+    // -1 is the default state's; ids below it are no devices.
+    if (device <= NO_DEVICE || mDevices.count(device)) return;
     mDevices.emplace(device, std::make_unique<ControllerState>(device));
 }
 

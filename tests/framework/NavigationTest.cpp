@@ -200,22 +200,24 @@ TEST_F(NavigationTest, OnlyTheDeepestScreenNavigatesAndBActsAsBack) {
 }
 
 TEST_F(NavigationTest, RegistrationGivesFreeIndexesAndRemovalSelectsThePreviousButton) {
-    VortButton* first = addButton(1, 4);
-    VortButton* second = addButton(2, 4);
-    VortButton* third = addButton(3, 4);
-    EXPECT_EQ(first->getMogaIndex(), 4);
-    EXPECT_EQ(second->getMogaIndex(), 5);
-    EXPECT_EQ(third->getMogaIndex(), 6);
+    std::vector<VortButton*> b;
+    for (int id = 1; id <= 4; ++id) b.push_back(addButton(id, 4));  // the same z-order
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b[static_cast<size_t>(i)]->getMogaIndex(), 4 + i);
     EXPECT_EQ(selectedId(), 1) << "the first registered button is selected";
 
-    screen->setActiveMogaButton(third, false);
+    screen->setActiveMogaButton(b[2], false);
     settle();
-    second->setMogaIndex(2);  // now third (6) is past second (2) and first (4)
-    third->removeFromParentAndCleanup(true);
-    EXPECT_EQ(selectedId(), 1) << "the previous one by index";
-    EXPECT_TRUE(showsLook(first));
-    first->removeFromParentAndCleanup(true);
-    EXPECT_EQ(selectedId(), 2);
+    struct Step {
+        size_t removed;
+        int selected;
+    };
+    // The previous one by index from the removed one's, wrapping to the last.
+    const Step steps[] = {{2, 2}, {1, 1}, {0, 4}};
+    for (const Step& s : steps) {
+        b[s.removed]->removeFromParentAndCleanup(true);
+        EXPECT_EQ(selectedId(), s.selected);
+        EXPECT_TRUE(showsLook(screen->getCurrentMogaSelectedButton()));
+    }
     EXPECT_EQ(screen->getMogaButtons().size(), 1u);
 }
 
