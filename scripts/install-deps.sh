@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
   openssl
-  libsdl2-dev xvfb xauth
+  libsdl2-dev xvfb xauth xdotool
   python3
 )
 

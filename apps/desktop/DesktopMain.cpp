@@ -1,9 +1,10 @@
 // The desktop host: boots the game library the way the phone's host does and
-// drives it headless.
+// drives it, headless (the default) or in a window.
 //
 //   desktop [--library PATH] [--width W] [--height H]
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
+//           [--window [--report-input]]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -12,8 +13,14 @@
 // --screenshot saves the last frame as PNG; --screenshot-every N also saves
 // every Nth frame next to it (name-0030.png, ...).
 //
+// --window shows the game in a window of W x H and runs in real time until
+// the window is closed (or the frame count, when one is given, is reached);
+// the mouse is a touch, arrows or W A S D the gamepad's d-pad, space its A
+// button and Escape the back key (InteractiveWindow.h). --report-input prints
+// what the game made of the input, one line each.
+//
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
-// point missing or wrong, 5 a screenshot could not be written.
+// point missing or wrong, 5 a screenshot could not be written, 6 no window.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -28,6 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopLibrary.h"
+#include "InteractiveWindow.h"
 #include "entry/arena_entry.h"
 
 namespace {
@@ -37,13 +46,17 @@ namespace fs = std::filesystem;
 constexpr float kFrameDelta = 1.f / 30.f;
 constexpr int kDefaultFrames = 90;  // three seconds of game time
 
-enum Exit { OK = 0, BAD_ARGS = 2, NO_LIBRARY = 3, NO_ENTRY = 4, SCREENSHOT_FAILED = 5 };
+enum Exit {
+    OK = 0,
+    BAD_ARGS = 2,
+    NO_LIBRARY = 3,
+    NO_ENTRY = 4,
+    SCREENSHOT_FAILED = 5,
+    NO_WINDOW = desktop::EXIT_NO_WINDOW
+};
 
-// The JNI entries as the phone's runtime calls them: environment and
-// receiver first; on the desktop both are null.
-using OnLoadFn = int (*)(void* vm, void* reserved);
-using InitFn = void (*)(void* env, void* thiz, int32_t width, int32_t height);
-using RenderFn = void (*)(void* env, void* thiz, float dt);
+using desktop::Library;
+using desktop::WindowLibrary;
 
 struct Options {
     std::string library;
@@ -51,24 +64,20 @@ struct Options {
     int height = 720;
     int frames = kDefaultFrames;
     bool realtime = false;
+    bool framesGiven = false;
     std::string screenshot;
     int screenshotEvery = 0;
-};
-
-struct Library {
-    OnLoadFn onLoad = nullptr;
-    InitFn nativeInit = nullptr;
-    RenderFn nativeRender = nullptr;
-    decltype(&arena_installDesktopHost) installDesktopHost = nullptr;
-    decltype(&arena_saveScreenshot) saveScreenshot = nullptr;
-    decltype(&arena_frameCount) frameCount = nullptr;
-    decltype(&arena_isEndRequested) isEndRequested = nullptr;
+    bool window = false;
+    bool reportInput = false;
 };
 
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
-                 "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n");
+                 "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
+                 "               [--window [--report-input]]\n"
+                 "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
+                 "             Escape = back; closing the window ends the program\n");
 }
 
 bool parseInt(const char* text, int low, int high, int* out) {
@@ -91,6 +100,14 @@ bool parseArgs(int argc, char** argv, Options* o) {
             o->realtime = true;
             continue;
         }
+        if (a == "--window") {
+            o->window = true;
+            continue;
+        }
+        if (a == "--report-input") {
+            o->reportInput = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "desktop: %s needs a value\n", a.c_str());
             return false;
@@ -105,11 +122,13 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = parseInt(v, 1, 8192, &o->height);
         } else if (a == "--frames") {
             ok = parseInt(v, 0, 100000000, &o->frames);
+            o->framesGiven = true;
         } else if (a == "--seconds") {
             char* end = nullptr;
             double s = std::strtod(v, &end);
             ok = end != v && !*end && std::isfinite(s) && s >= 0 && s <= 1e6;
             if (ok) o->frames = static_cast<int>(std::ceil(s / kFrameDelta - 1e-6));
+            o->framesGiven = true;
         } else if (a == "--screenshot") {
             o->screenshot = v;
             ok = !o->screenshot.empty();
@@ -123,6 +142,10 @@ bool parseArgs(int argc, char** argv, Options* o) {
             std::fprintf(stderr, "desktop: bad value for %s: %s\n", a.c_str(), v);
             return false;
         }
+    }
+    if (o->reportInput && !o->window) {
+        std::fprintf(stderr, "desktop: --report-input needs --window\n");
+        return false;
     }
     return true;
 }
@@ -167,6 +190,21 @@ bool resolveAll(void* h, Library* lib) {
     return ok;
 }
 
+bool resolveWindow(void* h, WindowLibrary* w) {
+    bool ok = true;
+    ok &= resolve(h, "arena_renderToBuffer", &w->renderToBuffer);
+    ok &= resolve(h, "arena_touchesBegin", &w->touchesBegin);
+    ok &= resolve(h, "arena_touchesMove", &w->touchesMove);
+    ok &= resolve(h, "arena_touchesEnd", &w->touchesEnd);
+    ok &= resolve(h, "arena_touchesCancel", &w->touchesCancel);
+    ok &= resolve(h, "arena_keyDown", &w->keyDown);
+    ok &= resolve(h, "Java_com_quillmoor_gamecontroller_VortGameController_setKeyDownNATIVE", &w->gamepadKeyDown);
+    ok &= resolve(h, "Java_com_quillmoor_gamecontroller_VortGameController_setKeyUpNATIVE", &w->gamepadKeyUp);
+    ok &= resolve(h, "arena_gamepadKeyState", &w->gamepadKeyState);
+    ok &= resolve(h, "arena_gamepadConnected", &w->gamepadConnected);
+    return ok;
+}
+
 // "out/shot.png", 30 -> "out/shot-0030.png"
 std::string seriesName(const std::string& base, int frame) {
     fs::path p(base);
@@ -205,6 +243,8 @@ int main(int argc, char** argv) {
     }
     Library lib;
     if (!resolveAll(handle, &lib)) return NO_ENTRY;
+    WindowLibrary windowLib;
+    if (o.window && !resolveWindow(handle, &windowLib)) return NO_ENTRY;
 
     const int version = lib.onLoad(nullptr, nullptr);
     if (version != ARENA_NATIVE_INTERFACE_VERSION) {
@@ -215,10 +255,25 @@ int main(int argc, char** argv) {
     lib.installDesktopHost();
     lib.nativeInit(nullptr, nullptr, o.width, o.height);
 
-    const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
-    int series = 0;
     bool failed = false;
     int frame = 0;
+    if (o.window) {
+        desktop::WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.frames = o.framesGiven ? o.frames : -1;
+        wo.reportInput = o.reportInput;
+        const desktop::WindowResult r = desktop::runInteractiveWindow(lib, windowLib, wo, stdout);
+        if (r.exitCode != OK) return r.exitCode;
+        if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
+        std::printf("desktop: %llu frames run in a window of %d x %d%s\n",
+                    static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
+                    r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
+        return failed ? SCREENSHOT_FAILED : OK;
+    }
+
+    const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
+    int series = 0;
     auto next = std::chrono::steady_clock::now();
     while (frame < o.frames && !lib.isEndRequested()) {
         lib.nativeRender(nullptr, nullptr, kFrameDelta);
@@ -233,7 +288,6 @@ int main(int argc, char** argv) {
         }
     }
     if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
-
     std::printf("desktop: %llu frames run (%.2f s of game time), window %d x %d%s\n",
                 static_cast<unsigned long long>(lib.frameCount()), frame * kFrameDelta, o.width, o.height,
                 lib.isEndRequested() ? ", ended by the game" : "");

@@ -19,6 +19,7 @@
 #include "entry/EntryHooks.h"
 #include "entry/arena_entry.h"
 #include "framework/AppDelegate.h"
+#include "host/CallbackQueue.h"
 #include "host/DesktopHost.h"
 #include "host/Host.h"
 
@@ -123,6 +124,10 @@ int arena_onLoad(void* javaVM) {
 
 void arena_nativeInit(int width, int height) {
     EntryState& s = state();
+    // The render thread is the main thread: host callbacks posted from the
+    // host's own threads (gamepad reports, page loads) are delivered here,
+    // once a frame, whether or not a host was installed.
+    host::CallbackQueue::getInstance().attach();
     if (s.application) {
         engine::platformLog(engine::LOG_INFO, kTag, "graphics context re-created: reloading resources");
         reloadGraphics();

@@ -32,6 +32,23 @@
  * Touch points are view pixels (origin top-left, y down). Key codes are the
  * phone's: 4 is the back key, 82 the menu key; other codes are not handled.
  *
+ * Gamepad: the host's game-controller class,
+ * com.quillmoor.gamecontroller.VortGameController, declares three static
+ * native methods (GamepadEntry.cpp):
+ *
+ *   static native void setJoystickValueNATIVE(float x, float y, int device)
+ *                                                    arena_gamepadJoystickValue
+ *   static native void setKeyDownNATIVE(int keyCode, int device)
+ *                                                    arena_gamepadKeyDown
+ *   static native void setKeyUpNATIVE(int keyCode, int device)
+ *                                                    arena_gamepadKeyUp
+ *
+ * (Java_com_quillmoor_gamecontroller_VortGameController_<method>). Unlike
+ * the renderer's methods these may be called on any host thread: they check
+ * their values and queue the delivery for the main thread, where it happens
+ * at the end of the next frame's update. Key codes are the phone's
+ * (ARENA_GAMEPAD_*); a device id is -1 (no device) or a device number.
+ *
  * The desktop host also uses the arena_ functions below the line, which
  * have no Java counterpart.
  */
@@ -70,6 +87,24 @@ int arena_keyDown(int keyCode);
 void arena_onPause(void);
 void arena_onResume(void);
 
+/* Gamepad key codes the game reads. */
+#define ARENA_GAMEPAD_DPAD_UP 19
+#define ARENA_GAMEPAD_DPAD_DOWN 20
+#define ARENA_GAMEPAD_DPAD_LEFT 21
+#define ARENA_GAMEPAD_DPAD_RIGHT 22
+#define ARENA_GAMEPAD_DPAD_CENTER 23
+#define ARENA_GAMEPAD_BUTTON_A 96
+#define ARENA_GAMEPAD_BUTTON_B 97
+#define ARENA_GAMEPAD_BUTTON_X 99
+#define ARENA_GAMEPAD_BUTTON_Y 100
+/* Any thread. Stick values: x right, y down, each in -1..1 (beyond is
+ * clamped); a non-finite value drops the report. A key code outside 0..255
+ * or a device id below -1 drops the report. Dropped reports are logged.
+ * Reports that arrive before the game's gamepad support exists are ignored. */
+void arena_gamepadJoystickValue(float x, float y, int device);
+void arena_gamepadKeyDown(int keyCode, int device);
+void arena_gamepadKeyUp(int keyCode, int device);
+
 /* ---- desktop ---------------------------------------------------------- */
 
 /* Installs the desktop's host answers (call before the first init). */
@@ -86,6 +121,13 @@ int arena_renderToBuffer(uint8_t* rgba, int w, int h);
 uint64_t arena_frameCount(void);
 /* 1 when the game asked to end the program. */
 int arena_isEndRequested(void);
+/* Main thread. The gamepad key as the game reads it now, in the state that
+ * the device's keys land in (its own, or the default one): 1 down, 0 up;
+ * -1 for a code outside 0..255 or before the game's gamepad support exists.
+ * Reading does not take the press. */
+int arena_gamepadKeyState(int keyCode, int device);
+/* Main thread. 1 when the game counts a gamepad as connected, else 0. */
+int arena_gamepadConnected(void);
 
 #ifdef __cplusplus
 }

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/IVortButtonListener.h"
+#include "framework/MogaNavigation.h"
 #include "framework/VUU.h"
 #include "framework/VortScreenBase.h"
 
@@ -357,11 +358,10 @@ int VortButton::getMogaIndex() const {
 }
 
 void VortButton::setMogaSelected_FOR_VORTSCREENBASE(bool selected, int zOrder) {
-    // The selection look (arrows) belongs to gamepad navigation; here the
-    // button only keeps its state and its raised z-order.
     if (selected && !mMogaSelected) {
         mSavedZOrder = getLocalZOrder();
         if (mAutomaticSelectionZOrder && getParent()) getParent()->reorderChild(this, zOrder);
+        MogaNavigation::addSelectionLook(this, mMogaScale, mMogaPosition, mMogaArrowType);
     } else if (!selected && mMogaSelected) {
         if (mAutomaticSelectionZOrder && mSavedZOrder != -1 && getParent()) getParent()->reorderChild(this, mSavedZOrder);
         if (getChildByTag(TAG_MOGA_SELECTION)) removeChildByTag(TAG_MOGA_SELECTION, true);

@@ -133,6 +133,8 @@ public:
     void setMogaPressableEnabled(bool on) { mPressableFromMoga = on; }
 
     // --- gamepad selection state (navigation lives in the screen) -----------
+    // Which arrows the selection look shows; other values show both.
+    enum MogaArrowType { MOGA_ARROW_BOTH = 0, MOGA_ARROW_LEFT_ONLY = 2, MOGA_ARROW_RIGHT_ONLY = 3 };
     void setMogaIndex(int index) { mMogaIndex = index; }
     int getMogaIndex() const;
     bool isMogaSelected() const { return mMogaSelected; }

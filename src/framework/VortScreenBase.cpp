@@ -1,11 +1,13 @@
 #include "framework/VortScreenBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Easing.h"
 #include "engine/Log.h"
+#include "framework/MogaNavigation.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
 #include "framework/VortMoga.h"
@@ -408,34 +410,160 @@ void VortScreenBase::setOpenAndCloseAnimation_dropFromTopOfScreen(float duration
 }
 
 // --- gamepad navigation -------------------------------------------------------------------
-// The navigation itself (moving the selection with the d-pad and sticks,
-// pressing with the gamepad's keys) is built on these registrations; without
-// a connected gamepad every step below stays idle.
+// Only the deepest screen of the chain navigates: a screen with a dialog
+// stops at the gates of handleMogaStuff. Key and stick values come from
+// VortMoga's default state, which every device without a state of its own
+// feeds.
 
-void VortScreenBase::handleMogaStuff(float /*dt*/) {
-    if (mVariables->mogaInputCooldown > 0) {
-        --mVariables->mogaInputCooldown;
-        if (mVariables->mogaPressCooldown > 0) --mVariables->mogaPressCooldown;
-        return;
+VortScreenBase::UIDirection VortScreenBase::getInverseDir(UIDirection direction) {
+    switch (direction) {
+        case UIDIRECTION_PREVIOUS: return UIDIRECTION_NEXT;
+        case UIDIRECTION_NEXT: return UIDIRECTION_PREVIOUS;
+        default: return UIDIRECTION_NONE;
     }
-    if (isClosingThisOrChildScreen() || mVariables->childScreen || !mVariables->mogaButtonsEnabled ||
-        !VortMoga::isMogaConnectedStatic() || mVariables->mogaButtons.empty())
-        return;
 }
 
-void VortScreenBase::mogaGotoPrevButton() {}
-void VortScreenBase::mogaGotoNextButton() {}
+void VortScreenBase::handleMogaStuff(float dt) {
+    VortScreenBaseVariables& v = *mVariables;
+    if (v.mogaInputCooldown > 0) {
+        --v.mogaInputCooldown;
+        if (v.mogaPressCooldown > 0) --v.mogaPressCooldown;
+        return;
+    }
+    if (isClosingThisOrChildScreen() || v.childScreen || !v.mogaButtonsEnabled ||
+        !VortMoga::isMogaConnectedStatic() || getMogaButtons().empty())
+        return;
+
+    VortMoga* moga = VortMoga::getInstance();
+    const auto up = static_cast<UIDirection>(v.mogaUpDirection);
+    const auto left = static_cast<UIDirection>(v.mogaLeftDirection);
+    UIDirection direction = UIDIRECTION_NONE;
+    UIDirectionType type = UIDIRECTIONTYPE_NONE;
+    if (moga->buttonPadUp()) {
+        direction = up;
+        type = UIDIRECTIONTYPE_VERTICAL;
+    } else if (moga->buttonPadLeft()) {
+        direction = left;
+        type = UIDIRECTIONTYPE_HORIZONTAL;
+    } else if (moga->buttonPadDown()) {
+        direction = getInverseDir(up);
+        type = UIDIRECTIONTYPE_VERTICAL;
+    } else if (moga->buttonPadRight()) {
+        direction = getInverseDir(left);
+        type = UIDIRECTIONTYPE_HORIZONTAL;
+    } else {
+        const Vec2 sticks[] = {Vec2(moga->getAxisX(), -moga->getAxisY()),
+                               Vec2(moga->getAxisZ(), -moga->getAxisRZ()),
+                               Vec2(moga->getAxisVORTX(), -moga->getAxisVORTY())};
+        for (const Vec2& p : sticks) {
+            if (std::fabs(p.x) > MogaNavigation::STICK_THRESHOLD || std::fabs(p.y) > MogaNavigation::STICK_THRESHOLD) {
+                direction = getMogaDirectionFromJoystick(p, type);
+                break;
+            }
+        }
+    }
+    if (handleMogaMovementManuallyIfNeeded(direction, type)) return;
+    handleMogaMovement(dt, direction);
+
+    if (v.mogaPressCooldown > 0) {
+        --v.mogaPressCooldown;
+        return;
+    }
+    // Read in this order, each taking its press; only the first one down counts.
+    const bool press = moga->buttonX(true) || moga->buttonA(true) || moga->buttonSelect(true) ||
+                       moga->buttonStart(true) || moga->buttonPadCenter(true);
+    if (press) {
+        if (mogaButtonBeforePressed_overrideThis()) {
+            v.mogaPressCooldown = MogaNavigation::PRESS_COOLDOWN_FRAMES;
+            moga->clearAndroidKeys(VortMoga::NO_DEVICE);
+        } else {
+            tryToPressActiveMogaButton();
+        }
+        return;
+    }
+    if (moga->buttonY(true) || moga->buttonB(true)) {
+        v.mogaPressCooldown = MogaNavigation::PRESS_COOLDOWN_FRAMES;
+        moga->clearAndroidKeys(VortMoga::NO_DEVICE);
+        keyBackClicked();
+    }
+}
+
+VortScreenBase::UIDirection VortScreenBase::getMogaDirectionFromJoystick(const Vec2& point, UIDirectionType& type) {
+    const auto up = static_cast<UIDirection>(mVariables->mogaUpDirection);
+    const auto left = static_cast<UIDirection>(mVariables->mogaLeftDirection);
+    if (std::fabs(point.x) > std::fabs(point.y)) {
+        type = UIDIRECTIONTYPE_HORIZONTAL;
+        return point.x < 0.f ? left : getInverseDir(left);
+    }
+    type = UIDIRECTIONTYPE_VERTICAL;
+    return point.y > 0.f ? up : getInverseDir(up);
+}
+
+void VortScreenBase::handleMogaMovement(float dt, UIDirection direction) {
+    VortScreenBaseVariables& v = *mVariables;
+    if (direction == v.lastMogaDirection && v.mogaRepeatTimer > 0.f) {
+        v.mogaRepeatTimer -= dt;
+        return;
+    }
+    v.lastMogaDirection = direction;
+    v.mogaRepeatTimer = MogaNavigation::REPEAT_SECONDS;
+    if (direction == UIDIRECTION_NONE) return;
+
+    if (v.activeMogaButton) v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(false, 0);
+    if (direction == UIDIRECTION_PREVIOUS)
+        mogaGotoPrevButton();
+    else if (direction == UIDIRECTION_NEXT)
+        mogaGotoNextButton();
+    // A button inside a slider would also ask the slider to bring it into
+    // view here; no slider hosts navigable buttons yet.
+    if (v.activeMogaButton)
+        v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
+}
+
+void VortScreenBase::mogaGotoPrevButton() {
+    VortScreenBaseVariables& v = *mVariables;
+    std::vector<VortButton*>& buttons = getMogaButtons();
+    if (buttons.empty()) {
+        v.activeMogaButton = nullptr;
+        v.activeMogaIndex = MogaNavigation::EMPTY_PREV_INDEX;
+        return;
+    }
+    v.activeMogaButton = MogaNavigation::pickButton(buttons, v.activeMogaIndex, false);
+    if (v.activeMogaButton) v.activeMogaIndex = v.activeMogaButton->getMogaIndex();
+}
+
+void VortScreenBase::mogaGotoNextButton() {
+    VortScreenBaseVariables& v = *mVariables;
+    std::vector<VortButton*>& buttons = getMogaButtons();
+    if (buttons.empty()) {
+        v.activeMogaButton = nullptr;
+        v.activeMogaIndex = MogaNavigation::EMPTY_NEXT_INDEX;
+        return;
+    }
+    v.activeMogaButton = MogaNavigation::pickButton(buttons, v.activeMogaIndex, true);
+    if (v.activeMogaButton) v.activeMogaIndex = v.activeMogaButton->getMogaIndex();
+}
+
+void VortScreenBase::tryToPressActiveMogaButton() {
+    VortButton* button = mVariables->activeMogaButton;
+    if (!button || !button->isPressableFromMoga()) return;
+    mVariables->mogaPressCooldown = MogaNavigation::PRESS_COOLDOWN_FRAMES;
+    VortMoga::getInstance()->clearAndroidKeys(VortMoga::NO_DEVICE);
+    button->setTouchDownFromMoga();
+    button->setTouchUpFromMoga();
+}
+
+void VortScreenBase::setMogaUpDirection(UIDirection direction) { mVariables->mogaUpDirection = direction; }
+void VortScreenBase::setMogaLeftDirection(UIDirection direction) { mVariables->mogaLeftDirection = direction; }
 
 std::vector<VortButton*>& VortScreenBase::getMogaButtons() { return mVariables->mogaButtons; }
 
-void VortScreenBase::addButtonForMoga(VortButton* button) {
+void VortScreenBase::setNextFreeMogaIndexForButton(VortButton* button) {
     if (!button) return;
-    auto& buttons = mVariables->mogaButtons;
-    if (std::find(buttons.begin(), buttons.end(), button) != buttons.end()) return;
-    // The next free index: raised past every earlier button with the same one.
     for (bool clash = true; clash;) {
         clash = false;
-        for (VortButton* b : buttons) {
+        for (VortButton* b : mVariables->mogaButtons) {
+            if (b == button) break;  // only buttons registered before it
             if (b->getMogaIndex() == button->getMogaIndex()) {
                 button->setMogaIndex(button->getMogaIndex() + 1);
                 clash = true;
@@ -443,52 +571,85 @@ void VortScreenBase::addButtonForMoga(VortButton* button) {
             }
         }
     }
+}
+
+void VortScreenBase::addButtonForMoga(VortButton* button) {
+    if (!button) return;
+    auto& buttons = mVariables->mogaButtons;
+    if (std::find(buttons.begin(), buttons.end(), button) != buttons.end()) return;
+    setNextFreeMogaIndexForButton(button);
     buttons.push_back(button);
     if (buttons.size() == 1) setActiveMogaButton(button, false);
 }
 
 void VortScreenBase::removeButtonFromMoga(VortButton* button) {
-    if (mVariables->closing) {
-        if (mVariables->activeMogaButton == button) mVariables->activeMogaButton = nullptr;
+    VortScreenBaseVariables& v = *mVariables;
+    if (v.closing) {
+        if (v.activeMogaButton == button) v.activeMogaButton = nullptr;
         return;
     }
-    auto& buttons = mVariables->mogaButtons;
+    auto& buttons = v.mogaButtons;
     buttons.erase(std::remove(buttons.begin(), buttons.end(), button), buttons.end());
-    if (mVariables->activeMogaButton == button) {
-        mVariables->activeMogaButton = nullptr;
-        mVariables->activeMogaIndex = -9999999;
-        if (mVariables->mogaButtonsEnabled && VortMoga::isMogaConnectedStatic()) mogaGotoPrevButton();
+    if (v.activeMogaButton != button) return;
+    v.activeMogaButton = nullptr;
+    if (v.mogaButtonsEnabled && VortMoga::isMogaConnectedStatic()) {
+        // The previous one by index (from the removed button's index), wrapping.
+        mogaGotoPrevButton();
+        if (v.activeMogaButton)
+            v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
+        return;
     }
+    v.activeMogaIndex = MogaNavigation::NO_ACTIVE_INDEX;
 }
 
 void VortScreenBase::clearAllMogaButtons() {
     engine::log("before clear: %d", static_cast<int>(mVariables->mogaButtons.size()));
     mVariables->mogaButtons.clear();
     mVariables->activeMogaButton = nullptr;
-    mVariables->activeMogaIndex = -9999999;
+    mVariables->activeMogaIndex = MogaNavigation::NO_ACTIVE_INDEX;
 }
 
 void VortScreenBase::setActiveMogaButton(VortButton* button, bool force) {
-    if ((mVariables->mogaButtonsEnabled || force) && VortMoga::isMogaConnectedStatic()) {
-        if (mVariables->activeMogaButton) mVariables->activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(false, 0);
-        mVariables->activeMogaButton = button;
-        mVariables->activeMogaIndex = button ? button->getMogaIndex() : -9999999;
-        if (button) button->setMogaSelected_FOR_VORTSCREENBASE(true, 500);
+    VortScreenBaseVariables& v = *mVariables;
+    if ((v.mogaButtonsEnabled || force) && VortMoga::isMogaConnectedStatic()) {
+        if (v.activeMogaButton) v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(false, 0);
+        v.activeMogaButton = button;
+        v.activeMogaIndex = button ? button->getMogaIndex() : MogaNavigation::NO_ACTIVE_INDEX;
+        if (button) button->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
         return;
     }
-    mVariables->activeMogaButton = nullptr;
+    v.activeMogaButton = nullptr;
 }
 
 VortButton* VortScreenBase::getCurrentMogaSelectedButton() const { return mVariables->activeMogaButton; }
 
 void VortScreenBase::setSelectedButton(bool on) {
-    if (mVariables->activeMogaButton) mVariables->activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(on, 500);
+    if (mVariables->activeMogaButton)
+        mVariables->activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(on, MogaNavigation::SELECTED_Z_ORDER);
 }
 
 void VortScreenBase::setMogaButtonsEnabled(bool on) {
     mVariables->mogaButtonsEnabled = on;
     if (!on) setSelectedButton(false);
 }
+
+VortButton* VortScreenBase::getTouchedButtonOrNull(engine::Touch* touch, const std::vector<VortButton*>& buttons) {
+    VortButton* hit = nullptr;
+    for (VortButton* b : buttons)
+        if (b && b->touchInside(touch)) hit = b;
+    return hit;
+}
+
+VortButton* VortScreenBase::getTouchedMogaButtonOrNull(engine::Touch* touch) {
+    return getTouchedButtonOrNull(touch, getMogaButtons());
+}
+
+bool VortScreenBase::showMogaConnectedIfConnected(const std::string& image, const Vec2& position) {
+    if (!VortMoga::isMogaConnectedStatic()) return false;
+    return MogaNavigation::showConnectedBanner(this, image, position) != nullptr;
+}
+
+bool VortScreenBase::hasMogaDeviceID() const { return VortMoga::hasDeviceID(); }
 
 bool VortScreenBase::isMogaButtonsEnabled() const { return mVariables->mogaButtonsEnabled; }
 void VortScreenBase::setAccelerationAlpha(float alpha) { mVariables->accelerationFilterFactor = alpha; }

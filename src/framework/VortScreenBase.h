@@ -25,6 +25,7 @@
 //    closed screen, which stays valid until that call has returned.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Action.h"
@@ -145,8 +146,32 @@ public:
 
     bool isInitialised() const;
 
-    // --- gamepad navigation (see VortMoga) ------------------------------------
+    // --- gamepad navigation (see VortMoga and MogaNavigation) -----------------
+    // previous <-> next; anything else gives none.
+    static UIDirection getInverseDir(UIDirection direction);
+    // The per-frame step, run from update() before update_OverrideThis.
     void handleMogaStuff(float dt);
+    // Moves the selection for `direction`: at once on a new direction, then
+    // every MogaNavigation::REPEAT_SECONDS while it is held.
+    void handleMogaMovement(float dt, UIDirection direction);
+    // Horizontal when |x| > |y| (left direction for x < 0), else vertical
+    // (up direction for y > 0); y grows upwards.
+    UIDirection getMogaDirectionFromJoystick(const engine::Vec2& point, UIDirectionType& type);
+    // Presses the selected button when it is pressable from the gamepad.
+    void tryToPressActiveMogaButton();
+    // What d-pad up and left mean; down and right mean the inverse.
+    void setMogaUpDirection(UIDirection direction);
+    void setMogaLeftDirection(UIDirection direction);
+    // Raises the button's index past every earlier registered button with
+    // the same index.
+    void setNextFreeMogaIndexForButton(VortButton* button);
+    // The last button of the list under the touch, or null.
+    VortButton* getTouchedButtonOrNull(engine::Touch* touch, const std::vector<VortButton*>& buttons);
+    VortButton* getTouchedMogaButtonOrNull(engine::Touch* touch);
+    // With a gamepad connected: the "gamepad connected" banner on `image` at
+    // `position` (fractions of the screen); answers whether it showed.
+    bool showMogaConnectedIfConnected(const std::string& image, const engine::Vec2& position);
+    bool hasMogaDeviceID() const;
     void addButtonForMoga(VortButton* button);
     void removeButtonFromMoga(VortButton* button);
     void clearAllMogaButtons();

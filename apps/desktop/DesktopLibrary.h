@@ -1,0 +1,42 @@
+// The game library's entry points as the desktop host resolves them at run
+// time (the host links nothing of the game).
+#pragma once
+
+#include <cstdint>
+
+#include "entry/arena_entry.h"
+
+namespace desktop {
+
+// The JNI entries as the phone's runtime calls them: environment and
+// receiver (object or class) first; on the desktop both are null.
+using OnLoadFn = int (*)(void* vm, void* reserved);
+using InitFn = void (*)(void* env, void* thiz, int32_t width, int32_t height);
+using RenderFn = void (*)(void* env, void* thiz, float dt);
+using GamepadKeyFn = void (*)(void* env, void* clazz, int32_t keyCode, int32_t device);
+
+struct Library {
+    OnLoadFn onLoad = nullptr;
+    InitFn nativeInit = nullptr;
+    RenderFn nativeRender = nullptr;
+    decltype(&arena_installDesktopHost) installDesktopHost = nullptr;
+    decltype(&arena_saveScreenshot) saveScreenshot = nullptr;
+    decltype(&arena_frameCount) frameCount = nullptr;
+    decltype(&arena_isEndRequested) isEndRequested = nullptr;
+};
+
+// What the window mode needs on top.
+struct WindowLibrary {
+    decltype(&arena_renderToBuffer) renderToBuffer = nullptr;
+    decltype(&arena_touchesBegin) touchesBegin = nullptr;
+    decltype(&arena_touchesMove) touchesMove = nullptr;
+    decltype(&arena_touchesEnd) touchesEnd = nullptr;
+    decltype(&arena_touchesCancel) touchesCancel = nullptr;
+    decltype(&arena_keyDown) keyDown = nullptr;
+    GamepadKeyFn gamepadKeyDown = nullptr;
+    GamepadKeyFn gamepadKeyUp = nullptr;
+    decltype(&arena_gamepadKeyState) gamepadKeyState = nullptr;
+    decltype(&arena_gamepadConnected) gamepadConnected = nullptr;
+};
+
+}  // namespace desktop
