@@ -267,11 +267,13 @@ TEST_F(InteractiveWindow, EscapeReachesTheGameAsTheBackKey) {
 
 TEST_F(InteractiveWindow, KeyboardDrivesTheGamepadStateTheGameReads) {
     ASSERT_NE(openWindow(), 0ul) << desktop.transcript();
+    // Gamepad support starts with the first screen, a couple of frames after
+    // the window opens: give the start-up those frames first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     xdotool("keydown Right");
-    const int first = desktop.waitForAny({"gamepad: key 22 down", "gamepad: absent"});
-    ASSERT_NE(first, -1) << desktop.transcript();
-    if (first == 1)
-        GTEST_SKIP() << "the game made no gamepad support at start-up, so it ignores gamepad reports";
+    // The start-up switches gamepad support on with the first screen (before
+    // that the window may report the gamepad absent).
+    ASSERT_TRUE(desktop.waitFor("gamepad: key 22 down")) << desktop.transcript();
     EXPECT_TRUE(desktop.waitFor("gamepad: connected")) << desktop.transcript();
     xdotool("keyup Right");
     EXPECT_TRUE(desktop.waitFor("gamepad: key 22 up")) << desktop.transcript();
