@@ -7,7 +7,11 @@ class VortSliderNew;
 class IVortSliderListener {
 public:
     virtual ~IVortSliderListener() = default;
+    // Part of the interface for owners; no slider calls it.
     virtual void VortSliderPressed(int id) = 0;
+    // Asked before every touch step; false makes the slider ignore the touch.
     virtual bool VortSliderPressable(int id) { return true; }
+    // After a touch on a carousel ended and its glide to the chosen item has
+    // started.
     virtual void VortSliderSlided(VortSliderNew* slider) {}
 };

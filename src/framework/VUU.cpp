@@ -12,6 +12,8 @@
 #include "framework/VortButton.h"
 #include "framework/VortLayouter.h"
 #include "framework/VortScreenBase.h"
+#include "framework/VortSliderNew.h"
+#include "framework/VortSliderVertical.h"
 
 using engine::Label;
 using engine::Node;
@@ -786,6 +788,68 @@ VortButton* addTextButton(Node* parent, const std::string& text, const VortLayou
                           IVortButtonListener* listener, int id, engine::TextHAlignment alignment,
                           const Vec2& ownAnchor, FONTSIZE::FontSizeEnum fontSize) {
     return addOmbraTextButton(parent, text, layout, z, listener, id, alignment, ownAnchor, fontSize).button;
+}
+
+// --- sliders ----------------------------------------------------------------------
+
+namespace {
+// The slider's size: fractions of the parent's content size through the
+// parent's own scale (not its ancestors').
+Size sliderSize(const Node* parent, const Size& size) {
+    return Size(size.width * parent->getContentSize().width * parent->getScaleX(),
+                size.height * parent->getContentSize().height * parent->getScaleY());
+}
+}  // namespace
+
+VortSliderNew* addSliderHorizontalNew(Node* parent, const Vec2& pos, const Vec2& anchor, const Size& size, int z,
+                                      bool /*unused*/) {
+    if (!parent) {
+        ENGINE_ASSERT(false, "VUU::addSliderHorizontalNew: parent node should always exist!");
+        return nullptr;
+    }
+    const Size s = sliderSize(parent, size);
+    VortSliderNew* slider = VortSliderNew::create(0.f, 0.f, s.width, s.height, 1.f, nullptr, -1, 0.f);
+    parent->addChild(slider, z);
+    calculatePosition(parent, slider, pos, anchor, Vec2(0.f, 0.f), false, false);
+    return slider;
+}
+
+VortSliderVertical* addSliderVertical(Node* parent, const Vec2& pos, const Vec2& anchor, const Size& size, int z,
+                                      bool /*unused*/) {
+    if (!parent) {
+        ENGINE_ASSERT(false, "VUU::addSliderVertical: parent node should always exist!");
+        return nullptr;
+    }
+    const Size s = sliderSize(parent, size);
+    VortSliderVertical* slider =
+        VortSliderVertical::create(0.f, 0.f, s.width, s.height, 1.f, nullptr, -1, SLIDER_DIRECTION::VERTICAL);
+    parent->addChild(slider, z);
+    calculatePosition(parent, slider, pos, anchor, Vec2(0.f, 0.f), false, false);
+    return slider;
+}
+
+VortSliderVertical* addSliderVerticalNew(Node* parent, const VortLayout& layout, int z,
+                                         IVortSliderListener* listener) {
+    VortSliderVertical* slider = addSliderVertical(parent, layout.position, layout.anchor, layout.size, z, false);
+    if (slider) slider->setCallback(listener);
+    return slider;
+}
+
+VortSliderVertical* addScrollableLabel(Node* parent, const std::string& text, const Vec2& pos, const Vec2& anchor,
+                                       const Size& size, float lineHeightPixels, int z, bool /*equalMargins*/,
+                                       engine::TextHAlignment /*alignment*/) {
+    VortSliderVertical* slider = addSliderVertical(parent, pos, anchor, size, z, false);
+    if (!slider) return nullptr;
+    Node* container = createNodeDontAdd(slider, Size(1.f, 10.f));
+    Label* label = addLabelMultiLineHeightInPixels(container, text, Vec2(0.f, 0.f), Vec2(0.f, 0.f), 1.f,
+                                                   lineHeightPixels, 1, true, engine::TextHAlignment::LEFT,
+                                                   Vec2(0.5f, 0.5f));
+    if (label) {
+        container->setContentSize(Size(container->getContentSize().width, getHTotal(label)));
+        calculatePosition(container, label, Vec2(0.f, 1.f), Vec2(0.f, 1.f), label->getAnchorPoint(), true, false);
+    }
+    slider->addListNode(container);
+    return slider;
 }
 
 // --- colour and opacity ------------------------------------------------------------

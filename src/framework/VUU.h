@@ -21,8 +21,11 @@
 #include "framework/VortLayout.h"
 
 class IVortButtonListener;
+class IVortSliderListener;
 class VortButton;
 class VortScreenBase;
+class VortSliderNew;
+class VortSliderVertical;
 
 namespace VUU {
 
@@ -257,6 +260,26 @@ OmbraTextButton addOmbraTextButton(engine::Node* parent, const std::string& text
                                    engine::TextHAlignment alignment = engine::TextHAlignment::CENTER,
                                    const engine::Vec2& ownAnchor = LAYOUT_CENTER,
                                    FONTSIZE::FontSizeEnum fontSize = FONTSIZE::SIZE_UNCHANGED);
+
+// --- sliders -----------------------------------------------------------------
+// A slider of `size` times the parent's content size through the parent's
+// own scale, with item margin 1, no listener and id -1, added at z and placed
+// by pos / anchor with its own anchor (0, 0). The flags are not used.
+VortSliderNew* addSliderHorizontalNew(engine::Node* parent, const engine::Vec2& pos, const engine::Vec2& anchor,
+                                      const engine::Size& size, int z = 0, bool unused = false);
+// A vertical list (see VortSliderVertical).
+VortSliderVertical* addSliderVertical(engine::Node* parent, const engine::Vec2& pos, const engine::Vec2& anchor,
+                                      const engine::Size& size, int z = 0, bool unused = false);
+VortSliderVertical* addSliderVerticalNew(engine::Node* parent, const VortLayout& layout, int z,
+                                         IVortSliderListener* listener);
+// A vertical list holding one multi-line label (wrapped at the list's width,
+// lines lineHeightPixels apart, left aligned) whose first line starts at the
+// list's top-left corner. The equal-margin and alignment arguments have no
+// effect.
+VortSliderVertical* addScrollableLabel(engine::Node* parent, const std::string& text, const engine::Vec2& pos,
+                                       const engine::Vec2& anchor, const engine::Size& size, float lineHeightPixels,
+                                       int z = 0, bool equalMargins = false,
+                                       engine::TextHAlignment alignment = engine::TextHAlignment::LEFT);
 
 // --- colour and opacity ------------------------------------------------------
 // Only for nodes that draw with colour and opacity (sprites, labels, colour

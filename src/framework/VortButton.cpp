@@ -10,6 +10,7 @@
 #include "framework/MogaNavigation.h"
 #include "framework/VUU.h"
 #include "framework/VortScreenBase.h"
+#include "framework/VortSliderNew.h"
 
 using engine::Node;
 using engine::Size;
@@ -199,6 +200,18 @@ bool VortButton::isVisibleRecursive() const {
 
 VortScreenBase* VortButton::getVortScreenBaseFromParentsOrNull() const {
     return VUU::getVortScreenBaseFromParentsOrNull(const_cast<VortButton*>(this));
+}
+
+VortSliderInterface* VortButton::getOwningSliderInterfaceOrNull() const {
+    for (Node* n = getParent(); n; n = n->getParent())
+        if (auto* slider = dynamic_cast<VortSliderInterface*>(n)) return slider;
+    return nullptr;
+}
+
+VortSliderNew* VortButton::getOwningSliderOrNull() const {
+    for (Node* n = getParent(); n; n = n->getParent())
+        if (auto* slider = dynamic_cast<VortSliderNew*>(n)) return slider;
+    return nullptr;
 }
 
 void VortButton::updateSelected(bool selected) {

@@ -28,6 +28,8 @@
 
 class IVortButtonListener;
 class VortScreenBase;
+class VortSliderInterface;
+class VortSliderNew;
 
 class VortButton : public engine::Layer {
 public:
@@ -99,6 +101,11 @@ public:
     // This node and every ancestor visible.
     bool isVisibleRecursive() const;
     VortScreenBase* getVortScreenBaseFromParentsOrNull() const;
+    // The nearest ancestor that scrolls its items (a slider, or a screen that
+    // scrolls a map), or null.
+    VortSliderInterface* getOwningSliderInterfaceOrNull() const;
+    // The nearest ancestor that is a carousel, or null.
+    VortSliderNew* getOwningSliderOrNull() const;
 
     // --- text and icons -----------------------------------------------------
     // The label of a text button (tag TAG_LABEL on the normal look), or null.
