@@ -36,23 +36,4 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, con
     return sprite;
 }
 
-void addWingsToBomb(engine::Sprite* bomb, bool flap, uint8_t opacity) {
-    if (!bomb) return;
-    engine::Sprite* back = addPicture(bomb, "levels/wing_back.png", Vec2(0.26f, 0.40f), Vec2(0.80f, 0.61f),
-                                      engine::Size(0.7f, 0.7f), -1, false, Vec2(0.89f, 0.55f));
-    engine::Sprite* front = addPicture(bomb, "levels/wing_back.png", Vec2(0.83f, 0.51f), Vec2(0.22f, 0.25f),
-                                       engine::Size(0.7f, 0.7f), 1, false, Vec2(0.13f, 0.55f));
-    front->setFlippedX(true);
-    front->setRotation(-44.f);
-    back->setOpacity(opacity);
-    front->setOpacity(opacity);
-    if (!flap) return;
-    back->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::EaseIn::create(engine::RotateTo::create(0.3f, -27.f), 2.f),
-                                 engine::EaseIn::create(engine::RotateTo::create(0.36f, 0.f), 1.5f))));
-    front->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::EaseIn::create(engine::RotateTo::create(0.3f, 0.f), 2.f),
-                                 engine::EaseIn::create(engine::RotateTo::create(0.36f, -44.f), 1.5f))));
-}
-
 }  // namespace BoardPictures

@@ -23,8 +23,4 @@ engine::Sprite* addPicture(engine::Node* parent, const std::string& picture, con
 void placeChild(engine::Node* parent, engine::Node* child, const engine::Vec2& position, const engine::Vec2& anchor,
                 const engine::Size& size, int z, bool stretch, const engine::Vec2& ownAnchor = engine::Vec2(0.5f, 0.5f));
 
-// Two wings ("levels/wing_back.png") behind and in front of a bomb picture,
-// at the given opacity; with `flap` they beat for ever.
-void addWingsToBomb(engine::Sprite* bomb, bool flap, uint8_t opacity);
-
 }  // namespace BoardPictures

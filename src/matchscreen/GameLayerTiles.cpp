@@ -155,7 +155,7 @@ void addBombSpriteToTile(GameLayerImpl* layer, TileSprite* record, ModelTile* ce
     const float scale = RATEY * 0.2f * layer->getScaleRateCausedByGameAreaSize();
     sprite->setScale(scale);
     layer->getMapRootNode()->addChild(sprite, row * 10 + 101);
-    if (bomb->mBombType == BOMBS::BOMB_THROWN) BoardPictures::addWingsToBomb(sprite, true, 255);
+    if (bomb->mBombType == BOMBS::BOMB_THROWN) BOMBS::addWingsToBomb(sprite, true, 255);
     if (bomb->mBombType != BOMBS::BOMB_STUN) addFuseFlame(sprite, bomb->mBombType);
     VU::throbbingAnim(sprite, 0.95f, 1.15f, 0.3f);
     auto* shadow = engine::Sprite::create("misc/shadow.png");
@@ -854,7 +854,7 @@ GameLayer::BombFlightNodes GameLayerImpl::runBombThrowingAction(int bombType, Po
     };
     const Vec2 origin = position(from) + Vec2(0.f, 0.1f * WH);
     engine::Sprite* sprite = createBombPicture(bombType);
-    BoardPictures::addWingsToBomb(sprite, true, 255);
+    BOMBS::addWingsToBomb(sprite, true, 255);
     addFuseFlame(sprite, BOMBS::BOMB_DEFAULT);
     sprite->setPosition(origin + Vec2(0.f, 0.015f * WH));
     v->mapRoot->addChild(sprite, 100000);
@@ -921,7 +921,7 @@ engine::Node* GameLayerImpl::createBombLandingMarker(int bombType, PointInt targ
                             Vec2(static_cast<float>(target.x), static_cast<float>(target.y))) +
                         Vec2(0.f, WIN_HEIGHT * 0.015f));
     marker->setColor(engine::Color3B(150, 150, 150));
-    BoardPictures::addWingsToBomb(marker, false, 130);
+    BOMBS::addWingsToBomb(marker, false, 130);
     marker->setOpacity(130);
     v->mapRoot->addChild(marker, target.y * 10 + 101);
     return marker;
