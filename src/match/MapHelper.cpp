@@ -275,12 +275,12 @@ bool MapHelper::getRouteToTile(PointInt target, std::vector<PointInt>& route, bo
         if (!keepRouteOnFailure) route.clear();
         return false;
     }
-    std::vector<PointInt> built;
+    // The route always ends at the target: a user standing on it gets the
+    // one-cell route of its own cell, and arrives at once.
+    std::vector<PointInt> built{target};
     PointInt current = target;
     int guard = 0;
-    while (getDistance(current) > 0) {
-        built.push_back(current);
-        if (getDistance(current) == 1) break;
+    while (getDistance(current) > 1) {
         bool found = false;
         for (int direction : {JOYSTICK_LEFT, JOYSTICK_RIGHT, JOYSTICK_UP, JOYSTICK_DOWN}) {
             const PointInt n = step(current, direction);
@@ -290,6 +290,7 @@ bool MapHelper::getRouteToTile(PointInt target, std::vector<PointInt>& route, bo
             const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(current.x, current.y);
             if (cell && !cell->isPassableByFence(getOppositeDirection(direction))) continue;
             current = n;
+            built.push_back(current);
             found = true;
             break;
         }
