@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -274,9 +275,12 @@ public:
             if (character->canBeRemovedFromGameAndRecreatedAsGhost()) replaceByGhost(i);
         }
         if (running) {
+            const auto before = std::chrono::steady_clock::now();
             for (auto& bot : mBots) bot->updateBot(FRAME);
+            mBotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            ++mBotFrames;
             if (mAutopilot) mAutopilot->update();
-            checkForEndConditions();
+            if (mEndRule) checkForEndConditions();
         } else if (model.getGameState() == GAMESTATE_ENDING) {
             mEndingTime += FRAME;
             if (mEndingTime >= END_SCREEN_DELAY) model.setGameState(GAMESTATE_FINISHED);
@@ -300,6 +304,11 @@ public:
     long frames() const { return mFrame; }
     const std::vector<std::string>& trace() const { return mTrace; }
     int deaths() const { return mDeaths; }
+    // Without the end rule the round runs until it is stopped.
+    void setEndRuleEnabled(bool on) { mEndRule = on; }
+    // Wall time spent in the bots' decisions, and the frames they ran.
+    double botSeconds() const { return mBotSeconds; }
+    long botFrames() const { return mBotFrames; }
     int bombsSeen() const { return mBombsSeen; }
     int bricksAtStart() const { return mBricksAtStart; }
     int countBricks() const {
@@ -399,6 +408,9 @@ private:
     int mBombsSeen = 0;
     int mLastActive = 0;
     int mBricksAtStart = -1;
+    bool mEndRule = true;
+    double mBotSeconds = 0.0;
+    long mBotFrames = 0;
 };
 
 }  // namespace trainingmatch
