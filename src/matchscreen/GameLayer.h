@@ -9,8 +9,11 @@
 namespace engine {
 class Node;
 }
+class GameModel;
+class GameUI;
 class ModelCharacter;
 class ModelTile;
+class MonsterChar;
 
 class GameLayer {
 public:
@@ -50,4 +53,32 @@ public:
     virtual void moveBombSpriteFromTileToAnother(ModelTile* from, ModelTile* to) = 0;
     // A kicked bomb stopped: its sprite goes back to the cell centre.
     virtual void putBombSpriteOnTileCentre(ModelTile* tile) = 0;
+
+    // --- what the characters ask of the board ---------------------------
+    // Each has a neutral default, so boards that do not show characters
+    // need not implement them.
+
+    // The model the board shows, and its HUD.
+    virtual GameModel* getGameModel() const { return nullptr; }
+    virtual GameUI* getGameUI() const { return nullptr; }
+    // The node the cells and characters are drawn in.
+    virtual engine::Node* getMapRootNode() const { return nullptr; }
+    virtual float getScaleRateCausedByGameAreaSize() const { return 1.f; }
+    // Exact tile coordinates (column, row; row 0 at the top) to a board
+    // position and back. The default is a plain grid of 64 points per cell.
+    virtual engine::Vec2 convertTileCoordinatesToScreenCoordinates(const engine::Vec2& tile) const {
+        return engine::Vec2(tile.x * 64.f, -tile.y * 64.f);
+    }
+    virtual engine::Vec2 convertScreenCoordinatesToExactTileCoordinates(const engine::Vec2& point) const {
+        return engine::Vec2(point.x / 64.f, -point.y / 64.f);
+    }
+
+    // The round's counters of this device's player.
+    virtual void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses) {}
+    virtual void setPlayerCommittedSuicide() {}
+    virtual void increaseKillsByThisPlayer() {}
+    // A campaign hero asked a friendly merchant for its goods.
+    virtual void openMerchantShopDialog(MonsterChar* merchant) {}
+    // This device's player died in a training match: the ghost-mode offer.
+    virtual void openGhostModeDialog() {}
 };

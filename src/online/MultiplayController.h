@@ -40,6 +40,20 @@ public:
     // Message 'k' carrying the 34-byte item string.
     virtual void sendReverseBattleItemModificationsToOthers(int playerId, const uint8_t* itemString) = 0;
 
+    // What the characters report; neutral defaults so that controllers of
+    // tests need not implement them.
+    // Message 'd': the player of the record died, killed by killerId, in the
+    // blast that started at `time` (-1 none).
+    virtual void sendDeathToOthers(ModelCharacter* record, int killerId, float time) {}
+    // Message 'o': the player is stunned until endTime (match seconds).
+    virtual void sendStunnedStateToOthers(int playerId, float endTime) {}
+    // Message 'i': a curse passed from the infector to the infected player.
+    virtual void sendInfectedByPlayerToOthers(int infectedId, int infectorId) {}
+    // Message 'j': the player showed a greeting.
+    virtual void sendTauntTextToOthers(int playerId, int greeting) {}
+    // This device's player changed direction (its position goes out soon).
+    virtual void setDirectionChangedToTrue() {}
+
     // Actor numbers of the players in the room.
     virtual std::vector<int> getCurrentPlayerIds() = 0;
     virtual int getMaxPlayers() = 0;

@@ -1,0 +1,330 @@
+#include "match/MapHelper.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "framework/RandomEngine.h"
+#include "match/GameModel.h"
+#include "match/ModelBomb.h"
+#include "match/ModelTile.h"
+#include "monsters/BeamPylon.h"
+
+namespace {
+
+// The four neighbour orders a search may use; one is drawn per search.
+const int NEIGHBOUR_ORDERS[4][4] = {
+    {JOYSTICK_LEFT, JOYSTICK_RIGHT, JOYSTICK_UP, JOYSTICK_DOWN},
+    {JOYSTICK_DOWN, JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_LEFT},
+    {JOYSTICK_UP, JOYSTICK_LEFT, JOYSTICK_RIGHT, JOYSTICK_DOWN},
+    {JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_UP, JOYSTICK_LEFT},
+};
+
+PointInt step(PointInt p, int direction) {
+    const PointInt d = getDeltaIntFromDir(direction);
+    return PointInt(p.x + d.x, p.y + d.y);
+}
+
+bool isCurse(int item) { return item >= ITEM_CURSE_FASTBOMB && item <= ITEM_CURSE_NOPOWERBOMBS; }
+
+}  // namespace
+
+MapHelper::MapHelper(GameModel* model, bool noBombMaps) : mModel(model), mNoBombMaps(noBombMaps) { ensureSize(); }
+
+bool MapHelper::ensureSize() {
+    const int w = mModel ? mModel->getMapWidth() : 0;
+    const int h = mModel ? mModel->getMapHeight() : 0;
+    if (w != mWidth || h != mHeight) {
+        mWidth = w;
+        mHeight = h;
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        mDistance.assign(n, DISTANCE_UNKNOWN);
+        mDanger.assign(n, DANGER_SAFE);
+        mScore.assign(n, -1000);
+        mDistanceValid = mDangerValid = false;
+    }
+    return mWidth > 0 && mHeight > 0;
+}
+
+void MapHelper::invalidate() {
+    mDistanceValid = false;
+    mDangerValid = false;
+}
+
+bool MapHelper::isTileValid(PointInt p) const { return p.x >= 0 && p.y >= 0 && p.x < mWidth && p.y < mHeight; }
+
+bool MapHelper::isTileUndestroyable(PointInt p) const {
+    const ModelTile* cell = mModel ? mModel->getTileForCoordinatesOrNULL(p.x, p.y) : nullptr;
+    return !cell || cell->isUndestroyable();
+}
+
+void MapHelper::resetMap() {
+    if (!ensureSize()) return;
+    for (int y = 0; y < mHeight; ++y)
+        for (int x = 0; x < mWidth; ++x) {
+            const PointInt p(x, y);
+            const bool wall = isTileUndestroyable(p);
+            mDistance[static_cast<size_t>(index(p))] = wall ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
+            if (!mNoBombMaps) {
+                mDanger[static_cast<size_t>(index(p))] = wall ? DANGER_WALL : DANGER_SAFE;
+                mScore[static_cast<size_t>(index(p))] = wall ? -1 : -1000;
+            }
+        }
+    mSorted.clear();
+}
+
+int MapHelper::getDistance(PointInt p) const {
+    return isTileValid(p) ? mDistance[static_cast<size_t>(index(p))] : DISTANCE_UNKNOWN;
+}
+
+int MapHelper::getBombValueForPos(PointInt p) const {
+    return isTileValid(p) ? mDanger[static_cast<size_t>(index(p))] : DANGER_WALL;
+}
+
+int MapHelper::getScoreForPos(PointInt p) const { return isTileValid(p) ? mScore[static_cast<size_t>(index(p))] : -1; }
+
+// --- distance map ------------------------------------------------------------------
+
+bool MapHelper::acceptsNeighbour(const ModelTile* cell, int depth, bool& refusedByFenceOnly, int direction) const {
+    refusedByFenceOnly = false;
+    if (mBombsBlock && cell->mBomb) return false;
+    bool walkable;
+    if (mFlying) walkable = cell->isPassableByFlying(JOYSTICK_NONE);
+    else if (mSpikesAndTrapdoors) walkable = cell->isPassableByWalkingSPIKES_AND_TRAPDOORS_HAX(true, JOYSTICK_NONE);
+    else walkable = cell->isPassableByWalking(JOYSTICK_NONE);
+    walkable = walkable || cell->isCurrentlyDestroying();
+    if (!walkable && mSkipDestroyables == SKIP_DESTROYABLE_BLOCKS && cell->isDestroyable()) walkable = true;
+    if (!walkable && mSkipDestroyables == SKIP_SLIME && cell->isSlime()) walkable = true;
+    if (!walkable) return false;
+    if (mDangerousAsWalls && cell->isPotentiallyDangerousTile(mFlying ? MOVETYPE_FLYING : MOVETYPE_WALKING)) return false;
+
+    bool pylonAccepted = false;
+    if (const BeamPylon* pylon = cell->getBeamPylonOrNull_Hax()) {
+        if (!cell->isPermanentBeam()) {
+            const float window = static_cast<float>(depth - 1) * 0.6f + 0.75f;
+            if (!mBeamIgnore && cell->isBeamOrIsBeamJustShootingAgain(mModel, window)) return false;
+            pylonAccepted = mBeamTiming;
+        } else if (mBeamAvoidance && !(pylon->hasPowerSource() && mSpikesAndTrapdoors)) {
+            return false;
+        }
+    }
+    if (!pylonAccepted && mAvoidCurseItems && isCurse(cell->getTileItem())) return false;
+    if (!cell->isPassableByFence(direction)) {
+        refusedByFenceOnly = true;
+        return false;
+    }
+    return true;
+}
+
+void MapHelper::computeDistances(PointInt start) {
+    if (!mDangerValid || mNoBombMaps) {
+        resetMap();
+    } else {
+        // Keep the danger and score maps; only the distances start over.
+        for (int y = 0; y < mHeight; ++y)
+            for (int x = 0; x < mWidth; ++x)
+                mDistance[static_cast<size_t>(index(PointInt(x, y)))] =
+                    isTileUndestroyable(PointInt(x, y)) ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
+        mSorted.clear();
+    }
+    mStart = start;
+    mDistanceValid = true;
+    if (!isTileValid(start)) return;
+    const int order = RandomEngine::randomInt(0, 3);
+    mDistance[static_cast<size_t>(index(start))] = 0;
+    if (mRecordSorted) mSorted.push_back(start);
+    std::vector<PointInt> layer{start};
+    std::vector<PointInt> next;
+    for (int depth = 1; !layer.empty(); ++depth) {
+        next.clear();
+        for (const PointInt& from : layer) {
+            for (int direction : NEIGHBOUR_ORDERS[order]) {
+                const PointInt p = step(from, direction);
+                if (!isTileValid(p)) continue;
+                int& distance = mDistance[static_cast<size_t>(index(p))];
+                if (distance != DISTANCE_UNKNOWN) continue;
+                const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(p.x, p.y);
+                if (!cell) {
+                    distance = DISTANCE_BLOCKED;
+                    continue;
+                }
+                bool fenceOnly = false;
+                if (acceptsNeighbour(cell, depth, fenceOnly, direction)) {
+                    distance = depth;
+                    next.push_back(p);
+                    if (mRecordSorted) mSorted.push_back(p);
+                } else if (!fenceOnly) {
+                    distance = DISTANCE_BLOCKED;
+                }
+            }
+        }
+        layer.swap(next);
+        if (static_cast<int>(mSorted.size()) >= SORTED_LIMIT || depth > MAX_DEPTH) break;
+    }
+}
+
+void MapHelper::updateTilesDistancesIfNeeded(PointInt start) {
+    if (!ensureSize()) return;
+    if (mAvoidCurseItems != mLastAvoidCurseItems) {
+        mLastAvoidCurseItems = mAvoidCurseItems;
+        invalidate();
+    }
+    if (mDistanceValid && start == mStart) return;
+    computeDistances(start);
+}
+
+int MapHelper::getDistanceToTile(PointInt start, PointInt cell) {
+    updateTilesDistancesIfNeeded(start);
+    return getDistance(cell);
+}
+
+// --- danger and score -------------------------------------------------------------------
+
+int MapHelper::getThisTileScoreForBombing(PointInt p) const {
+    const ModelTile* cell = mModel ? mModel->getTileForCoordinatesOrNULL(p.x, p.y) : nullptr;
+    if (!cell) return 0;
+    int total = 0;
+    for (int direction : {JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT}) {
+        if (cell->getFenceForDirectionOrNull(direction)) continue;
+        const PointInt n1 = step(p, direction);
+        const ModelTile* a = mModel->getTileForCoordinatesOrNULL(n1.x, n1.y);
+        if (!a) continue;
+        if (a->isDestroyable()) {
+            total += 1;
+            continue;
+        }
+        if (!a->isPassableByWalking(JOYSTICK_NONE)) continue;
+        if (isCurse(a->getTileItem())) {
+            total += 3;
+            continue;
+        }
+        if (a->getTileItem() != ITEM_EMPTY) {
+            total -= 1;
+            continue;
+        }
+        if (a->getFenceForDirectionOrNull(direction)) continue;
+        const PointInt n2 = step(n1, direction);
+        const ModelTile* b = mModel->getTileForCoordinatesOrNULL(n2.x, n2.y);
+        if (!b) continue;
+        if (b->isDestroyable()) total += 1;
+        else if (isCurse(b->getTileItem())) total += 2;
+    }
+    return total;
+}
+
+void MapHelper::updateBombs(int itemCount) {
+    if (mNoBombMaps || mDangerValid || !ensureSize()) return;
+    if (!mDistanceValid) resetMap();
+    mDangerValid = true;
+    auto danger = [&](PointInt p) -> int& { return mDanger[static_cast<size_t>(index(p))]; };
+    auto score = [&](PointInt p) -> int& { return mScore[static_cast<size_t>(index(p))]; };
+    // Undestroyable cells keep their marks; everything else starts safe.
+    for (int y = 0; y < mHeight; ++y)
+        for (int x = 0; x < mWidth; ++x)
+            if (!isTileUndestroyable(PointInt(x, y))) danger(PointInt(x, y)) = DANGER_SAFE;
+    for (int y = 0; y < mHeight; ++y) {
+        for (int x = 0; x < mWidth; ++x) {
+            const PointInt p(x, y);
+            const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(x, y);
+            if (!cell || cell->isUndestroyable()) continue;
+            if (cell->getTileState() == TILESTATE_BEAM_PYLON && !cell->mBomb) {
+                danger(p) = 0;
+                continue;
+            }
+            if (!cell->isEmptyOrCurrentlyDestroying()) continue;
+            if (cell->mBomb) {
+                score(p) = -100;
+                danger(p) = 0;
+                const int range = cell->mBomb->mRange;
+                for (int direction : {JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT}) {
+                    PointInt q = p;
+                    for (int s = 1; s <= range + 1; ++s) {
+                        q = step(q, direction);
+                        const ModelTile* t = mModel->getTileForCoordinatesOrNULL(q.x, q.y);
+                        if (!t || !t->isPassableByFire(direction)) break;
+                        int& d = danger(q);
+                        // Several bombs: the soonest reach counts.
+                        if (d < 0 || s < d) d = s;
+                        if (t->getTileItem() != ITEM_EMPTY) break;
+                    }
+                }
+                continue;
+            }
+            const int item = cell->getTileItem();
+            if (item >= ITEM_BOMBAMOUNT && item <= ITEM_IMMORTAL) {
+                if (item == ITEM_IMMORTAL) score(p) = 200;
+                else score(p) = itemCount <= 3 ? 100 : itemCount <= 6 ? 30 : itemCount <= 9 ? 20 : 15;
+            } else if (item >= ITEM_CURSE_FASTBOMB) {
+                score(p) = -100;
+            } else {
+                score(p) = getThisTileScoreForBombing(p);
+            }
+        }
+    }
+}
+
+// --- routes -------------------------------------------------------------------------------
+
+bool MapHelper::getRouteToTile(PointInt target, std::vector<PointInt>& route, bool keepRouteOnFailure) {
+    if (!isTileValid(target)) {
+        engine::log("MapHelper::getRouteToTile, targetPos not inside tile!");
+        if (!keepRouteOnFailure) route.clear();
+        return false;
+    }
+    if (getDistance(target) < 0) {
+        if (!keepRouteOnFailure) route.clear();
+        return false;
+    }
+    // The route always ends at the target: a user standing on it gets the
+    // one-cell route of its own cell, and arrives at once.
+    std::vector<PointInt> built{target};
+    PointInt current = target;
+    int guard = 0;
+    while (getDistance(current) > 1) {
+        bool found = false;
+        for (int direction : {JOYSTICK_LEFT, JOYSTICK_RIGHT, JOYSTICK_UP, JOYSTICK_DOWN}) {
+            const PointInt n = step(current, direction);
+            const int d = getDistance(n);
+            if (d < 0 || d >= getDistance(current)) continue;
+            // The move n -> current enters current from the opposite side.
+            const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(current.x, current.y);
+            if (cell && !cell->isPassableByFence(getOppositeDirection(direction))) continue;
+            current = n;
+            built.push_back(current);
+            found = true;
+            break;
+        }
+        if (!found || ++guard > 300) {
+            engine::log("WOT. Could not find route.");
+            if (!keepRouteOnFailure) route.clear();
+            return false;
+        }
+    }
+    route.assign(built.rbegin(), built.rend());
+    return true;
+}
+
+bool MapHelper::getRouteToTileCOMPLETE_FOR_MONSTERS(PointInt start, PointInt target, std::vector<PointInt>& route,
+                                                     bool forceRecompute) {
+    if (forceRecompute) mDistanceValid = false;
+    updateTilesDistancesIfNeeded(start);
+    return getRouteToTile(target, route, false);
+}
+
+bool MapHelper::getAlternativeRouteToTileImpl(PointInt start, PointInt target, std::vector<PointInt>& route,
+                                              std::vector<PointInt>& alternative) {
+    alternative.clear();
+    if (route.size() < 4) return false;
+    const PointInt blocked = route[route.size() - 2];
+    ModelTile* cell = mModel ? mModel->getTileForCoordinatesOrNULL(blocked.x, blocked.y) : nullptr;
+    if (!cell) return false;
+    const int state = cell->getTileState();
+    cell->setState(TILESTATE_WALL);
+    resetMap();
+    mDistanceValid = false;
+    computeDistances(start);
+    const bool found = getRouteToTile(target, alternative, false);
+    cell->setState(state);
+    invalidate();
+    return found;
+}

@@ -1,0 +1,105 @@
+// Grid navigation for bots and monster AI: a breadth-first distance map from
+// one cell, a danger map of the cells that bombs will burn, a score map of
+// what is worth going for, the bombing value of a cell and routes.
+//
+// Grids have the map's size. Distance: -2 unknown, -1 blocked, otherwise
+// steps from the start. Danger: -2 safe, -1 wall, otherwise the step at
+// which a blast reaches the cell (0 the bomb's own cell). The sorted list
+// holds the reachable cells nearest first (the start first); the search
+// stops once it holds 30 cells, so users only look near themselves.
+#pragma once
+
+#include <vector>
+
+#include "match/GameDefinitions.h"
+
+class GameModel;
+class ModelTile;
+
+class MapHelper {
+public:
+    enum SkipDestroyablesEnum : int {
+        SKIP_NONE = 0,
+        SKIP_DESTROYABLE_BLOCKS = 1,  // destroyable blocks count as passable
+        SKIP_SLIME = 2,               // slime counts as passable
+    };
+    static constexpr int SORTED_LIMIT = 30;
+    static constexpr int MAX_DEPTH = 999;
+    static constexpr int DISTANCE_UNKNOWN = -2;
+    static constexpr int DISTANCE_BLOCKED = -1;
+    static constexpr int DANGER_SAFE = -2;
+    static constexpr int DANGER_WALL = -1;
+
+    // noBombMaps: only distances are kept (no danger or score maps).
+    MapHelper(GameModel* model, bool noBombMaps);
+
+    // --- options -----------------------------------------------------------
+    bool mFlying = false;
+    bool mSpikesAndTrapdoors = false;
+    bool mBombsBlock = true;
+    bool mDangerousAsWalls = false;
+    int mSkipDestroyables = SKIP_NONE;
+    bool mAvoidCurseItems = true;
+    bool mRecordSorted = true;
+    bool mBeamTiming = false;
+    bool mBeamAvoidance = false;
+    bool mBeamIgnore = false;
+
+    // --- maps ----------------------------------------------------------------
+    // Both maps must be recomputed on their next use.
+    void invalidate();
+    bool isDistanceMapValid() const { return mDistanceValid; }
+    bool isDangerMapValid() const { return mDangerValid; }
+    // Recomputes the distance map from `start` when it is invalid (or was
+    // made from another start).
+    void updateTilesDistancesIfNeeded(PointInt start);
+    // Recomputes the danger and score maps when invalid; itemCount is the
+    // user's bomb-amount plus bomb-power items (it weighs items).
+    void updateBombs(int itemCount);
+    void resetMap();
+
+    int getDistanceToTile(PointInt start, PointInt cell);
+    // The distance in the current map (-2 outside).
+    int getDistance(PointInt cell) const;
+    int getBombValueForPos(PointInt cell) const;  // the danger value
+    int getScoreForPos(PointInt cell) const;
+    // What a bomb on the cell would destroy or clear: higher is better.
+    int getThisTileScoreForBombing(PointInt cell) const;
+    const std::vector<PointInt>& getSortedList() const { return mSorted; }
+
+    // --- routes ------------------------------------------------------------------
+    // The cells from distance 1 to the target in the current distance map;
+    // false when the target cannot be reached (the route is cleared unless
+    // keepRouteOnFailure).
+    bool getRouteToTile(PointInt target, std::vector<PointInt>& route, bool keepRouteOnFailure);
+    bool getRouteToTileCOMPLETE_FOR_MONSTERS(PointInt start, PointInt target, std::vector<PointInt>& route,
+                                              bool forceRecompute);
+    // A route that avoids the second-to-last cell of the usual one (routes
+    // of 4 cells or more).
+    bool getAlternativeRouteToTileImpl(PointInt start, PointInt target, std::vector<PointInt>& route,
+                                       std::vector<PointInt>& alternative);
+
+    bool isTileValid(PointInt cell) const;
+    bool isTileUndestroyable(PointInt cell) const;
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+
+private:
+    bool ensureSize();
+    int index(PointInt p) const { return p.y * mWidth + p.x; }
+    bool acceptsNeighbour(const ModelTile* cell, int depth, bool& refusedByFenceOnly, int direction) const;
+    void computeDistances(PointInt start);
+
+    GameModel* mModel;
+    bool mNoBombMaps;
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<int> mDistance;
+    std::vector<int> mDanger;
+    std::vector<int> mScore;
+    std::vector<PointInt> mSorted;
+    bool mDistanceValid = false;
+    bool mDangerValid = false;
+    bool mLastAvoidCurseItems = true;
+    PointInt mStart{-1, -1};
+};

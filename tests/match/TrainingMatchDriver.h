@@ -1,0 +1,416 @@
+// A whole offline training match without a screen: the match model, a board
+// that only keeps the characters in a node, a HUD whose joystick and bomb
+// button an autopilot works (the same channel a person's thumbs use), three
+// bots, and the end rule of a classic training battle (last one standing;
+// nobody left or time over: a draw). Each frame follows the match screen's
+// order: the model, the inner cells, the characters (in sub-steps inside
+// their update), then the bots.
+//
+// Shared by the match tests and the training benchmark.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "framework/RandomEngine.h"
+#include "framework/VortLayout.h"
+#include "match/BaseChar.h"
+#include "match/Bot.h"
+#include "match/GameChar.h"
+#include "match/GameModel.h"
+#include "match/MapHelper.h"
+#include "match/ModelBomb.h"
+#include "match/ModelCharacter.h"
+#include "match/ModelTile.h"
+#include "match/SapperMap.h"
+#include "matchscreen/GameLayer.h"
+#include "matchscreen/GameUI.h"
+
+namespace trainingmatch {
+
+// A HUD with no screen: the autopilot sets the stick and presses the button.
+class HeadlessHUD : public GameUI {
+public:
+    int getCurrentJoystickDirection() override { return direction; }
+    bool isButtonTaunt1Pressed() override { return false; }
+    bool isSpeedUpActive() override { return false; }
+    void showHitEffect() override {}
+    void showCurseEffect() override { ++curseFlashes; }
+    void showShieldEffect() override {}
+    void showSpecialItemButton(int item) override {}
+    void showOrDismissKickBombIcon() override {}
+    void playerDied(int victimId, int killerId, bool showMessage) override { deaths.push_back({victimId, killerId}); }
+
+    int direction = JOYSTICK_NONE;
+    int curseFlashes = 0;
+    std::vector<std::array<int, 2>> deaths;
+};
+
+// The board as the characters see it: conversions, the map root, counters.
+class HeadlessBoard : public GameLayer {
+public:
+    HeadlessBoard(GameModel* model, GameUI* hud) : mModel(model), mHud(hud), mRoot(engine::make<engine::Node>()) {}
+    void initGame() override {}
+    void createWaterEdges() override {}
+    void resetBackgroundSprite() override {}
+    void playerDiedRecheckWinConditionsOnNextFrame() override { recheck = true; }
+    void recreateBombSpriteForTile(int, int) override {}
+    void setShouldRecreateExplosionForTile(ModelTile*) override {}
+    void removeGhostAsPlayerLeft(ModelCharacter*) override {}
+    BombFlightNodes runBombThrowingAction(int, PointInt, PointInt, float, bool) override { return {}; }
+    engine::Node* createBombLandingMarker(int, PointInt) override { return nullptr; }
+    void runItemThrowingAction(int, int, int, engine::Vec2, float) override {}
+    void showSlimeTriedToMoveToAdjacentTileAnimation(ModelTile*, ModelTile*) override {}
+    void createMotionStreakSpriteForBombInTile(ModelTile*) override {}
+    void moveBombSpriteFromTileToAnother(ModelTile*, ModelTile*) override {}
+    void putBombSpriteOnTileCentre(ModelTile*) override {}
+
+    GameModel* getGameModel() const override { return mModel; }
+    GameUI* getGameUI() const override { return mHud; }
+    engine::Node* getMapRootNode() const override { return mRoot.get(); }
+    void increaseKillsByThisPlayer() override { ++kills; }
+    void setPlayerCommittedSuicide() override { suicide = true; }
+    void openGhostModeDialog() override { ++ghostModeOffers; }
+
+    bool recheck = false;
+    int kills = 0;
+    bool suicide = false;
+    int ghostModeOffers = 0;
+
+private:
+    GameModel* mModel;
+    GameUI* mHud;
+    engine::RefPtr<engine::Node> mRoot;
+};
+
+// Plays this device's player through the HUD: flees blasts, fetches items,
+// bombs bricks when a way out exists, and chases the living as a ghost.
+class Autopilot {
+public:
+    Autopilot(GameModel* model, HeadlessHUD* hud) : mModel(model), mHud(hud), mMap(model, false) {}
+
+    void update() {
+        ModelCharacter* me = mModel->getOurPlayer();
+        GameChar* character = me ? me->mCharacter : nullptr;
+        if (!character || mModel->getGameState() != GAMESTATE_RUNNING) return;
+        if (!me->mAlive) {
+            chase(character);
+            return;
+        }
+        const PointInt own = character->getWholeTilePosition();
+        const int items = me->getItemCount(ITEM_BOMBAMOUNT) + me->getItemCount(ITEM_BOMBPOWER);
+        mMap.invalidate();
+        mMap.updateTilesDistancesIfNeeded(own);
+        mMap.updateBombs(items);
+        const bool inDanger = mMap.getBombValueForPos(own) >= 0;
+        const bool targetUnsafe = !mRoute.empty() && mMap.getBombValueForPos(mRoute.back()) >= 0;
+        if (inDanger || targetUnsafe) {
+            planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0; });
+        } else if (mRoute.empty()) {
+            if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 && wayOut(own, me)) {
+                pressBomb(character);
+                planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; });
+            } else if (!planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && mMap.getScoreForPos(p) > 9; }) &&
+                       !planTo([&](PointInt p) {
+                           return p != own && mMap.getBombValueForPos(p) < 0 && mMap.getThisTileScoreForBombing(p) > 0;
+                       })) {
+                const auto& sorted = mMap.getSortedList();
+                if (!sorted.empty()) {
+                    const PointInt p = sorted[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(sorted.size()) - 1))];
+                    if (mMap.getBombValueForPos(p) < 0) mMap.getRouteToTile(p, mRoute, false);
+                }
+            }
+        }
+        follow(character);
+    }
+
+private:
+    template <class Accept>
+    bool planTo(Accept accept) {
+        for (const PointInt& p : mMap.getSortedList())
+            if (accept(p)) {
+                mMap.getRouteToTile(p, mRoute, false);
+                return true;
+            }
+        return false;
+    }
+
+    // A blast from this cell would leave a safe cell to run to.
+    bool wayOut(PointInt own, ModelCharacter* me) {
+        ModelTile* cell = mModel->getTileForCoordinatesOrNULL(own.x, own.y);
+        if (!cell || cell->mBomb) return false;
+        ModelBomb pretend;
+        pretend.mRange = me->getItemCount(ITEM_BOMBPOWER) + 2;
+        cell->mBomb = &pretend;
+        mMap.invalidate();
+        mMap.updateTilesDistancesIfNeeded(own);
+        mMap.updateBombs(0);
+        bool safe = false;
+        for (const PointInt& p : mMap.getSortedList())
+            if (mMap.getBombValueForPos(p) < 0) safe = true;
+        cell->mBomb = nullptr;
+        mMap.invalidate();
+        mMap.updateTilesDistancesIfNeeded(own);
+        mMap.updateBombs(0);
+        return safe;
+    }
+
+    // What the HUD's bomb button does: taken while running, from 0.25 s on.
+    void pressBomb(GameChar* character) {
+        if (mModel->getGameState() == GAMESTATE_RUNNING && mModel->getTimeElapsed() >= 0.25f)
+            character->setBombButtonPressed(GameChar::BUTTON_BOMB);
+    }
+
+    void follow(GameChar* character) {
+        const engine::Vec2 at = character->getExactTilePosition();
+        while (!mRoute.empty()) {
+            const PointInt next = mRoute.front();
+            if (std::fabs(next.x - at.x) <= 0.1f && std::fabs(next.y - at.y) <= 0.1f) mRoute.erase(mRoute.begin());
+            else break;
+        }
+        if (mRoute.empty()) {
+            mHud->direction = JOYSTICK_NONE;
+            return;
+        }
+        const PointInt next = mRoute.front();
+        const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(next.x, next.y);
+        if (cell && (cell->mFireTimeLeft > 0.f || cell->mBomb)) {
+            mRoute.clear();
+            mHud->direction = JOYSTICK_NONE;
+            return;
+        }
+        mHud->direction = direction(next.x - at.x, next.y - at.y);
+    }
+
+    void chase(GameChar* ghost) {
+        const engine::Vec2 at = ghost->getExactTilePosition();
+        const ModelCharacter* best = nullptr;
+        float bestDistance = 0.f;
+        for (const ModelCharacter* other : mModel->getModelCharacters()) {
+            if (!other->mAlive) continue;
+            const float d = (other->mX - at.x) * (other->mX - at.x) + (other->mY - at.y) * (other->mY - at.y);
+            if (!best || d < bestDistance) {
+                best = other;
+                bestDistance = d;
+            }
+        }
+        mHud->direction = best ? direction(best->mX - at.x, best->mY - at.y) : JOYSTICK_NONE;
+    }
+
+    static int direction(float dx, float dy) {
+        if (dx == 0.f && dy == 0.f) return JOYSTICK_NONE;
+        if (std::fabs(dx) > std::fabs(dy)) return dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
+        return dy > 0.f ? JOYSTICK_DOWN : JOYSTICK_UP;
+    }
+
+    GameModel* mModel;
+    HeadlessHUD* mHud;
+    MapHelper mMap;
+    std::vector<PointInt> mRoute;
+};
+
+class TrainingMatch {
+public:
+    static constexpr float FRAME = 1.f / 30.f;
+    static constexpr float END_SCREEN_DELAY = 3.5f;
+
+    // With autopilot false every player, this device's too, is a bot.
+    TrainingMatch(long seed, std::array<int, 3> persons, bool autopilot = true) {
+        srand48(seed);
+        Bot::clearBotCostumesForTests();
+        initValues(800.f, 480.f);
+        mModel = std::make_unique<GameModel>(GAMEMODE_SINGLEPLAYER, GAMETYPE_TRAINING, BATTLETYPE_CLASSIC, 0, 1);
+        mHud = engine::RefPtr<HeadlessHUD>(engine::make<HeadlessHUD>());
+        mBoard = std::make_unique<HeadlessBoard>(mModel.get(), mHud.get());
+        mModel->setGameLayer(mBoard.get());
+        int i = 0;
+        for (ModelCharacter* record : mModel->getModelCharacters()) {
+            if (record->mPlayerType == PLAYERTYPE_BOT) {
+                mBots.push_back(std::make_unique<Bot>(mModel.get(), record->mPlayerId, persons[static_cast<size_t>(i % 3)]));
+                ++i;
+            } else if (!autopilot) {
+                mBots.push_back(std::make_unique<Bot>(mModel.get(), record->mPlayerId, 16));
+            }
+        }
+        if (autopilot) mAutopilot = std::make_unique<Autopilot>(mModel.get(), mHud.get());
+        for (ModelCharacter* record : mModel->getModelCharacters()) addCharacter(record, "characters/Hahmo.json",
+                                                                               "characters/hahmo_orange.atlas");
+        mModel->setTimeToMatchStartAndStartTimerMS(3000);
+    }
+
+    ~TrainingMatch() {
+        // The board goes before the model: characters point at its records.
+        mBots.clear();
+        for (auto& c : mChars) c->removeFromParent();
+        mChars.clear();
+        mModel->setGameLayer(nullptr);
+        mModel.reset();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+
+    // One frame of 1/30 s.
+    void step() {
+        GameModel& model = *mModel;
+        model.update(FRAME);
+        if (SapperMap* map = model.getMap_DontAssertIfNull()) {
+            const int w = static_cast<int>(map->getWidth());
+            const int h = static_cast<int>(map->getHeight());
+            for (int y = 1; y < h - 1; ++y)
+                for (int x = 1; x < w - 1; ++x)
+                    if (ModelTile* cell = map->getTileOrNULL(x, y)) cell->updateTile(&model, FRAME);
+        }
+        const bool running = model.getGameState() == GAMESTATE_RUNNING;
+        for (size_t i = 0; i < mChars.size(); ++i) {
+            GameChar* character = mChars[i].get();
+            character->update_VORT_VERSION(running ? FRAME : 0.f, false);
+            character->updateAnimation(FRAME);
+            if (character->canBeRemovedFromGameAndRecreatedAsGhost()) replaceByGhost(i);
+        }
+        if (running) {
+            const auto before = std::chrono::steady_clock::now();
+            for (auto& bot : mBots) bot->updateBot(FRAME);
+            mBotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            ++mBotFrames;
+            if (mAutopilot) mAutopilot->update();
+            if (mEndRule) checkForEndConditions();
+        } else if (model.getGameState() == GAMESTATE_ENDING) {
+            mEndingTime += FRAME;
+            if (mEndingTime >= END_SCREEN_DELAY) model.setGameState(GAMESTATE_FINISHED);
+        }
+        ++mFrame;
+        traceFrame();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+
+    // Plays until Finished (or the frame limit); true when it finished.
+    bool run(int maxFrames = 30 * 110) {
+        while (mModel->getGameState() != GAMESTATE_FINISHED && mFrame < maxFrames) step();
+        return mModel->getGameState() == GAMESTATE_FINISHED;
+    }
+
+    GameModel& model() { return *mModel; }
+    HeadlessHUD& hud() { return *mHud; }
+    HeadlessBoard& board() { return *mBoard; }
+    const std::vector<std::unique_ptr<Bot>>& bots() const { return mBots; }
+    int winner() const { return mWinner; }
+    long frames() const { return mFrame; }
+    const std::vector<std::string>& trace() const { return mTrace; }
+    int deaths() const { return mDeaths; }
+    // Without the end rule the round runs until it is stopped.
+    void setEndRuleEnabled(bool on) { mEndRule = on; }
+    // Wall time spent in the bots' decisions, and the frames they ran.
+    double botSeconds() const { return mBotSeconds; }
+    long botFrames() const { return mBotFrames; }
+    int bombsSeen() const { return mBombsSeen; }
+    int bricksAtStart() const { return mBricksAtStart; }
+    int countBricks() const {
+        int bricks = 0;
+        const SapperMap* map = mModel->getMap_DontAssertIfNull();
+        for (unsigned y = 0; map && y < map->getHeight(); ++y)
+            for (unsigned x = 0; x < map->getWidth(); ++x)
+                if (const ModelTile* c = map->getTileOrNULL(x, y); c && c->getTileState() == TILESTATE_BRICK) ++bricks;
+        return bricks;
+    }
+
+private:
+    void addCharacter(ModelCharacter* record, const char* skeleton, const char* atlas) {
+        const engine::Vec2 at = mBoard->convertTileCoordinatesToScreenCoordinates(record->getPosition());
+        auto* character = new GameChar(mBoard.get(), record, skeleton, atlas, at,
+                                       record->mPlayerType == PLAYERTYPE_BOT ? "bot" : "me");
+        mBoard->getMapRootNode()->addChild(character, 100);
+        mChars.emplace_back(character);
+        character->initChar();
+        if (mBricksAtStart < 0) mBricksAtStart = countBricks();
+    }
+
+    void replaceByGhost(size_t i) {
+        engine::RefPtr<GameChar> old = mChars[i];
+        ModelCharacter* record = old->getModelChar();
+        auto* ghost = new GameChar(mBoard.get(), record, "characters/ghost.json", "characters/ghost.atlas",
+                                   old->getPosition(), old->getName());
+        mBoard->getMapRootNode()->addChild(ghost, old->getLocalZOrder());
+        old->removeFromParent();
+        mChars[i] = ghost;
+    }
+
+    void checkForEndConditions() {
+        const GameModel& model = *mModel;
+        int alive = 0;
+        int last = 0;
+        for (const ModelCharacter* record : model.getModelCharacters())
+            if (record->mAlive) {
+                ++alive;
+                last = record->mPlayerId;
+            }
+        const bool timeOver = model.isTimeElapsed();
+        int decided = -999;
+        if (alive == 1 && !timeOver) decided = last;
+        else if (alive == 0 || timeOver) decided = 0;
+        if (decided == -999) return;
+        mWinner = decided;
+        mModel->setGameState(GAMESTATE_ENDING);
+        char line[64];
+        std::snprintf(line, sizeof line, "end t=%.3f winner=%d", model.getTimeElapsed(), decided);
+        mTrace.push_back(line);
+    }
+
+    void traceFrame() {
+        for (const ModelCharacter* record : mModel->getModelCharacters()) {
+            const bool wasAlive = mAlive[static_cast<size_t>(record->mPlayerId % 8)];
+            if (wasAlive && !record->mAlive) {
+                ++mDeaths;
+                char line[80];
+                std::snprintf(line, sizeof line, "death f=%ld id=%d killer=%d", mFrame, record->mPlayerId,
+                              record->mKiller);
+                mTrace.push_back(line);
+            }
+            mAlive[static_cast<size_t>(record->mPlayerId % 8)] = record->mAlive;
+        }
+        countBombsDropped();
+        if (mFrame % 30 != 0) return;
+        std::string line = "t=" + std::to_string(mFrame / 30);
+        for (const ModelCharacter* record : mModel->getModelCharacters()) {
+            char part[64];
+            std::snprintf(part, sizeof part, " %d:(%.3f,%.3f)%c", record->mPlayerId, record->mX, record->mY,
+                          record->mAlive ? 'a' : (record->mGhost ? 'g' : 'd'));
+            line += part;
+        }
+        mTrace.push_back(line);
+    }
+
+    void countBombsDropped() {
+        int total = 0;
+        for (const ModelCharacter* record : mModel->getModelCharacters()) total += record->mActiveBombs;
+        if (total > mLastActive) mBombsSeen += total - mLastActive;
+        mLastActive = total;
+    }
+
+    std::unique_ptr<GameModel> mModel;
+    engine::RefPtr<HeadlessHUD> mHud;
+    std::unique_ptr<HeadlessBoard> mBoard;
+    std::vector<std::unique_ptr<Bot>> mBots;
+    std::unique_ptr<Autopilot> mAutopilot;
+    std::vector<engine::RefPtr<GameChar>> mChars;
+    long mFrame = 0;
+    float mEndingTime = 0.f;
+    int mWinner = -999;
+    std::vector<std::string> mTrace;
+    std::array<bool, 8> mAlive{true, true, true, true, true, true, true, true};
+    int mDeaths = 0;
+    int mBombsSeen = 0;
+    int mLastActive = 0;
+    int mBricksAtStart = -1;
+    bool mEndRule = true;
+    double mBotSeconds = 0.0;
+    long mBotFrames = 0;
+};
+
+}  // namespace trainingmatch
