@@ -212,7 +212,7 @@ TEST_F(PlayerCharTest, BlastDeathByBattleType) {
         EXPECT_FALSE(ch->canBeRemovedFromGameAndRecreatedAsGhost());
         frames(ch, 3 * 30 + 1);
         EXPECT_TRUE(ch->canBeRemovedFromGameAndRecreatedAsGhost()) << c.battleType;
-        if (c.battleType == BATTLETYPE_TERRITORY) EXPECT_FALSE(ch->isRespawnPending());
+        if (c.battleType == BATTLETYPE_TERRITORY) { EXPECT_FALSE(ch->isRespawnPending()); }
     }
 }
 
