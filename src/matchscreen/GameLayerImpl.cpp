@@ -98,7 +98,8 @@ GameLayerImpl::GameLayerImpl(GameScreen* screen, const Vec2& positionFractions, 
 
 GameLayerImpl::~GameLayerImpl() {
     // The model outlives the board (a rematch builds a new board on it); it
-    // must not call a board that is gone.
+    // must not call a board that is gone, nor reach its characters.
+    if (v->model) detachCharactersFromModel();
     if (v->model && v->model->getGameLayer() == this) v->model->setGameLayer(nullptr);
     v->grid.reset();
 }
@@ -188,6 +189,7 @@ int GameLayerImpl::getAmountOfVideoAdsShownForThisLevel() const { return v->vide
 
 void GameLayerImpl::deleteGameModelIfExists() {
     if (!v->model) return;
+    detachCharactersFromModel();
     GameModel* model = v->model;
     v->model = nullptr;
     if (model->getGameLayer() == this) model->setGameLayer(nullptr);
@@ -221,32 +223,7 @@ engine::Animation* GameLayerImpl::getExplosionAnimation(int kind) const {
 
 // --- GameLayer calls of the model ------------------------------------------------------------------
 
-void GameLayerImpl::initGame() {
-    if (!v->model || !v->model->getMap_DontAssertIfNull()) {
-        engine::log("GameLayer::initGame without a model or map");
-        return;
-    }
-    initTileSprites();
-    const GameModel* m = v->model;
-    v->cameraFollows = m->getGameMode() == GAMEMODE_SINGLEPLAYER && m->isCampaignOrChallengeOrQuest() &&
-                       m->getMapWidth() > 13;
-    if (v->cameraFollows) runScrollingActionForMapIfNeeded();
-    showOwnPlayerIndicator();
-    v->recheck = false;
-}
-
-void GameLayerImpl::resetBackgroundSprite() {
-    // The background picture belongs to the match screen, which rebuilds it
-    // when it is attached.
-}
-
 void GameLayerImpl::playerDiedRecheckWinConditionsOnNextFrame() { v->recheck = true; }
-
-void GameLayerImpl::removeGhostAsPlayerLeft(ModelCharacter* record) {
-    if (!record || !record->mCharacter) return;
-    auto& list = v->characters;
-    list.erase(std::remove(list.begin(), list.end(), record->mCharacter), list.end());
-}
 
 void GameLayerImpl::openLevelStartDialog() {
     engine::log("GameLayer: no level dialog attached, the level starts at once");

@@ -23,13 +23,22 @@
 // that link; the model outlives it (a rematch builds a new board on the same
 // model) or is deleted through deleteGameModelIfExists.
 //
+// Every frame (update, called by the match screen) the board steps the
+// model, the inner cells and the characters, then checks the end of the
+// match by the battle rules. It creates the characters for the model's
+// player records (z by row: r*10+102, ghosts r*10+122), replaces the dead by
+// ghosts or respawns them, and at the end of a match names the winner,
+// settles the round's coins, statistics and (online) rank once, and opens
+// the end screen.
+//
 // The model calls the board through GameLayer; the match screen, the HUD
 // and the characters call the rest. What the board asks of the match screen
-// and the HUD goes through the protected hooks at the end, whose defaults
-// stand in until those are attached.
+// and the HUD goes through the protected hooks at the end; without a screen
+// they answer as a match running on its own would.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Node.h"
@@ -46,6 +55,7 @@ class Touch;
 }  // namespace engine
 class GameChar;
 class GameModel;
+class GameOverDialogBase;
 class GameScreen;
 class GameUI;
 class ModelBomb;
@@ -125,6 +135,56 @@ public:
     void createMotionStreakSpriteForBombInTile(ModelTile* tile) override;
     void moveBombSpriteFromTileToAnother(ModelTile* from, ModelTile* to) override;
     void putBombSpriteOnTileCentre(ModelTile* tile) override;
+    void openGhostModeDialog() override {}
+
+    // --- per frame (the match screen calls these) ----------------------------
+    // The model, the camera, the inner cells, the characters (with the frame
+    // time while the match runs, else 0), the end check, the shaking.
+    void update(float dt) override;
+    // The frame of a paused match: costumes only (and the cells while the
+    // opening scroll runs).
+    void updateCostumes(float dt);
+
+    // --- characters ------------------------------------------------------------
+    // A new character for the record, not yet on the board: a ghost for an
+    // observer or a dead record, else a player, at the record's position.
+    GameChar* initCharacter(ModelCharacter* record);
+    // initCharacter, on the board at z 100, initialised, added to the list.
+    GameChar* createGameCharForNewModelChar(ModelCharacter* record);
+    // One character per player record; characters built before are taken
+    // off the board first.
+    void initGameChars();
+    void updateCharactersAccordingToModel(float dt);
+    void updateCharacterVisibilitiesIfNeeded();
+    void respawnPlayerAtStartingPosAndRemoveGhostReferencesFromModelNew(int playerId);
+    GameChar* getGameCharByPlayerId(int playerId) const;
+    GameChar* getOurGameChar() const;
+    // Clears every model record's link to a character of this board (the
+    // board is leaving; its characters may outlive the frame).
+    void detachCharactersFromModel();
+
+    // --- end of the match --------------------------------------------------------
+    // Decides the end by the battle rules; a decision goes to handleGameFinished.
+    void checkForEndConditions(bool flag);
+    void handleGameFinished(int winner, bool killLosers, bool quick);
+    // winner: a player number, a team number in team battles, 0 a draw.
+    void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick);
+    void setDancingAnimationForWinner(int winner, int team);
+    void clearWinnerLabelIfExists();
+    engine::Node* getWinnerLabel() const;
+    // The result line of an arcade match for that winner value.
+    std::string getArcadeResultText(int winner) const;
+    // The end screen, 3.5 s after the first decision.
+    void showMatchEndedDialog();
+    // Opens the between-rounds lobby (or, in single-player levels, their
+    // end); with both flags false the round is settled first, once per
+    // match. Returns the lobby it opened, or null.
+    GameOverDialogBase* showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart);
+    GameOverDialogBase* showInitialTournamentStartDialog();
+    // The round's coins (stored in the model for the lobby), statistics and
+    // achievements of this device's player; the counters start again.
+    void sendItemAchievementsAndCalculateMoneyCollected();
+    bool isEndScreenScheduled() const;
 
     // --- coordinates (board positions are in the map root) -----------------
     // x = start.x + cell.x / 12 * area width, y = start.y - cell.y / 10 *
@@ -178,6 +238,8 @@ public:
     void increaseInfectsByThisPlayer();
     void setPlayerCommittedSuicide();
     void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses);
+    int getKillsByThisPlayer() const;
+    int getPowerUpsCollectedByThisPlayer() const;
 
     // --- camera -----------------------------------------------------------------
     void setZoomLevel(float level, float blend, ZoomState state);
@@ -251,12 +313,14 @@ public:
 protected:
     // --- what the board asks of its match screen and HUD ---------------------
     // The screen's average frame rate; laser particles need more than 58,
-    // scorch marks more than 50.
-    virtual float getScreenAverageFps() const { return 60.f; }
+    // scorch marks more than 50. 60 without a screen.
+    virtual float getScreenAverageFps() const;
     // The HUD's zoom state; while it is not 0 no cell is culled.
-    virtual int getHudZoomState() const { return 0; }
+    virtual int getHudZoomState() const;
     // The screen paused the match itself.
-    virtual bool isScreenPaused() const { return false; }
+    virtual bool isScreenPaused() const;
+    // A tutorial runs that does not let the match end yet.
+    virtual bool isFinishingHeldByTutorial() const;
     // The end of the opening scroll in a level that starts with its level
     // dialog: the screen pauses and opens the dialog. Until a screen is
     // attached the level starts at once.
@@ -267,6 +331,12 @@ protected:
 
 private:
     void calculateCoordStartAndEndPos();
+    void initPlayerRecordsForMatch();
+    void showModeBanner();
+    void replaceByGhost(size_t index);
+    int decideEnd() const;
+    void settleRank();
+    void addResultLabel(const std::string& text, bool singlePlayerResult);
     void removeTileSpritesFromBoard();
     void addObjectDecorations(ModelTile* cell, TileSprite* record, int row);
     void playCollapseSound();

@@ -66,4 +66,11 @@ struct GameLayerVariables {
     int videoAdsShown = 0;
     // The per-frame pass found a cell or record missing (logged once).
     bool missingCellLogged = false;
+    // The round's coins, statistics and achievements went to the profile.
+    bool roundSettled = false;
+    // The end screen was scheduled for this match.
+    bool endScreenScheduled = false;
+    // The part of this match's rank change already stored in the profile
+    // (online): a later decision stores only the difference.
+    int rankChangeStored = 0;
 };

@@ -346,13 +346,14 @@ TEST_F(BoardCellsTest, AClosingWallWarnsThenFallsKillingWhoStandsThere) {
     const auto& records = model->getModelCharacters();
     ASSERT_GE(records.size(), 2u);
     DyingChar ours, remote;
+    makeBoard();
+    // The board made characters for the records; doubles take their place.
     records[0]->mPlayerType = PLAYERTYPE_HUMAN;
     records[0]->setPosition(4.f, 1.f);
     records[0]->mCharacter = &ours;
     records[1]->mPlayerType = PLAYERTYPE_REMOTE;
     records[1]->setPosition(4.f, 1.f);
     records[1]->mCharacter = &remote;
-    makeBoard();
     const float now = model->getTimeElapsed();
     cell(2, 1)->mClosingWallTime = now + 1.5f;
     cell(4, 1)->mClosingWallTime = now + 1.5f;

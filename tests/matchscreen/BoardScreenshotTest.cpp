@@ -51,6 +51,12 @@ TEST_F(BoardScreenshotTest, AGeneratedArenaIsDrawnWhereTheConversionsSay) {
     if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOT")) renderer.target().saveToFile(keep);
 
     engine::Node* root = board->getMapRootNode();
+    // The characters stand over their start cells.
+    const auto occupied = [&](int x, int y) {
+        for (const ModelCharacter* r : model->getModelCharacters())
+            if (r->getPosInt() == PointInt(x, y)) return true;
+        return false;
+    };
     const Vec2 pitch = board->getSingleTileSizeInScreenCoords();
     int floors = 0, walls = 0, bricks = 0;
     for (int y = 1; y < 10; ++y) {
@@ -59,7 +65,7 @@ TEST_F(BoardScreenshotTest, AGeneratedArenaIsDrawnWhereTheConversionsSay) {
             TileSprite* r = record(x, y);
             // The pictures stand where the conversions put the cell.
             EXPECT_EQ(r->floor->getPosition(), at(x, y));
-            if (c->mBomb || c->getTileItem() != ITEM_EMPTY) continue;
+            if (c->mBomb || c->getTileItem() != ITEM_EMPTY || occupied(x, y)) continue;
             const int state = c->getTileState();
             const engine::Sprite* shown = state == TILESTATE_FLOOR ? r->floor.get() : r->object.get();
             if (state != TILESTATE_FLOOR && state != TILESTATE_WALL && state != TILESTATE_BRICK) continue;
@@ -87,7 +93,8 @@ TEST_F(BoardScreenshotTest, AGeneratedArenaIsDrawnWhereTheConversionsSay) {
     auto find = [&](int state) {
         for (int y = 1; y < 10; ++y)
             for (int x = 4; x < 12; ++x)
-                if (cell(x, y)->getTileState() == state && !cell(x, y)->mBomb && cell(x, y)->getTileItem() == ITEM_EMPTY)
+                if (cell(x, y)->getTileState() == state && !cell(x, y)->mBomb &&
+                    cell(x, y)->getTileItem() == ITEM_EMPTY && !occupied(x, y))
                     return PointInt(x, y);
         return PointInt(-1, -1);
     };

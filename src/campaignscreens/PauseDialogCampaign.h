@@ -1,0 +1,11 @@
+// The pause dialog of campaign, challenge and quest levels, in its smallest
+// form until the campaign screens come: the arcade pause dialog under the
+// level's title.
+#pragma once
+
+#include "matchscreen/PauseDialog.h"
+
+class PauseDialogCampaign : public PauseDialog {
+protected:
+    const char* titleKey() const override { return "levelpaused"; }
+};

@@ -1,0 +1,41 @@
+#include "match/Factory.h"
+
+#include "engine/Log.h"
+#include "match/GameDefinitions.h"
+#include "matchscreen/GameScreen.h"
+
+GameScreen* Factory::createGameScreenTraining() {
+    return new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_TRAINING, BATTLETYPE_CLASSIC, nullptr, false, 1, false, 0,
+                          false, false);
+}
+
+GameScreen* Factory::createGameScreenHotSeatDEBUG(const std::array<int, 8>& controllers) {
+    GameScreen* screen = createGameScreenTraining();
+    screen->enableHotSeat(controllers.data());
+    return screen;
+}
+
+GameScreen* Factory::createGameScreenTutorialGotoMPAfterThis() {
+    auto* screen = new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_QUICKMATCH, BATTLETYPE_CLASSIC, nullptr, false, -1,
+                                  false, 0, false, false);
+    GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = true;
+    return screen;
+}
+
+GameScreen* Factory::createGameScreenQuest(int questType, int level) {
+    engine::log("Factory: quest %d level %d needs the campaign rules, which are not available; no screen", questType,
+                level);
+    return nullptr;
+}
+
+GameScreen* Factory::createGameScreenCampaign(int level) {
+    engine::log("Factory: campaign level %d needs the campaign rules, which are not available; no screen", level);
+    return nullptr;
+}
+
+GameScreen* Factory::createGameScreenWithMultiplayController(VortPhoton*, int gameType, int battleType, int roomSize) {
+    engine::log("Factory: online game type %d (battle type %d, %d players) needs the online match controller, which "
+                "is not available; no screen",
+                gameType, battleType, roomSize);
+    return nullptr;
+}

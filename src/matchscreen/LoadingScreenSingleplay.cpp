@@ -1,0 +1,89 @@
+#include "matchscreen/LoadingScreenSingleplay.h"
+
+#include <cmath>
+#include <string>
+
+#include "campaignscreens/PauseDialogCampaign.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "framework/Localization.h"
+#include "framework/VUU.h"
+#include "match/GameModel.h"
+#include "matchscreen/GameScreen.h"
+#include "matchscreen/PauseDialog.h"
+
+LoadingScreenSingleplay::LoadingScreenSingleplay(GameModel* model) : mModel(model) {
+    setContentLayerPosAndSize(engine::Vec2(0.5f, 0.5f), engine::Size(1.f, 1.f));
+    engine::log("LoadingScreenSingleplay created ok.");
+}
+
+void LoadingScreenSingleplay::init_OverrideThis() {
+    engine::Node* layer = getContentLayer();
+    mTitle = VUU::addLabel(layer, Localization::getStr("syncingplayers"), engine::Vec2(0.5f, 0.5f),
+                           engine::Vec2(0.5f, 0.5f), engine::Size(0.8f, 0.07f), 1);
+    mCountdown = VUU::addLabel(layer, Localization::getStr("waitingtoconnect"), engine::Vec2(0.5f, 0.5f),
+                               engine::Vec2(0.5f, 0.5f), FONTSIZE::SIZE_6, 1);
+    if (mTitle && mCountdown) {
+        mCountdown->setScale(mTitle->getScale());
+        VUU::relayoutSibling(mTitle, mCountdown, VortLayoutSibling(engine::Vec2(0.5f, 1.1f), engine::Vec2(0.5f, 0.f)));
+    }
+    engine::log("LoadingScreenSingleplay inited ok.");
+
+    if (!mModel || !mTitle || !mCountdown) return;
+    auto* screen = dynamic_cast<GameScreen*>(getParentScreen());
+    if (screen && screen->getTutorial()) {
+        mTitle->setString(Localization::getStr(screen->isTutorialRestarted() ? "tutorestart" : "welcome"));
+        return;
+    }
+    if (!mModel->isCampaignOrChallengeOrQuest()) return;
+    if (mModel->isChallenge()) mTitle->setString(Localization::getStr("seasonchallenge"));
+    else if (mModel->isSpecialBonusLevel()) mTitle->setString(Localization::getStr("bonuslevel"));
+    else mTitle->setString(Localization::getStrReplaceInt("levelno", "%d", mModel->getSinglePlayerLevel()));
+    mCountdown->setString("");
+}
+
+void LoadingScreenSingleplay::update_OverrideThis(float) {
+    if (!mModel) return;
+    if (mModel->isMatchStarted()) {
+        closeScreen();
+        return;
+    }
+    if (!mModel->isArcade() || !mTitle || !mCountdown) return;
+    if (!mStartingTextSet) {
+        mStartingTextSet = true;
+        mTitle->setString(Localization::getStr("startingmatchin"));
+    }
+    const int left = static_cast<int>(mModel->getTimeToMatchStartDelta());
+    if (left != mShownNumber && left >= 0) {
+        mShownNumber = left;
+        mCountdown->setString(std::to_string(left));
+    }
+}
+
+void LoadingScreenSingleplay::keyBackClicked_OverrideThis() {
+    if (getChildScreen()) return;
+    GameScreen* live = GameScreen::getInstance();
+    if (live) live->setGamePausedByScreen(true);
+    auto* screen = dynamic_cast<GameScreen*>(getParentScreen());
+    if (!screen) return;
+    const int type = screen->getGameType();
+    if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
+        addChildScreen(new PauseDialogCampaign());
+    else
+        addChildScreen(new PauseDialog());
+}
+
+void LoadingScreenSingleplay::ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& touches,
+                                                          engine::Event* event) {
+    if (auto* screen = dynamic_cast<GameScreen*>(getParentScreen())) screen->ccTouchesBegan_impl(touches, event);
+}
+
+void LoadingScreenSingleplay::ccTouchesMoved_OverrideThis(const std::vector<engine::Touch*>& touches,
+                                                          engine::Event* event) {
+    if (auto* screen = dynamic_cast<GameScreen*>(getParentScreen())) screen->ccTouchesMoved_impl(touches, event);
+}
+
+void LoadingScreenSingleplay::ccTouchesEnded_OverrideThis(const std::vector<engine::Touch*>& touches,
+                                                          engine::Event* event) {
+    if (auto* screen = dynamic_cast<GameScreen*>(getParentScreen())) screen->ccTouchesEnded_impl(touches, event);
+}

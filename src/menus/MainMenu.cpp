@@ -1,0 +1,19 @@
+#include "menus/MainMenu.h"
+
+#include "engine/Log.h"
+#include "framework/Localization.h"
+#include "framework/VUU.h"
+
+MainMenu::MainMenu(const std::string& message) : mMessage(message) {
+    setContentLayerPosAndSize(engine::Vec2(0.5f, 0.5f), engine::Size(1.f, 1.f));
+}
+
+void MainMenu::init_OverrideThis() {
+    engine::Node* layer = getContentLayer();
+    VUU::addLabel(layer, Localization::getStr("mainmenu"), engine::Vec2(0.5f, 0.7f), engine::Vec2(0.5f, 0.5f),
+                  engine::Size(0.6f, 0.15f), 1);
+    if (!mMessage.empty())
+        VUU::addLabel(layer, mMessage, engine::Vec2(0.5f, 0.45f), engine::Vec2(0.5f, 0.5f), engine::Size(0.8f, 0.08f),
+                      1);
+    engine::log("MainMenu opened%s%s", mMessage.empty() ? "" : ": ", mMessage.c_str());
+}
