@@ -1,8 +1,13 @@
 # The two commands of the README:
-#   make run   builds the game library and the desktop host and runs the game
-#              headless with its built-in defaults, saving out/screenshot.png
+#   make run   builds the game library and the desktop host and plays an
+#              offline training match headless against three bots, this
+#              device's player on autopilot, to the end screen; prints the
+#              winner and the match time and saves out/match-start.png,
+#              out/match-middle.png and out/match-end.png
 #   make test  builds everything with AddressSanitizer and
 #              UndefinedBehaviorSanitizer and runs every test
+# `make boot` boots the game to its first screen instead (3 s of game time,
+# the last frame saved as out/screenshot.png).
 # Both install the Debian packages they need first (scripts/install-deps.sh).
 # `make bench` builds and runs the benchmarks in a Release build.
 
@@ -10,9 +15,12 @@ JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 TEST_DIR := build/test
 BENCH_DIR := build/bench
-RUN_ARGS ?= --screenshot out/screenshot.png
+RUN_ARGS ?= --play training --shots out/match --seed 5
+# The training run plays on a profile of its own, fresh every time.
+RUN_PROFILE := out/run-profile
+BOOT_ARGS ?= --screenshot out/screenshot.png
 
-.PHONY: all deps run test bench clean
+.PHONY: all deps run boot test bench clean
 
 all: run
 
@@ -26,7 +34,12 @@ $(RUN_DIR)/build.ninja: | deps
 # Only the desktop host and the library it loads are built.
 run: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop
-	$(RUN_DIR)/apps/desktop/desktop --library $(RUN_DIR)/src/libarena.so $(RUN_ARGS)
+	rm -rf $(RUN_PROFILE)
+	ARENA_WRITABLE_PATH=$(CURDIR)/$(RUN_PROFILE) $(RUN_DIR)/apps/desktop/desktop --library $(RUN_DIR)/src/libarena.so $(RUN_ARGS)
+
+boot: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop
+	$(RUN_DIR)/apps/desktop/desktop --library $(RUN_DIR)/src/libarena.so $(BOOT_ARGS)
 
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "entry/arena_entry.h"
+#include "matchscreen/arena_autoplay.h"
 
 namespace desktop {
 
@@ -37,6 +38,12 @@ struct WindowLibrary {
     GamepadKeyFn gamepadKeyUp = nullptr;
     decltype(&arena_gamepadKeyState) gamepadKeyState = nullptr;
     decltype(&arena_gamepadConnected) gamepadConnected = nullptr;
+};
+
+// What --play needs on top.
+struct AutoplayLibrary {
+    decltype(&arena_setStartOption) setStartOption = nullptr;
+    decltype(&arena_autoPlayResult) result = nullptr;
 };
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
+//           [--play training [--shots PREFIX] [--seed N]]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -19,8 +20,17 @@
 // button and Escape the back key (InteractiveWindow.h). --report-input prints
 // what the game made of the input, one line each.
 //
+// --play training: the game plays one offline training match against three
+// bots by itself, this device's player on autopilot, from the training lobby
+// to the end screen, and then ends the program (without --frames there is
+// no frame limit but the game's own). The game's report (winner, match
+// time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
+// PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
+// Without --play the game boots to its first screen as on a phone.
+//
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
-// point missing or wrong, 5 a screenshot could not be written, 6 no window.
+// point missing or wrong, 5 a screenshot could not be written, 6 no window,
+// 7 the autoplay match did not come to its end.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -38,6 +48,7 @@
 #include "DesktopLibrary.h"
 #include "InteractiveWindow.h"
 #include "entry/arena_entry.h"
+#include "matchscreen/arena_autoplay.h"
 
 namespace {
 
@@ -52,9 +63,15 @@ enum Exit {
     NO_LIBRARY = 3,
     NO_ENTRY = 4,
     SCREENSHOT_FAILED = 5,
-    NO_WINDOW = desktop::EXIT_NO_WINDOW
+    NO_WINDOW = desktop::EXIT_NO_WINDOW,
+    AUTOPLAY_UNFINISHED = 7,
 };
 
+// An autoplay run without --frames stops here at the latest (ten minutes of
+// game time).
+constexpr int kAutoplayFrameLimit = 30 * 600;
+
+using desktop::AutoplayLibrary;
 using desktop::Library;
 using desktop::WindowLibrary;
 
@@ -69,13 +86,16 @@ struct Options {
     int screenshotEvery = 0;
     bool window = false;
     bool reportInput = false;
+    std::string play;
+    std::string shots;
+    std::string seed;
 };
 
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
-                 "               [--window [--report-input]]\n"
+                 "               [--window [--report-input]] [--play training [--shots PREFIX] [--seed N]]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -134,6 +154,16 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = !o->screenshot.empty();
         } else if (a == "--screenshot-every") {
             ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
+        } else if (a == "--play") {
+            o->play = v;
+            ok = o->play == "training";
+        } else if (a == "--shots") {
+            o->shots = v;
+            ok = !o->shots.empty();
+        } else if (a == "--seed") {
+            int seed = 0;
+            ok = parseInt(v, 0, 2147483647, &seed);
+            o->seed = v;
         } else {
             std::fprintf(stderr, "desktop: unknown option %s\n", a.c_str());
             return false;
@@ -147,6 +177,11 @@ bool parseArgs(int argc, char** argv, Options* o) {
         std::fprintf(stderr, "desktop: --report-input needs --window\n");
         return false;
     }
+    if ((!o->shots.empty() || !o->seed.empty()) && o->play.empty()) {
+        std::fprintf(stderr, "desktop: --shots and --seed need --play\n");
+        return false;
+    }
+    if (!o->play.empty() && !o->framesGiven) o->frames = kAutoplayFrameLimit;
     return true;
 }
 
@@ -253,6 +288,19 @@ int main(int argc, char** argv) {
         return NO_ENTRY;
     }
     lib.installDesktopHost();
+    AutoplayLibrary autoplay;
+    if (!o.play.empty()) {
+        if (!resolve(handle, "arena_setStartOption", &autoplay.setStartOption) ||
+            !resolve(handle, "arena_autoPlayResult", &autoplay.result))
+            return NO_ENTRY;
+        bool taken = autoplay.setStartOption("play", o.play.c_str());
+        if (!o.shots.empty()) taken &= autoplay.setStartOption("shots", o.shots.c_str()) != 0;
+        if (!o.seed.empty()) taken &= autoplay.setStartOption("seed", o.seed.c_str()) != 0;
+        if (!taken) {
+            std::fprintf(stderr, "desktop: the game refused the --play options\n");
+            return BAD_ARGS;
+        }
+    }
     lib.nativeInit(nullptr, nullptr, o.width, o.height);
 
     bool failed = false;
@@ -293,5 +341,14 @@ int main(int argc, char** argv) {
                 lib.isEndRequested() ? ", ended by the game" : "");
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
+    if (!o.play.empty()) {
+        std::vector<char> report(4096);
+        if (autoplay.result(report.data(), static_cast<int>(report.size())) <= 0) {
+            std::printf("desktop: the %s match did not come to its end in %d frames\n", o.play.c_str(), frame);
+            return AUTOPLAY_UNFINISHED;
+        }
+        std::printf("%s", report.data());
+        if (std::strstr(report.data(), "autoplay failed")) return AUTOPLAY_UNFINISHED;
+    }
     return failed ? SCREENSHOT_FAILED : OK;
 }

@@ -13,6 +13,7 @@
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
+#include "matchscreen/AutoPlaySession.h"
 #include "matchscreen/GameScreen.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
@@ -20,6 +21,11 @@
 #include "publisherscreens/OmbraFreeSuitData.h"
 #include "publisherscreens/OmbrasignedMsg.h"
 #include "wardrobe/Catalogue.h"
+
+namespace {
+// The first screen of an autoplay run: the same set-up, then its match.
+VortScreenBase* createFirstScreenForAutoPlay();
+}  // namespace
 
 AppDelegate::AppDelegate() = default;
 
@@ -80,7 +86,11 @@ void AppDelegate::startPlatformBridges() { GooglePlayServiceAndroid::getInstance
 engine::Scene* AppDelegate::createStartScene() {
     VortScene* scene = VortScene::getLastCreatedOrCreateNew();
     VortScene::disableTapJoyPointsRequestingOnResume(true);
-    VortScene::addTopmostVortScreen(new LoadingScreen(createFirstScreen), true);
+    // An autoplay run (the desktop's --play) goes from the logo straight to
+    // its match instead of the account screen.
+    LoadingScreen::Factory first = createFirstScreen;
+    if (autoplay::isRequested()) first = createFirstScreenForAutoPlay;
+    VortScene::addTopmostVortScreen(new LoadingScreen(first), true);
     return scene;
 }
 
@@ -107,7 +117,10 @@ void AppDelegate::afterResume() {
     bridge->setReturnedToForegroundBefore();
 }
 
-VortScreenBase* createFirstScreen() {
+namespace {
+
+// The process-wide UI, audio and profile state every first screen needs.
+void setUpForFirstScreen() {
     if (BuildVersion::isVortAdsEnabled()) {
         if (VortAds* ads = VortAds::getInstance(true)) ads->initIfNeeded();
     }
@@ -127,5 +140,18 @@ VortScreenBase* createFirstScreen() {
     Audio::getAudio()->playMusic(startup::kStartMusic);
     ITEMS::moveIndexesToNewVersionIfNeeded();
     OmbraJniCall::GetInstance()->TD_OnEvent(startup::kLaunchEvent);
+}
+
+}  // namespace
+
+VortScreenBase* createFirstScreen() {
+    setUpForFirstScreen();
     return new OnlineAccount();
 }
+
+namespace {
+VortScreenBase* createFirstScreenForAutoPlay() {
+    setUpForFirstScreen();
+    return autoplay::createFirstScreen();
+}
+}  // namespace

@@ -1,0 +1,271 @@
+#include "matchscreen/AutoPlaySession.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/TouchDispatcher.h"
+#include "framework/VortButton.h"
+#include "framework/VortScene.h"
+#include "match/Factory.h"
+#include "match/GameModel.h"
+#include "match/MultiPlayerData.h"
+#include "matchscreen/GameLayerImpl.h"
+#include "matchscreen/GameScreen.h"
+#include "matchscreen/MatchAutopilot.h"
+#include "matchscreen/MinimalHud.h"
+#include "matchscreen/TutorialHandler.h"
+#include "matchscreen/arena_autoplay.h"
+#include "online/GameOverDialogNew.h"
+#include "online/MpPlayer.h"
+#include "wardrobe/PlayerData.h"
+
+namespace autoplay {
+
+// The touch id of the session's taps: far from the ids a host hands out.
+constexpr int kTapTouchId = 9001;
+
+namespace {
+Options gOptions;
+std::string gResult;
+}  // namespace
+
+bool setOption(const std::string& name, const std::string& value) {
+    if (name == "play") {
+        if (value != "training") return false;
+        gOptions.mode = value;
+        return true;
+    }
+    if (name == "shots") {
+        gOptions.shotPrefix = value;
+        return true;
+    }
+    if (name == "seed") {
+        char* end = nullptr;
+        errno = 0;
+        const long seed = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || errno || !end || *end) return false;
+        gOptions.seeded = true;
+        gOptions.seed = seed;
+        return true;
+    }
+    return false;
+}
+
+bool isRequested() { return !gOptions.mode.empty(); }
+const Options& options() { return gOptions; }
+const std::string& result() { return gResult; }
+void setResult(const std::string& text) { gResult = text; }
+
+void resetForTests() {
+    gOptions = Options();
+    gResult.clear();
+}
+
+VortScreenBase* createFirstScreen() {
+    // The run plays training: a new profile would be sent to the tutorial.
+    TutorialHandler::disableTutorial();
+    if (gOptions.seeded) srand48(gOptions.seed);
+    VortScene* scene = VortScene::getInstance();
+    auto* session = engine::make<AutoPlaySession>(gOptions);
+    scene->addChild(session);
+    engine::log("Autoplay: %s match%s", gOptions.mode.c_str(), gOptions.seeded ? " (seeded)" : "");
+    return Factory::createGameScreenTraining();
+}
+
+}  // namespace autoplay
+
+extern "C" int arena_setStartOption(const char* name, const char* value) {
+    if (!name || !value) return 0;
+    return autoplay::setOption(name, value) ? 1 : 0;
+}
+
+extern "C" int arena_autoPlayResult(char* text, int size) {
+    const std::string& r = autoplay::result();
+    if (r.empty() || !text || size <= 0) return 0;
+    const size_t n = std::min(r.size(), static_cast<size_t>(size - 1));
+    std::memcpy(text, r.data(), n);
+    text[n] = '\0';
+    return static_cast<int>(r.size());
+}
+
+// --- the session ------------------------------------------------------------------------------------
+
+AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) { scheduleUpdate(); }
+
+AutoPlaySession::~AutoPlaySession() = default;
+
+void AutoPlaySession::update(float) {
+    if (mPhase == DONE) return;
+    ++mFrames;
+    GameScreen* screen = GameScreen::getInstance();
+    GameModel* model = screen ? screen->getGameModel() : nullptr;
+    switch (mPhase) {
+        case WAITING_FOR_LOBBY:
+            startFromLobby();
+            break;
+        case WAITING_FOR_START:
+            if (model && model->getGameState() == GAMESTATE_RUNNING && !screen->getChildScreen() &&
+                model->getTimeElapsed() >= 0.2f) {
+                mStartShot = renderPng();
+                mNextCandidate = 1.f;
+                mPhase = PLAYING;
+                engine::log("Autoplay: the match runs");
+            }
+            play();
+            break;
+        case PLAYING:
+            if (!model) {
+                finish("the match screen went away");
+                break;
+            }
+            play();
+            if (model->getGameState() == GAMESTATE_RUNNING && model->getTimeElapsed() >= mNextCandidate) {
+                keepCandidate(model->getTimeElapsed());
+                mNextCandidate += 1.f;
+            }
+            if (model->getGameState() == GAMESTATE_ENDING || model->getGameState() == GAMESTATE_FINISHED) {
+                mEndTime = model->getTimeElapsed();
+                GameLayerImpl* board = screen->getGameLayer();
+                mWinner = board ? board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist() : -999;
+                mResultText = board ? board->getArcadeResultText(mWinner) : "";
+                mPhase = WAITING_FOR_END_SCREEN;
+                engine::log("Autoplay: the match was decided after %.2f s", mEndTime);
+            } else if (model->getTimeElapsed() > MATCH_TIME_LIMIT) {
+                finish("the match was not decided in time");
+            }
+            break;
+        case WAITING_FOR_END_SCREEN: {
+            auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
+            if (!lobby) break;
+            if (++mEndScreenFrames >= END_SCREEN_FRAMES) finish("");
+            break;
+        }
+        case DONE: break;
+    }
+    if (mPhase != DONE && mFrames > 30L * 60L * 10L) finish("the run took too long");
+}
+
+void AutoPlaySession::startFromLobby() {
+    GameScreen* screen = GameScreen::getInstance();
+    auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
+    VortButton* play = lobby ? lobby->getPlayButton() : nullptr;
+    if (!play || !play->getParent()) return;
+    // A tap on the lobby's button, as a thumb would give it.
+    const engine::Vec2 world = play->getParent()->convertToWorldSpace(play->getPosition());
+    const float height = engine::Director::getInstance()->getWinSize().height;
+    const engine::Vec2 view(world.x, height - world.y);
+    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
+    const double now = engine::Clock::monotonicSeconds();
+    touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
+    touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
+    if (screen->getChildScreen() != lobby) {
+        mPhase = WAITING_FOR_START;
+        engine::log("Autoplay: the first match was started from the lobby");
+    }
+}
+
+void AutoPlaySession::play() {
+    GameScreen* screen = GameScreen::getInstance();
+    GameUI* hud = screen ? screen->getGameUI() : nullptr;
+    auto* minimal = dynamic_cast<MinimalHud*>(hud);
+    if (!minimal) {
+        mPilot.reset();
+        mPilotHud = nullptr;
+        return;
+    }
+    // A new match builds a new HUD: the autopilot follows it.
+    if (hud != mPilotHud || !mPilot) {
+        mPilot = std::make_unique<MatchAutopilot>(screen->getGameModel(), minimal);
+        mPilotHud = hud;
+    }
+    mPilot->update();
+}
+
+void AutoPlaySession::keepCandidate(float matchTime) {
+    if (mOptions.shotPrefix.empty()) return;
+    mCandidates.emplace_back(matchTime, renderPng());
+}
+
+void AutoPlaySession::finish(const std::string& failure) {
+    mPhase = DONE;
+    mPilot.reset();
+    char line[160];
+    std::string text;
+    GameScreen* screen = GameScreen::getInstance();
+    GameModel* model = screen ? screen->getGameModel() : nullptr;
+    if (!failure.empty()) {
+        text = "autoplay failed: " + failure + "\n";
+    } else {
+        std::string winner = "draw";
+        if (mWinner > 0 && model) {
+            if (model->isTeamBattle()) {
+                winner = "team " + std::to_string(mWinner);
+            } else if (const MpPlayer* p = model->getMpData()->findPlayer(mWinner)) {
+                winner = p->mName + " (player " + std::to_string(mWinner) + ")";
+                if (mWinner == model->getPlayerNo()) winner += ", this device's player";
+            }
+        }
+        text += "winner: " + winner + "\n";
+        std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
+        text += line;
+        text += "result: " + mResultText + "\n";
+        auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
+        if (lobby) text += "end screen: " + lobby->getResultText() + "; " + lobby->getCoinsText() + "\n";
+    }
+
+    if (!mOptions.shotPrefix.empty()) {
+        std::vector<uint8_t> middle;
+        float best = 1e9f;
+        for (const auto& [time, png] : mCandidates)
+            if (std::fabs(time - mEndTime * 0.5f) < best) {
+                best = std::fabs(time - mEndTime * 0.5f);
+                middle = png;
+            }
+        if (middle.empty()) middle = mStartShot;
+        const std::vector<uint8_t> end = renderPng();
+        bool ok = true;
+        if (!mStartShot.empty()) ok &= savePng(shotPath("start"), mStartShot);
+        if (!middle.empty()) ok &= savePng(shotPath("middle"), middle);
+        ok &= savePng(shotPath("end"), end);
+        text += "screenshots: " + shotPath("start") + " " + shotPath("middle") + " " + shotPath("end") + "\n";
+        if (!ok) text += "autoplay failed: a screenshot could not be written\n";
+    }
+    mCandidates.clear();
+    mResult = text;
+    autoplay::setResult(text);
+    engine::log("Autoplay result:\n%s", text.c_str());
+    engine::Director::getInstance()->end();
+}
+
+std::vector<uint8_t> AutoPlaySession::renderPng() const {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size win = director->getWinSize();
+    const int w = std::max(1, static_cast<int>(win.width));
+    const int h = std::max(1, static_cast<int>(win.height));
+    engine::Renderer renderer(w, h);
+    renderer.clear(engine::Color4B(0, 0, 0, 255));
+    if (engine::Scene* scene = director->getRunningScene()) renderer.render(scene);
+    return renderer.target().encodePNG();
+}
+
+bool AutoPlaySession::savePng(const std::string& path, const std::vector<uint8_t>& png) const {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+std::string AutoPlaySession::shotPath(const char* part) const { return mOptions.shotPrefix + "-" + part + ".png"; }

@@ -1,0 +1,94 @@
+// The autoplay run (see arena_autoplay.h): the start options, the first
+// screen of such a run, and the session node that plays the match.
+//
+// The session watches the live match screen once a frame: it starts the
+// first match from the training lobby with a tap on its button, drives this
+// device's player with a MatchAutopilot through the HUD, keeps a picture of
+// every second of the match, and once the end screen is up saves the start,
+// middle and end pictures, writes the result and asks the host to end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+class GameUI;
+class MatchAutopilot;
+class VortButton;
+class VortScreenBase;
+
+namespace autoplay {
+
+struct Options {
+    std::string mode;        // "training", or empty: no autoplay
+    std::string shotPrefix;  // empty: no pictures
+    bool seeded = false;
+    long seed = 0;
+};
+
+// False (and nothing changed) for an unknown option or a bad value.
+bool setOption(const std::string& name, const std::string& value);
+bool isRequested();
+const Options& options();
+// The result of the ended run; empty before.
+const std::string& result();
+// The session's report when the run ends.
+void setResult(const std::string& text);
+// Test support: no autoplay, no result.
+void resetForTests();
+
+// The first screen of an autoplay run, not yet in the chain: the training
+// match screen (the tutorial is switched off for the run); the session that
+// plays it joins the scene.
+VortScreenBase* createFirstScreen();
+
+}  // namespace autoplay
+
+class AutoPlaySession : public engine::Node {
+public:
+    enum Phase : int {
+        WAITING_FOR_LOBBY = 0,  // the training lobby before the first match
+        WAITING_FOR_START = 1,  // countdown
+        PLAYING = 2,
+        WAITING_FOR_END_SCREEN = 3,
+        DONE = 4,
+    };
+    // Frames the end screen stays up before its picture is taken.
+    static constexpr int END_SCREEN_FRAMES = 15;
+    // Seconds of match time after which the run gives up.
+    static constexpr float MATCH_TIME_LIMIT = 200.f;
+
+    explicit AutoPlaySession(const autoplay::Options& options);
+    ~AutoPlaySession() override;
+
+    void update(float dt) override;
+
+    Phase getPhase() const { return mPhase; }
+    const std::string& getResult() const { return mResult; }
+
+private:
+    void startFromLobby();
+    void play();
+    void finish(const std::string& failure);
+    void keepCandidate(float matchTime);
+    std::vector<uint8_t> renderPng() const;
+    bool savePng(const std::string& path, const std::vector<uint8_t>& png) const;
+    std::string shotPath(const char* part) const;
+
+    autoplay::Options mOptions;
+    Phase mPhase = WAITING_FOR_LOBBY;
+    std::unique_ptr<MatchAutopilot> mPilot;
+    GameUI* mPilotHud = nullptr;  // the HUD the autopilot drives (a node of the board)
+    std::vector<uint8_t> mStartShot;
+    std::vector<std::pair<float, std::vector<uint8_t>>> mCandidates;
+    float mNextCandidate = 0.f;
+    float mEndTime = 0.f;
+    int mWinner = -999;
+    std::string mResultText;
+    int mEndScreenFrames = 0;
+    long mFrames = 0;
+    std::string mResult;
+};

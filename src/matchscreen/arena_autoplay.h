@@ -1,0 +1,35 @@
+/* Autoplay: the game plays one offline training match by itself, with this
+ * device's player on autopilot, and then asks the host to end the program.
+ * The desktop host turns it on from its command line; it is exported from
+ * the game library beside the entry points of arena_entry.h.
+ *
+ * Options (call before the first renderer init):
+ *   "play"  "training"  play a training match against three bots instead of
+ *                       starting at the account screen
+ *   "shots" PREFIX      save PREFIX-start.png, PREFIX-middle.png and
+ *                       PREFIX-end.png (the match just begun, the middle of
+ *                       the match, the end screen); empty for none
+ *   "seed"  N           seed the random generator with N (decimal) when the
+ *                       match screen is made, for a repeatable match
+ * An unknown name or a bad value is refused (0) and changes nothing.
+ */
+#ifndef ARENA_AUTOPLAY_H
+#define ARENA_AUTOPLAY_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* 1 when the option was taken, 0 when refused. */
+int arena_setStartOption(const char* name, const char* value);
+/* Once the autoplay match has ended: its result as lines of text ("winner:",
+ * "match time:", ...), copied into text (size bytes with the final 0, cut
+ * when longer); answers the full length. 0 (and text untouched) before the
+ * end or without autoplay. */
+int arena_autoPlayResult(char* text, int size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
