@@ -1,0 +1,132 @@
+// Fixture of the match screen tests: a 1280 x 720 window, the one scene
+// running with a fresh profile, a training match screen from the factory on
+// it, and a frame driver at 1/30 s frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/AudioPlayer.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/FrameDriver.h"
+#include "engine/UserDefault.h"
+#include "framework/Audio.h"
+#include "framework/Localization.h"
+#include "framework/VUU.h"
+#include "framework/VortButton.h"
+#include "framework/VortLayout.h"
+#include "framework/VortScene.h"
+#include "match/Bot.h"
+#include "match/Factory.h"
+#include "match/GameChar.h"
+#include "match/GameModel.h"
+#include "match/ModelCharacter.h"
+#include "match/MultiPlayerData.h"
+#include "matchscreen/EffectPool.h"
+#include "matchscreen/GameLayerImpl.h"
+#include "matchscreen/GameScreen.h"
+#include "matchscreen/MinimalHud.h"
+#include "matchscreen/TutorialHandler.h"
+#include "online/GameOverDialogNew.h"
+#include "online/MpPlayer.h"
+#include "publisher/OmbraJniCall.h"
+#include "publisher/OmbraReportingInterface.h"
+#include "tests/support/EngineTest.h"
+#include "wardrobe/PlayerData.h"
+
+namespace matchscreentest {
+
+class MatchScreenTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        wipeProfile();
+        EffectPool::resetForTests();
+        TutorialHandler::resetForTests();
+        GameScreen::clearBotDifficultyOverrideForTests();
+        Bot::clearBotCostumesForTests();
+        OmbraReportingInterface::destroyInstance();
+        OmbraJniCall::destroyInstance();
+        engine::FileUtils::getInstance()->reset();
+        engine::FileUtils::getInstance()->addSearchPath("res");
+        engine::AudioPlayer::setInstance(nullptr);
+        Audio::destroyInstance();
+        Audio::getAudio();
+        initSounds(false);
+        VUU::resetForTests();
+        VUU::setDefaultFont("fonts/sapperpals_font.fnt");
+        engine::Director::getInstance()->setWinSize(engine::Size(1280.f, 720.f));
+        initValues(1280.f, 720.f);
+        scene = VortScene::getLastCreatedOrCreateNew();
+        engine::Director::getInstance()->runWithScene(scene);
+    }
+
+    void TearDown() override {
+        testsupport::resetEngine();
+        EffectPool::resetForTests();
+        TutorialHandler::resetForTests();
+        GameScreen::clearBotDifficultyOverrideForTests();
+        Audio::destroyInstance();
+        OmbraReportingInterface::destroyInstance();
+        OmbraJniCall::destroyInstance();
+        wipeProfile();
+        EngineTest::TearDown();
+    }
+
+    static void wipeProfile() {
+        PlayerData::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        const std::string path = engine::UserDefault::getInstance()->getFilePath();
+        engine::UserDefault::destroyInstance();
+        std::remove(path.c_str());
+    }
+
+    // A training screen from the factory on the scene, the tutorial off.
+    // Afterwards the training lobby is open over the first board.
+    GameScreen* openTraining(long seed = 3) {
+        TutorialHandler::disableTutorial();
+        srand48(seed);
+        GameScreen* s = Factory::createGameScreenTraining();
+        VortScene::replaceTopmostVortScreen(s, true);
+        driver.step();
+        return s;
+    }
+
+    GameOverDialogNew* lobby() const {
+        GameScreen* s = GameScreen::getInstance();
+        return s ? dynamic_cast<GameOverDialogNew*>(s->getChildScreen()) : nullptr;
+    }
+
+    // A tap on the lobby's next-match button, as a thumb gives it.
+    void tapNextMatch() {
+        GameOverDialogNew* l = lobby();
+        ASSERT_NE(l, nullptr);
+        VortButton* play = l->getPlayButton();
+        ASSERT_NE(play, nullptr);
+        const engine::Vec2 at = play->getParent()->convertToWorldSpace(play->getPosition());
+        driver.tap(at.x, at.y);
+    }
+
+    // Frames until the match runs (the countdown over); false at the limit.
+    bool stepUntilRunning(int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            const GameModel* m = model();
+            if (m && m->getGameState() == GAMESTATE_RUNNING) return true;
+            driver.step();
+        }
+        return false;
+    }
+
+    GameScreen* screen() const { return GameScreen::getInstance(); }
+    GameModel* model() const { return screen() ? screen()->getGameModel() : nullptr; }
+    GameLayerImpl* board() const { return screen() ? screen()->getGameLayer() : nullptr; }
+
+    VortScene* scene = nullptr;
+    engine::FrameDriver driver;
+};
+
+}  // namespace matchscreentest
