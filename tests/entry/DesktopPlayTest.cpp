@@ -1,0 +1,104 @@
+// The desktop host's --play: the game plays one training match by itself to
+// the end screen, reports it and saves its three pictures; the same seed on
+// a fresh profile plays the same match.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs a shell command line; stdout is captured, stderr dropped.
+RunResult run(const std::string& commandLine) {
+    RunResult r;
+    FILE* pipe = popen((commandLine + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The desktop on a profile of its own in `profile`.
+std::string desktop(const std::string& profile, const std::string& args) {
+    return "ARENA_WRITABLE_PATH=" + quote(profile) + " " + quote(ARENA_DESKTOP_EXECUTABLE) + " --library " +
+           quote(ARENA_SHARED_LIBRARY) + " " + args;
+}
+
+std::string line(const std::string& out, const std::string& prefix) {
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind(prefix, 0) == 0) return l;
+    return "";
+}
+
+TEST(DesktopPlay, PlaysATrainingMatchToTheEndScreenAndKeepsThreePictures) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play/";
+    const std::string args = "--width 320 --height 240 --play training --seed 5 --shots " + quote(dir + "match");
+    RunResult r = run(desktop(dir + "profile-a", args));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("ended by the game"), std::string::npos) << r.out;
+    const std::string winner = line(r.out, "winner: ");
+    const std::string time = line(r.out, "match time: ");
+    ASSERT_FALSE(winner.empty()) << r.out;
+    ASSERT_FALSE(time.empty()) << r.out;
+    const float seconds = std::stof(time.substr(12));
+    EXPECT_GT(seconds, 1.f);
+    EXPECT_LT(seconds, 91.f);
+    EXPECT_FALSE(line(r.out, "end screen: ").empty()) << r.out;
+
+    engine::Image start, middle, end;
+    ASSERT_TRUE(start.initWithFile(dir + "match-start.png"));
+    ASSERT_TRUE(middle.initWithFile(dir + "match-middle.png"));
+    ASSERT_TRUE(end.initWithFile(dir + "match-end.png"));
+    for (const engine::Image* img : {&start, &middle, &end}) {
+        EXPECT_EQ(img->width(), 320);
+        EXPECT_EQ(img->height(), 240);
+    }
+    // The end screen dims the board the match was played on.
+    EXPECT_NE(start.pixels(), end.pixels());
+    EXPECT_NE(start.pixels(), middle.pixels());
+
+    RunResult again = run(desktop(dir + "profile-b", "--width 320 --height 240 --play training --seed 5"));
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(line(again.out, "winner: "), winner);
+    EXPECT_EQ(line(again.out, "match time: "), time);
+}
+
+TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
+    const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-bad/";
+    struct Case {
+        const char* name;
+        std::string args;
+    } cases[] = {
+        {"unknown match kind", "--play campaign"},
+        {"pictures without a match", "--shots out/x --frames 1"},
+        {"bad seed", "--play training --seed x"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(desktop(profile, c.args));
+        EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.out;
+    }
+}
+
+}  // namespace
