@@ -240,6 +240,18 @@ bool resolveWindow(void* h, WindowLibrary* w) {
     return ok;
 }
 
+// Prints the game's report of its autoplay match; false when the match did
+// not come to its end (no report, or a report of failure).
+bool printAutoplayReport(const AutoplayLibrary& autoplay, const std::string& play, int frames) {
+    std::vector<char> report(4096);
+    if (autoplay.result(report.data(), static_cast<int>(report.size())) <= 0) {
+        std::printf("desktop: the %s match did not come to its end in %d frames\n", play.c_str(), frames);
+        return false;
+    }
+    std::printf("%s", report.data());
+    return std::strstr(report.data(), "autoplay failed") == nullptr;
+}
+
 // "out/shot.png", 30 -> "out/shot-0030.png"
 std::string seriesName(const std::string& base, int frame) {
     fs::path p(base);
@@ -317,6 +329,8 @@ int main(int argc, char** argv) {
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",
                     static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
                     r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
+        if (!o.play.empty() && !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
+            return AUTOPLAY_UNFINISHED;
         return failed ? SCREENSHOT_FAILED : OK;
     }
 
@@ -341,14 +355,6 @@ int main(int argc, char** argv) {
                 lib.isEndRequested() ? ", ended by the game" : "");
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
-    if (!o.play.empty()) {
-        std::vector<char> report(4096);
-        if (autoplay.result(report.data(), static_cast<int>(report.size())) <= 0) {
-            std::printf("desktop: the %s match did not come to its end in %d frames\n", o.play.c_str(), frame);
-            return AUTOPLAY_UNFINISHED;
-        }
-        std::printf("%s", report.data());
-        if (std::strstr(report.data(), "autoplay failed")) return AUTOPLAY_UNFINISHED;
-    }
+    if (!o.play.empty() && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
     return failed ? SCREENSHOT_FAILED : OK;
 }
