@@ -268,6 +268,24 @@ TEST_F(MatchScreenTest, BotsGetTheirDifficultyFromTheRankScoreAndDistinctPersons
     }
 }
 
+TEST_F(MatchScreenTest, TheFrameRateMeterAveragesTheLastTenFramesAfterABurstOfFastOnes) {
+    TutorialHandler::disableTutorial();
+    GameScreen* s = Factory::createGameScreenTraining();
+    EXPECT_EQ(s->getAverageFps(), 60.f);
+    for (int i = 0; i < 11; ++i) s->update_OverrideThis(1.f / 30.f);
+    EXPECT_NEAR(s->getAverageFps(), 30.f, 0.01f);
+    // Ten frames of 5 ms: the average stops at 100 frames per second...
+    for (int i = 0; i < 10; ++i) s->update_OverrideThis(0.005f);
+    EXPECT_NEAR(s->getAverageFps(), 100.f, 0.01f);
+    // ...and comes back to the true rate once the frames slow down again.
+    for (int i = 0; i < 10; ++i) s->update_OverrideThis(1.f / 30.f);
+    EXPECT_NEAR(s->getAverageFps(), 30.f, 0.01f);
+    // A stalled frame counts 0.2 s at most.
+    for (int i = 0; i < 10; ++i) s->update_OverrideThis(2.f);
+    EXPECT_NEAR(s->getAverageFps(), 5.f, 0.01f);
+    s->release();
+}
+
 TEST_F(MatchScreenTest, ARestartCopyTakesOverAndStaysTheLiveScreen) {
     GameScreen* old = openTraining();
     tapNextMatch();
