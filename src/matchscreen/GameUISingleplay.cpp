@@ -75,9 +75,12 @@ float GameUISingleplay::fullZoomForMapWidth(int width) {
     return 1.4f + 0.06f * static_cast<float>(std::max(width, 13) - 13);
 }
 
+namespace {
+SingleplayController* rulesOf(GameModel* model) { return model ? model->getSPController_DontAssertIfNull() : nullptr; }
+}  // namespace
+
 GameUISingleplay::GameUISingleplay(GameLayerImpl* board) : GameUI(board) {
-    if (GameModel* model = getGameModel())
-        if (SingleplayController* rules = model->getSPController_DontAssertIfNull()) rules->setGameUI(this);
+    if (SingleplayController* rules = rulesOf(getGameModel())) rules->setGameUI(this);
     mSavedTimeScale = scheduler()->getTimeScale();
     // A match left frozen elsewhere must not be frozen for good here.
     if (!(mSavedTimeScale > 0.f)) mSavedTimeScale = 1.f;
@@ -87,17 +90,28 @@ GameUISingleplay::GameUISingleplay(GameLayerImpl* board) : GameUI(board) {
 // model before its nodes go): only the scheduler is touched.
 GameUISingleplay::~GameUISingleplay() { stopDragging(); }
 
+void GameUISingleplay::unlinkFromRules() {
+    SingleplayController* rules = rulesOf(getGameModel());
+    if (rules && rules->getGameUI() == this) rules->setGameUI(nullptr);
+}
+
 void GameUISingleplay::deleteUI() {
     stopDragging();
-    if (GameModel* model = getGameModel())
-        if (SingleplayController* rules = model->getSPController_DontAssertIfNull())
-            if (rules->getGameUI() == this) rules->setGameUI(nullptr);
+    unlinkFromRules();
     if (mFullscreenNode) mFullscreenNode->removeFromParent();
     mFullscreenNode = nullptr;
 }
 
+void GameUISingleplay::onEnter() {
+    GameUI::onEnter();
+    if (SingleplayController* rules = rulesOf(getGameModel())) rules->setGameUI(this);
+}
+
+// Leaving the stage is the last moment the board and the model are sure to
+// be there: the rules object forgets this HUD now.
 void GameUISingleplay::onExit() {
     stopDragging();
+    unlinkFromRules();
     GameUI::onExit();
 }
 

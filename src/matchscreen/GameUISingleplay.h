@@ -57,6 +57,7 @@ public:
     void ccTouchesEnded_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesCancelled_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void update(float dt) override;
+    void onEnter() override;
     void onExit() override;
 
     // Called by the rules object when the counts or the score changed.
@@ -90,6 +91,7 @@ protected:
 private:
     // Ends a drag and gives the scheduler its time scale back.
     void stopDragging();
+    void unlinkFromRules();
     void setKnobFraction(float fraction);
     engine::Label* getStatLabel(int tag) const;
 
