@@ -128,6 +128,41 @@ TEST_F(HudButtonsTest, SpecialItemButtonFollowsTheHeldItemAndPressesItsCode) {
     EXPECT_EQ(takePress(), 34);
 }
 
+TEST_F(HudButtonsTest, KickBombIconFollowsTheKickBombItem) {
+    GameUI* hud = buildTraining();
+    ModelCharacter* record = me->getModelChar();
+    hud->showOrDismissKickBombIcon();
+    EXPECT_EQ(hud->getKickBombIcon(), nullptr);
+    record->setItemCount(ITEM_KICKBOMB, 1);
+    hud->showOrDismissKickBombIcon();
+    engine::RefPtr<engine::Sprite> icon = hud->getKickBombIcon();
+    ASSERT_NE(icon, nullptr);
+    hud->showOrDismissKickBombIcon();
+    EXPECT_EQ(hud->getKickBombIcon(), icon.get()) << "one icon";
+    record->setItemCount(ITEM_KICKBOMB, 0);
+    hud->showOrDismissKickBombIcon();
+    EXPECT_EQ(hud->getKickBombIcon(), nullptr);
+    EXPECT_EQ(icon->getParent(), nullptr);
+}
+
+TEST_F(HudButtonsTest, CreateGivesTheSinglePlayerHudOnlyForLevels) {
+    struct Case {
+        int gameType;
+        bool singlePlayer;
+    };
+    for (const Case c : {Case{GAMETYPE_TRAINING, false}, Case{GAMETYPE_CAMPAIGN, true}, Case{GAMETYPE_CHALLENGE, true},
+                         Case{GAMETYPE_QUEST, true}}) {
+        dropMatch();
+        makeModel(c.gameType, c.gameType == GAMETYPE_CHALLENGE ? 20000 : 1);
+        makeScreenAndBoard();
+        GameUI* hud = GameUI::create(board);
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(dynamic_cast<GameUISingleplay*>(hud) != nullptr, c.singlePlayer) << c.gameType;
+        EXPECT_EQ(dynamic_cast<GameUIMultiplayer*>(hud) != nullptr, !c.singlePlayer) << c.gameType;
+    }
+    EXPECT_EQ(GameUI::create(nullptr), nullptr);
+}
+
 TEST_F(HudButtonsTest, ZoomCyclesThroughTwoOrThreeStates) {
     struct Case {
         const char* name;

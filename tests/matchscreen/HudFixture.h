@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,14 +46,24 @@
 
 namespace hudtest {
 
+// A dialog over the match.
+class Dialog : public VortScreenBase {};
+
 // The match screen as the HUD sees it: it steps the model in its update
 // (so a time scale of 0 stops the match), forwards touches to the HUD like
-// the real screen, and counts the back-key handling the pause button runs.
+// the real screen (cancels are dropped, as by every screen), counts the
+// back-key handling the pause button runs, and on the first frame back from
+// the background opens a pause dialog, as an offline match does.
 class StandInMatchScreen : public VortScreenBase {
 public:
     void update_OverrideThis(float dt) override {
+        if (resumed) {
+            resumed = false;
+            if (!getChildScreen()) addChildScreen(new Dialog());
+        }
         if (model) model->update(dt);
     }
+    void applicationWillEnterForeground() override { resumed = true; }
     void keyBackClicked_OverrideThis() override { ++pauses; }
     void ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& t, engine::Event* e) override {
         if (hud) hud->ccTouchesBegan_OverrideThis(t, e);
@@ -66,10 +77,8 @@ public:
     GameModel* model = nullptr;
     GameUI* hud = nullptr;
     int pauses = 0;
+    bool resumed = false;
 };
-
-// A dialog over the match.
-class Dialog : public VortScreenBase {};
 
 // The answers the fixture gives for the match screen.
 struct ScreenAnswers {
