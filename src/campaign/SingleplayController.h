@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "match/GameDefinitions.h"
+
 class GameLayer;
+class GameUISingleplay;
 class GameModel;
 class ItemController;
 class ModelTile;
@@ -37,6 +40,12 @@ public:
     virtual MonsterChar* createMonsterToTileImpl(GameLayer* view, ModelTile* cell, int kind, int flag) { return nullptr; }
     // Puts the item on the cell after the delay (match seconds).
     virtual void addItemToTileDelayed(ModelTile* cell, int item, float delay);
+    // The level's objectives; the single-player HUD shows their remaining
+    // counts.
+    virtual std::vector<GameObjective>& getGameObjectives() { return mObjectives; }
+    // The level's HUD (not owned; null when it goes).
+    virtual void setGameUI(GameUISingleplay* hud) { mGameUI = hud; }
+    GameUISingleplay* getGameUI() const { return mGameUI; }
 
     bool mSpikesToggledThisFrame = false;
 
@@ -50,4 +59,6 @@ protected:
     std::vector<MonsterChar*> mMonsters;  // not owned in this form
     std::vector<ItemController*> mItemControllers;
     std::vector<DelayedItem> mDelayedItems;
+    std::vector<GameObjective> mObjectives;
+    GameUISingleplay* mGameUI = nullptr;
 };

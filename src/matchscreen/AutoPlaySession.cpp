@@ -21,8 +21,8 @@
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
+#include "matchscreen/GameUI.h"
 #include "matchscreen/MatchAutopilot.h"
-#include "matchscreen/MinimalHud.h"
 #include "matchscreen/TutorialHandler.h"
 #include "matchscreen/arena_autoplay.h"
 #include "online/GameOverDialogNew.h"
@@ -177,16 +177,15 @@ void AutoPlaySession::startFromLobby() {
 void AutoPlaySession::play() {
     GameScreen* screen = GameScreen::getInstance();
     GameUI* hud = screen ? screen->getGameUI() : nullptr;
-    auto* minimal = dynamic_cast<MinimalHud*>(hud);
-    if (!minimal) {
+    if (!hud) {
         mPilot.reset();
-        mPilotHud = nullptr;
         return;
     }
-    // A new match builds a new HUD: the autopilot follows it.
-    if (hud != mPilotHud || !mPilot) {
-        mPilot = std::make_unique<MatchAutopilot>(screen->getGameModel(), minimal);
-        mPilotHud = hud;
+    // A new match builds a new HUD: the autopilot follows it (it keeps the
+    // HUD it drives, so a new one is never mistaken for the old).
+    if (!mPilot || mPilot->getHud() != hud) {
+        mPilot.reset();
+        mPilot = std::make_unique<MatchAutopilot>(screen->getGameModel(), hud);
     }
     mPilot->update();
 }

@@ -15,7 +15,6 @@
 
 #include "engine/Node.h"
 
-class GameUI;
 class MatchAutopilot;
 class VortButton;
 class VortScreenBase;
@@ -81,7 +80,6 @@ private:
     autoplay::Options mOptions;
     Phase mPhase = WAITING_FOR_LOBBY;
     std::unique_ptr<MatchAutopilot> mPilot;
-    GameUI* mPilotHud = nullptr;  // the HUD the autopilot drives (a node of the board)
     std::vector<uint8_t> mStartShot;
     std::vector<std::pair<float, std::vector<uint8_t>>> mCandidates;
     float mNextCandidate = 0.f;

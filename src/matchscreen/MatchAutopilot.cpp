@@ -2,20 +2,60 @@
 
 #include <cmath>
 
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/TouchDispatcher.h"
 #include "framework/RandomEngine.h"
+#include "framework/VortButton.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/MinimalHud.h"
+#include "matchscreen/GameUI.h"
+#include "matchscreen/Joystick.h"
 
-MatchAutopilot::MatchAutopilot(GameModel* model, MinimalHud* hud) : mModel(model), mHud(hud), mMap(model, false) {}
+using engine::Vec2;
+
+namespace {
+
+// The pad's buttons in the joystick's order: right, down, left, up.
+int padIndexFor(int direction) {
+    switch (direction) {
+        case JOYSTICK_RIGHT: return 0;
+        case JOYSTICK_DOWN: return 1;
+        case JOYSTICK_LEFT: return 2;
+        case JOYSTICK_UP: return 3;
+        default: return -1;
+    }
+}
+
+// A window-point step for a direction (y up; map rows grow downwards).
+Vec2 unitFor(int direction) {
+    switch (direction) {
+        case JOYSTICK_RIGHT: return Vec2(1.f, 0.f);
+        case JOYSTICK_LEFT: return Vec2(-1.f, 0.f);
+        case JOYSTICK_UP: return Vec2(0.f, 1.f);
+        case JOYSTICK_DOWN: return Vec2(0.f, -1.f);
+        default: return Vec2(0.f, 0.f);
+    }
+}
+
+}  // namespace
+
+MatchAutopilot::MatchAutopilot(GameModel* model, GameUI* hud) : mModel(model), mHud(hud), mMap(model, false) {}
+
+MatchAutopilot::~MatchAutopilot() { lift(); }
 
 void MatchAutopilot::update() {
     ModelCharacter* me = mModel ? mModel->getOurPlayer() : nullptr;
     GameChar* character = me ? me->mCharacter : nullptr;
-    if (!character || !mHud || mModel->getGameState() != GAMESTATE_RUNNING) return;
+    if (!character || !mHud || mModel->getGameState() != GAMESTATE_RUNNING) {
+        // The HUD stops reading moves once the match ends: no thumb may be
+        // left holding a direction.
+        lift();
+        return;
+    }
     if (!me->mAlive) {
         chase(character);
         return;
@@ -31,7 +71,8 @@ void MatchAutopilot::update() {
         planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0; });
     } else if (mRoute.empty()) {
         if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 && wayOut(own, me)) {
-            if (mHud->pressBombButton()) planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; });
+            if (tapBombButton(character))
+                planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; });
         } else if (!planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && mMap.getScoreForPos(p) > 9; }) &&
                    !planTo([&](PointInt p) {
                        return p != own && mMap.getBombValueForPos(p) < 0 && mMap.getThisTileScoreForBombing(p) > 0;
@@ -78,28 +119,28 @@ bool MatchAutopilot::wayOut(PointInt own, ModelCharacter* me) {
 }
 
 void MatchAutopilot::follow(GameChar* character) {
-    const engine::Vec2 at = character->getExactTilePosition();
+    const Vec2 at = character->getExactTilePosition();
     while (!mRoute.empty()) {
         const PointInt next = mRoute.front();
         if (std::fabs(next.x - at.x) <= 0.1f && std::fabs(next.y - at.y) <= 0.1f) mRoute.erase(mRoute.begin());
         else break;
     }
     if (mRoute.empty()) {
-        mHud->setJoystickDirection(JOYSTICK_NONE);
+        steer(JOYSTICK_NONE);
         return;
     }
     const PointInt next = mRoute.front();
     const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(next.x, next.y);
     if (cell && (cell->mFireTimeLeft > 0.f || cell->mBomb)) {
         mRoute.clear();
-        mHud->setJoystickDirection(JOYSTICK_NONE);
+        steer(JOYSTICK_NONE);
         return;
     }
-    mHud->setJoystickDirection(direction(static_cast<float>(next.x) - at.x, static_cast<float>(next.y) - at.y));
+    steer(direction(static_cast<float>(next.x) - at.x, static_cast<float>(next.y) - at.y));
 }
 
 void MatchAutopilot::chase(GameChar* ghost) {
-    const engine::Vec2 at = ghost->getExactTilePosition();
+    const Vec2 at = ghost->getExactTilePosition();
     const ModelCharacter* best = nullptr;
     float bestDistance = 0.f;
     for (const ModelCharacter* other : mModel->getModelCharacters()) {
@@ -110,11 +151,93 @@ void MatchAutopilot::chase(GameChar* ghost) {
             bestDistance = d;
         }
     }
-    mHud->setJoystickDirection(best ? direction(best->mX - at.x, best->mY - at.y) : JOYSTICK_NONE);
+    steer(best ? direction(best->mX - at.x, best->mY - at.y) : JOYSTICK_NONE);
 }
 
 int MatchAutopilot::direction(float dx, float dy) {
     if (dx == 0.f && dy == 0.f) return JOYSTICK_NONE;
     if (std::fabs(dx) > std::fabs(dy)) return dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
     return dy > 0.f ? JOYSTICK_DOWN : JOYSTICK_UP;
+}
+
+// --- the thumb ----------------------------------------------------------------------------
+
+void MatchAutopilot::sendTouch(int phase, int id, const Vec2& windowPoint) {
+    // The dispatcher takes view points, as the host hands them over.
+    const float height = engine::Director::getInstance()->getWinSize().height;
+    const std::vector<int> ids{id};
+    const std::vector<Vec2> points{Vec2(windowPoint.x, height - windowPoint.y)};
+    const double now = engine::Clock::monotonicSeconds();
+    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
+    switch (static_cast<engine::TouchDispatcher::Phase>(phase)) {
+        case engine::TouchDispatcher::Phase::BEGAN: touches->touchesBegan(ids, points, now); break;
+        case engine::TouchDispatcher::Phase::MOVED: touches->touchesMoved(ids, points, now); break;
+        case engine::TouchDispatcher::Phase::ENDED: touches->touchesEnded(ids, points, now); break;
+        case engine::TouchDispatcher::Phase::CANCELLED: touches->touchesCancelled(ids, points, now); break;
+    }
+}
+
+bool MatchAutopilot::stickPointFor(int wanted, Vec2* point) const {
+    Joystick* stick = mHud ? mHud->getJoystick() : nullptr;
+    if (!stick || !stick->getParent()) return false;
+    if (stick->isDefaultJoystick()) {
+        // The analog stick floats: a drag counts from where it began, so the
+        // thumb lands on the stick and leans towards the direction.
+        const Vec2 centre = mHolding ? stick->getOrigin() : stick->getParent()->convertToWorldSpace(stick->getPosition());
+        *point = centre + unitFor(wanted) * (DRAG * Joystick::MAX_DISTANCE_FROM_CENTER);
+        return true;
+    }
+    // The pad: the thumb rests on the button of the direction.
+    engine::Sprite* button = stick->getPadButton(padIndexFor(wanted));
+    if (!button) return false;
+    const engine::Rect box = button->getBoundingBox();
+    *point = stick->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+    return true;
+}
+
+void MatchAutopilot::steer(int wanted) {
+    Joystick* stick = mHud ? mHud->getJoystick() : nullptr;
+    // The HUD let go of the thumb (a dialog came and went, the application
+    // went to the background): that touch is over, a new one starts.
+    if (mHolding && (!stick || !stick->getTrackedTouch() || stick->getTrackedTouch()->getId() != STICK_TOUCH_ID))
+        lift();
+    if (wanted == JOYSTICK_NONE) {
+        lift();
+        return;
+    }
+    if (mHolding && wanted == mHeldDirection) return;
+    if (!mHolding) {
+        // On the analog stick's centre, or on the pad's button.
+        Vec2 start;
+        if (!stick || !stickPointFor(stick->isDefaultJoystick() ? JOYSTICK_NONE : wanted, &start)) return;
+        sendTouch(static_cast<int>(engine::TouchDispatcher::Phase::BEGAN), STICK_TOUCH_ID, start);
+        mThumb = start;
+        mHolding = true;
+        mHeldDirection = JOYSTICK_NONE;
+    }
+    Vec2 target;
+    if (!stickPointFor(wanted, &target)) {
+        lift();
+        return;
+    }
+    sendTouch(static_cast<int>(engine::TouchDispatcher::Phase::MOVED), STICK_TOUCH_ID, target);
+    mThumb = target;
+    mHeldDirection = wanted;
+}
+
+void MatchAutopilot::lift() {
+    if (!mHolding) return;
+    mHolding = false;
+    mHeldDirection = JOYSTICK_NONE;
+    sendTouch(static_cast<int>(engine::TouchDispatcher::Phase::ENDED), STICK_TOUCH_ID, mThumb);
+}
+
+bool MatchAutopilot::tapBombButton(GameChar* character) {
+    VortButton* bomb = mHud ? mHud->getBombButton() : nullptr;
+    if (!bomb || !bomb->getParent() || !bomb->isVisible()) return false;
+    // A button's node origin is the centre of its look.
+    const Vec2 at = bomb->convertToWorldSpace(Vec2(0.f, 0.f));
+    sendTouch(static_cast<int>(engine::TouchDispatcher::Phase::BEGAN), TAP_TOUCH_ID, at);
+    sendTouch(static_cast<int>(engine::TouchDispatcher::Phase::ENDED), TAP_TOUCH_ID, at);
+    return character->getPendingButton() == GameChar::BUTTON_BOMB;
 }

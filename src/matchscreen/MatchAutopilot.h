@@ -1,30 +1,57 @@
-// Plays this device's player the way a person would, through the HUD's
-// joystick channel and bomb button: it flees the cells bombs will burn,
-// fetches items, drops a bomb where it clears something and a way out
-// exists, and chases the living as a ghost. Its grid reading is the bots'
-// (MapHelper's distance, danger and score maps).
+// Plays this device's player the way a person would, with a thumb on the
+// HUD: it flees the cells bombs will burn, fetches items, drops a bomb where
+// it clears something and a way out exists, and chases the living as a
+// ghost. Its grid reading is the bots' (MapHelper's distance, danger and
+// score maps).
+//
+// Its input takes the person's way through the engine's touch dispatcher:
+// one touch held on the HUD's joystick (dragged towards the wanted
+// direction, lifted when it wants none) and taps on the HUD's bomb button.
+// So the player moves only as the joystick reads the drag, and bombs are
+// dropped only when the HUD takes the press (the match runs, the quarter
+// second has passed, no dialog is open).
 //
 // Used by the desktop's autoplay and by the tests of a whole match.
 #pragma once
 
 #include <vector>
 
+#include "engine/Ref.h"
+#include "engine/Types.h"
 #include "match/GameDefinitions.h"
 #include "match/MapHelper.h"
 
 class GameChar;
 class GameModel;
-class MinimalHud;
+class GameUI;
 class ModelCharacter;
 
 class MatchAutopilot {
 public:
-    MatchAutopilot(GameModel* model, MinimalHud* hud);
+    // The touch ids of the thumb on the stick and of its taps: far from the
+    // ids a host hands out.
+    static constexpr int STICK_TOUCH_ID = 9101;
+    static constexpr int TAP_TOUCH_ID = 9102;
+    // How far the thumb drags the analog stick, as a part of its full
+    // deflection (past the dead zone, short of dragging the centre along).
+    static constexpr float DRAG = 0.7f;
 
-    // One decision; call once a frame while the match runs.
+    MatchAutopilot(GameModel* model, GameUI* hud);
+    // Lifts the thumb.
+    ~MatchAutopilot();
+    MatchAutopilot(const MatchAutopilot&) = delete;
+    MatchAutopilot& operator=(const MatchAutopilot&) = delete;
+
+    // One decision; call once a frame. Outside a running match the thumb is
+    // lifted and nothing else happens.
     void update();
+    // Lets go of the stick (when the autopilot stops driving).
+    void lift();
+
     GameModel* getModel() const { return mModel; }
-    MinimalHud* getHud() const { return mHud; }
+    GameUI* getHud() const { return mHud.get(); }
+    // The direction the thumb holds the stick in (JOYSTICK_NONE when lifted).
+    int getHeldDirection() const { return mHolding ? mHeldDirection : JOYSTICK_NONE; }
 
 private:
     template <class Accept>
@@ -34,8 +61,20 @@ private:
     void chase(GameChar* ghost);
     static int direction(float dx, float dy);
 
+    // The thumb: holds the stick towards `direction`, or lifts for none.
+    void steer(int direction);
+    // A tap on the bomb button; true when our character took the press.
+    bool tapBombButton(GameChar* character);
+    // Where the thumb goes for a direction (window points), false when the
+    // stick offers no place for it.
+    bool stickPointFor(int direction, engine::Vec2* point) const;
+    static void sendTouch(int phase, int id, const engine::Vec2& windowPoint);
+
     GameModel* mModel;  // not owned
-    MinimalHud* mHud;   // not owned
+    engine::RefPtr<GameUI> mHud;  // a node of the board; kept while driven
     MapHelper mMap;
     std::vector<PointInt> mRoute;
+    bool mHolding = false;
+    int mHeldDirection = JOYSTICK_NONE;
+    engine::Vec2 mThumb;  // where the held touch is (window points)
 };

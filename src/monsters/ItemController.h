@@ -28,6 +28,8 @@ public:
     // Counts a block destroyed in a challenge.
     static void wallDestroyed() { ++sWallsDestroyed; }
     static int sWallsDestroyed;
+    // The current challenge score (the single-player HUD shows it).
+    static int sLastScoreAchieved;
 
 private:
     int mMonsterKind;

@@ -210,16 +210,29 @@ TEST_F(MatchScreenTest, TheHudStickSteersOurPlayerAndItsButtonDropsABomb) {
     GameScreen* s = openTraining();
     tapNextMatch();
     ASSERT_TRUE(stepUntilRunning());
+    GameUI* hud = s->getGameUI();
+    ASSERT_NE(hud, nullptr);
+    // The HUD covers the board view, above its cells.
+    EXPECT_EQ(hud->getParent(), board());
+    EXPECT_EQ(hud->getLocalZOrder(), GameScreen::HUD_Z_ORDER);
+    EXPECT_EQ(hud->getContentSize(), board()->getContentSize());
     ModelCharacter* ours = model()->getOurPlayer();
     ASSERT_NE(ours, nullptr);
+    VortButton* bomb = hud->getBombButton();
+    ASSERT_NE(bomb, nullptr);
+    auto tapBomb = [&] {
+        const Vec2 at = bomb->convertToWorldSpace(Vec2(0.f, 0.f));
+        driver.tap(at.x, at.y);
+        driver.step(2);
+    };
     // Bombs are not taken in the first quarter second.
-    ASSERT_NE(s->getGameUI()->getBombButton(), nullptr);
-    EXPECT_FALSE(dynamic_cast<MinimalHud*>(s->getGameUI())->pressBombButton());
+    const int before = ours->mActiveBombs;
+    tapBomb();
+    EXPECT_EQ(ours->mActiveBombs, before);
     driver.step(10);
 
-    // A drag on the left half of the screen: a person's thumb on the stick.
+    // A drag anywhere off the buttons: a person's thumb on the stick.
     const engine::Vec2 start(WIN_WIDTH * 0.2f, WIN_HEIGHT * 0.3f);
-    const int before = ours->mActiveBombs;
     const Vec2 cell = ours->getPosition();
     const ModelTile* right = model()->getTileForCoordinatesOrNULL(ours->getPosInt().x + 1, ours->getPosInt().y);
     const ModelTile* below = model()->getTileForCoordinatesOrNULL(ours->getPosInt().x, ours->getPosInt().y + 1);
@@ -227,16 +240,15 @@ TEST_F(MatchScreenTest, TheHudStickSteersOurPlayerAndItsButtonDropsABomb) {
     const bool goRight = right->getTileState() == TILESTATE_FLOOR && !right->mBomb;
     driver.touchBegan(1, start.x, start.y);
     driver.touchMoved(1, start.x + (goRight ? 80.f : 0.f), start.y - (goRight ? 0.f : 80.f));
-    EXPECT_EQ(s->getGameUI()->getCurrentJoystickDirection(), goRight ? JOYSTICK_RIGHT : JOYSTICK_DOWN);
+    driver.step();
+    EXPECT_EQ(hud->getCurrentJoystickDirection(), goRight ? JOYSTICK_RIGHT : JOYSTICK_DOWN);
     driver.step(6);
     EXPECT_NE(ours->getPosition(), cell);
     driver.touchEnded(1, start.x, start.y);
-    EXPECT_EQ(s->getGameUI()->getCurrentJoystickDirection(), JOYSTICK_NONE);
+    driver.step();
+    EXPECT_EQ(hud->getCurrentJoystickDirection(), JOYSTICK_NONE);
 
-    VortButton* bomb = s->getGameUI()->getBombButton();
-    const Vec2 at = bomb->getParent()->convertToWorldSpace(bomb->getPosition());
-    driver.tap(at.x, at.y);
-    driver.step(2);
+    tapBomb();
     EXPECT_EQ(ours->mActiveBombs, before + 1);
 }
 

@@ -29,7 +29,7 @@ protected:
         tapNextMatch();
         driver.step();
         GameModel* m = model();
-        auto* hud = dynamic_cast<MinimalHud*>(screen()->getGameUI());
+        GameUI* hud = screen()->getGameUI();
         if (!m || !hud) return o;
         MatchAutopilot pilot(m, hud);
         int lastActive = 0;
