@@ -201,13 +201,7 @@ void GameScreen::init_game(GameModel* model) {
     mBoard->setPosition(engine::Vec2(W * 0.05f, H * 0.025f));
 
     initBots();
-    mHud = GameUI::create(mBoard);
-    mBoard->setGameUI(mHud);
-    mHud->setContentSize(mBoard->getContentSize());
-    VUU::addExistingNodeToParentIMPL(mBoard, mHud, engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.5f),
-                                     engine::Size(1.f, 1.f), HUD_Z_ORDER, false, false, engine::Vec2(0.5f, 0.5f),
-                                     false);
-    mHud->init_ui();
+    addHud();
 
     mBoard->initGame();
     initBotsGameChars();
@@ -232,6 +226,18 @@ void GameScreen::init_game(GameModel* model) {
     }
     mFresh = false;
     resetBackgroundSprite();
+}
+
+void GameScreen::addHud() {
+    // The HUD covers the board view and moves and scales with it.
+    mHud = GameUI::create(mBoard);
+    mBoard->setGameUI(mHud);
+    if (!mHud) return;
+    mHud->setContentSize(mBoard->getContentSize());
+    VUU::addExistingNodeToParentIMPL(mBoard, mHud, engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.5f),
+                                     engine::Size(1.f, 1.f), HUD_Z_ORDER, false, false, engine::Vec2(0.5f, 0.5f),
+                                     false);
+    mHud->init_ui();
 }
 
 void GameScreen::initBots() {
@@ -373,6 +379,12 @@ void GameScreen::pauseGame() { keyBackClicked_OverrideThis(); }
 
 void GameScreen::applicationWillEnterForeground() { mResumed = true; }
 
+void GameScreen::applicationDidEnterBackground() {
+    // A touch on the stick may never see its end once the application is
+    // away: the HUD lets it go now.
+    if (mHud) mHud->applicationDidEnterBackground();
+}
+
 void GameScreen::childScreenClosed_OverrideThis(VortScreenBase*) {
     GameModel* model = getGameModel();
     if (mHud && mBoard && model && model->getTimeElapsed() > 1.f) mHud->releaseJoystickIfPressed();
@@ -407,6 +419,17 @@ void GameScreen::ccTouchesMoved_impl(const std::vector<engine::Touch*>& touches,
 }
 void GameScreen::ccTouchesEnded_impl(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     if (mHud) mHud->ccTouchesEnded_OverrideThis(touches, event);
+}
+
+void GameScreen::ccTouchesCancelled_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    if (mHud) mHud->ccTouchesCancelled_OverrideThis(touches, event);
+}
+
+void GameScreen::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    VortScreenBase::onTouchesCancelled(touches, event);
+    // A cancel only lets go, so it reaches the HUD even while a dialog is
+    // open: the stick must not keep steering with a touch that is gone.
+    ccTouchesCancelled_OverrideThis(touches, event);
 }
 
 // --- background picture -------------------------------------------------------------------------

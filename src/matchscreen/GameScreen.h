@@ -89,8 +89,12 @@ public:
     void ccTouchesBegan_impl(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void ccTouchesMoved_impl(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void ccTouchesEnded_impl(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    // Cancelled touches end like lifted ones on the HUD.
+    void ccTouchesCancelled_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void childScreenClosed_OverrideThis(VortScreenBase* child) override;
-    void applicationDidEnterBackground() override {}
+    // The HUD lets go of a touch in progress.
+    void applicationDidEnterBackground() override;
     // Only notes the return; the next frame handles it.
     void applicationWillEnterForeground() override;
     void resetBackgroundSprite();
@@ -148,6 +152,8 @@ public:
     // Eight input-device assignments, one per player slot.
     void enableHotSeat(const int* assignments);
     void setBombEnabled(bool enabled);
+    // The in-match chat overlay's next view; the overlay is not built yet,
+    // so this does nothing.
     void setChatNodeToNextMode() {}
     bool canHandlePauseGamePressed_haxForGameUI() const;
     // The HUD's pause button.
@@ -160,6 +166,8 @@ private:
     struct MatchRecord;
 
     void initBots();
+    // The HUD on the board view (z 1000, the board's size), initialised.
+    void addHud();
     void openPauseDialog();
     void runFrameRateMeter(float dt);
     bool isOnline() const;

@@ -204,14 +204,30 @@ Vec2 GameUI::joystickPositionFor(bool flipped) {
 
 VortScreenBase* GameUI::getMatchScreen() const { return GameScreen::getInstance(); }
 
+bool GameUI::isMatchScreenPaused() const {
+    auto* screen = dynamic_cast<GameScreen*>(getMatchScreen());
+    return screen && screen->isGamePausedByScreen();
+}
+
+bool GameUI::isTutorialRunning() const {
+    auto* screen = dynamic_cast<GameScreen*>(getMatchScreen());
+    return screen && screen->getTutorial();
+}
+
 void GameUI::pauseMatch() {
-    // GameScreen::pauseGame is the screen's back-key handling.
-    if (VortScreenBase* screen = getMatchScreen()) screen->keyBackClicked_OverrideThis();
+    VortScreenBase* screen = getMatchScreen();
+    if (auto* match = dynamic_cast<GameScreen*>(screen)) match->pauseGame();
+    else if (screen) screen->keyBackClicked_OverrideThis();
 }
 
 bool GameUI::canHandlePauseFromGamepad() const {
     VortScreenBase* screen = getMatchScreen();
+    if (auto* match = dynamic_cast<GameScreen*>(screen)) return match->canHandlePauseGamePressed_haxForGameUI();
     return screen && !screen->getChildScreen();
+}
+
+void GameUI::setChatNodeToNextMode() {
+    if (auto* screen = dynamic_cast<GameScreen*>(getMatchScreen())) screen->setChatNodeToNextMode();
 }
 
 // --- texts ----------------------------------------------------------------------------

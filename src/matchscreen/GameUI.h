@@ -20,7 +20,8 @@
 //
 // What the HUD asks of the match screen goes through the protected hooks at
 // the end; their defaults reach GameScreen::getInstance(), and stand in
-// neutrally where the screen offers no such call yet.
+// neutrally where nothing offers such a call yet (the ghost-mode overlay,
+// the host's keep-screen-on).
 #pragma once
 
 #include <string>
@@ -235,27 +236,28 @@ protected:
     std::string getShownPlayerName(int playerId) const;
 
     // --- what the HUD asks of the match screen ---------------------------------
-    // The live match screen (GameScreen::getInstance()).
+    // The live match screen (GameScreen::getInstance()). The hooks below ask
+    // it when it is a GameScreen; on another screen they answer as a screen
+    // without a match would.
     virtual VortScreenBase* getMatchScreen() const;
-    // The screen paused the match itself (the screen's paused flag; the
-    // screen offers no reader yet, so this answers false).
-    virtual bool isMatchScreenPaused() const { return false; }
-    // The screen runs the scripted tutorial (the screen's tutorial; no
-    // reader yet, so false).
-    virtual bool isTutorialRunning() const { return false; }
-    // GameScreen::pauseGame, which runs the screen's back-key handling.
+    // The screen paused the match itself (back key or return from the
+    // background, offline).
+    virtual bool isMatchScreenPaused() const;
+    // The screen runs the scripted tutorial.
+    virtual bool isTutorialRunning() const;
+    // GameScreen::pauseGame (the screen's back-key handling); another
+    // screen gets its back key.
     virtual void pauseMatch();
-    // GameScreen::canHandlePauseGamePressed_haxForGameUI: until the screen
-    // offers it, a screen without a child screen.
+    // GameScreen::canHandlePauseGamePressed_haxForGameUI; on another
+    // screen: it has no child screen.
     virtual bool canHandlePauseFromGamepad() const;
-    // GameScreen::setChatNodeToNextMode (the in-match chat overlay); nothing
-    // until the screen offers it.
-    virtual void setChatNodeToNextMode() {}
-    // GhostModeDialog::handleMogaButtons on the ghost-mode overlay; nothing
-    // until the overlay exists.
+    // GameScreen::setChatNodeToNextMode (the in-match chat overlay).
+    virtual void setChatNodeToNextMode();
+    // The ghost-mode overlay's gamepad handling; nothing until the overlay
+    // exists.
     virtual void feedGhostOverlayGamepad(engine::Node* overlay, float dt) {}
-    // URLHelper::setKeepScreenOn(true) on the host; nothing until the host
-    // bridge offers it.
+    // Asks the host to keep the screen on; nothing until the host bridge
+    // offers it.
     virtual void keepScreenOn() {}
 
     struct Message {
