@@ -38,6 +38,8 @@ struct WindowLibrary {
     GamepadKeyFn gamepadKeyUp = nullptr;
     decltype(&arena_gamepadKeyState) gamepadKeyState = nullptr;
     decltype(&arena_gamepadConnected) gamepadConnected = nullptr;
+    // Optional: with it the input report also follows our player's cell.
+    decltype(&arena_localPlayerCell) localPlayerCell = nullptr;
 };
 
 // What --play needs on top.

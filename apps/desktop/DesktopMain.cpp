@@ -5,7 +5,7 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training [--shots PREFIX] [--seed N]]
+//           [--play training [--shots PREFIX] [--seed N] [--autopilot on|off]]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -26,6 +26,9 @@
 // no frame limit but the game's own). The game's report (winner, match
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
+// --autopilot off leaves this device's player to a person (with --window:
+// the mouse on the stick, the arrow keys, space for a bomb); the run still
+// starts the match from the lobby and ends with its end screen.
 // Without --play the game boots to its first screen as on a phone.
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
@@ -89,13 +92,15 @@ struct Options {
     std::string play;
     std::string shots;
     std::string seed;
+    std::string autopilot;
 };
 
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
-                 "               [--window [--report-input]] [--play training [--shots PREFIX] [--seed N]]\n"
+                 "               [--window [--report-input]]\n"
+                 "               [--play training [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -160,6 +165,9 @@ bool parseArgs(int argc, char** argv, Options* o) {
         } else if (a == "--shots") {
             o->shots = v;
             ok = !o->shots.empty();
+        } else if (a == "--autopilot") {
+            o->autopilot = v;
+            ok = o->autopilot == "on" || o->autopilot == "off";
         } else if (a == "--seed") {
             int seed = 0;
             ok = parseInt(v, 0, 2147483647, &seed);
@@ -177,8 +185,8 @@ bool parseArgs(int argc, char** argv, Options* o) {
         std::fprintf(stderr, "desktop: --report-input needs --window\n");
         return false;
     }
-    if ((!o->shots.empty() || !o->seed.empty()) && o->play.empty()) {
-        std::fprintf(stderr, "desktop: --shots and --seed need --play\n");
+    if ((!o->shots.empty() || !o->seed.empty() || !o->autopilot.empty()) && o->play.empty()) {
+        std::fprintf(stderr, "desktop: --shots, --seed and --autopilot need --play\n");
         return false;
     }
     if (!o->play.empty() && !o->framesGiven) o->frames = kAutoplayFrameLimit;
@@ -237,6 +245,8 @@ bool resolveWindow(void* h, WindowLibrary* w) {
     ok &= resolve(h, "Java_com_quillmoor_gamecontroller_VortGameController_setKeyUpNATIVE", &w->gamepadKeyUp);
     ok &= resolve(h, "arena_gamepadKeyState", &w->gamepadKeyState);
     ok &= resolve(h, "arena_gamepadConnected", &w->gamepadConnected);
+    // Optional: a library without it still runs in a window.
+    w->localPlayerCell = reinterpret_cast<decltype(w->localPlayerCell)>(dlsym(h, "arena_localPlayerCell"));
     return ok;
 }
 
@@ -308,6 +318,7 @@ int main(int argc, char** argv) {
         bool taken = autoplay.setStartOption("play", o.play.c_str());
         if (!o.shots.empty()) taken &= autoplay.setStartOption("shots", o.shots.c_str()) != 0;
         if (!o.seed.empty()) taken &= autoplay.setStartOption("seed", o.seed.c_str()) != 0;
+        if (!o.autopilot.empty()) taken &= autoplay.setStartOption("autopilot", o.autopilot.c_str()) != 0;
         if (!taken) {
             std::fprintf(stderr, "desktop: the game refused the --play options\n");
             return BAD_ARGS;

@@ -248,6 +248,12 @@ private:
         const bool connected = mWin.gamepadConnected() != 0;
         if (connected && !mConnectedReported) say("gamepad: connected");
         mConnectedReported = mConnectedReported || connected;
+        int x = 0, y = 0;
+        if (mWin.localPlayerCell && mWin.localPlayerCell(&x, &y) && (x != mCellX || y != mCellY)) {
+            mCellX = x;
+            mCellY = y;
+            say("player: cell %d %d", x, y);
+        }
     }
 
     void present() {
@@ -285,6 +291,8 @@ private:
     std::array<GamepadKey, 256> mGamepad{};
     bool mAbsentReported = false;
     bool mConnectedReported = false;
+    int mCellX = -1;  // our player's cell last reported
+    int mCellY = -1;
     bool mTouching = false;
     float mTouchX = 0.f;
     float mTouchY = 0.f;

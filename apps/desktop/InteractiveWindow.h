@@ -54,6 +54,8 @@ constexpr int EXIT_NO_WINDOW = 6;
 //                                        the game has no gamepad support
 //   "back key: taken" / "back key: no receiver"
 //   "touch: began X Y" / "moved" / "ended" / "cancelled"   in view pixels
+//   "player: cell X Y"                   our player's map cell in a running
+//                                        match, whenever it changes
 //   "window: closed"
 WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& window, const WindowOptions& options,
                                   FILE* report);

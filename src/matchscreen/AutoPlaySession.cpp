@@ -17,7 +17,9 @@
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
+#include "match/GameChar.h"
 #include "match/GameModel.h"
+#include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
@@ -47,6 +49,11 @@ bool setOption(const std::string& name, const std::string& value) {
     }
     if (name == "shots") {
         gOptions.shotPrefix = value;
+        return true;
+    }
+    if (name == "autopilot") {
+        if (value != "on" && value != "off") return false;
+        gOptions.autopilot = value == "on";
         return true;
     }
     if (name == "seed") {
@@ -96,6 +103,20 @@ extern "C" int arena_autoPlayResult(char* text, int size) {
     std::memcpy(text, r.data(), n);
     text[n] = '\0';
     return static_cast<int>(r.size());
+}
+
+extern "C" int arena_localPlayerCell(int* x, int* y) {
+    if (!x || !y) return 0;
+    GameScreen* screen = GameScreen::getInstance();
+    GameModel* model = screen ? screen->getGameModel() : nullptr;
+    if (!model || model->getGameState() != GAMESTATE_RUNNING) return 0;
+    const ModelCharacter* ours = model->getOurPlayer();
+    const GameChar* character = ours ? ours->mCharacter : nullptr;
+    if (!character) return 0;
+    const PointInt cell = character->getWholeTilePosition();
+    *x = cell.x;
+    *y = cell.y;
+    return 1;
 }
 
 // --- the session ------------------------------------------------------------------------------------
@@ -175,6 +196,7 @@ void AutoPlaySession::startFromLobby() {
 }
 
 void AutoPlaySession::play() {
+    if (!mOptions.autopilot) return;
     GameScreen* screen = GameScreen::getInstance();
     GameUI* hud = screen ? screen->getGameUI() : nullptr;
     if (!hud) {

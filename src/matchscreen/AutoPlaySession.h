@@ -3,7 +3,8 @@
 //
 // The session watches the live match screen once a frame: it starts the
 // first match from the training lobby with a tap on its button, drives this
-// device's player with a MatchAutopilot through the HUD, keeps a picture of
+// device's player with a MatchAutopilot through the HUD (unless the
+// autopilot is switched off for a person to play), keeps a picture of
 // every second of the match, and once the end screen is up saves the start,
 // middle and end pictures, writes the result and asks the host to end.
 #pragma once
@@ -24,6 +25,7 @@ namespace autoplay {
 struct Options {
     std::string mode;        // "training", or empty: no autoplay
     std::string shotPrefix;  // empty: no pictures
+    bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;
     long seed = 0;
 };

@@ -11,6 +11,11 @@
  *                       the match, the end screen); empty for none
  *   "seed"  N           seed the random generator with N (decimal) when the
  *                       match screen is made, for a repeatable match
+ *   "autopilot" "on"    this device's player is played by the autopilot,
+ *               "off"   through the HUD as a thumb would (the default "on");
+ *                       "off" leaves the player to a person (touches, the
+ *                       keyboard's d-pad and A), the rest of the run is the
+ *                       same (the lobby is started, the end ends the program)
  * An unknown name or a bad value is refused (0) and changes nothing.
  */
 #ifndef ARENA_AUTOPLAY_H
@@ -27,6 +32,11 @@ int arena_setStartOption(const char* name, const char* value);
  * when longer); answers the full length. 0 (and text untouched) before the
  * end or without autoplay. */
 int arena_autoPlayResult(char* text, int size);
+/* While a match runs on the match screen (with or without autoplay): the
+ * map cell of this device's player, column in *x and row in *y, and 1. 0
+ * (and nothing written) when no match runs or the player has no character
+ * on the board; null pointers are refused with 0. */
+int arena_localPlayerCell(int* x, int* y);
 
 #ifdef __cplusplus
 }

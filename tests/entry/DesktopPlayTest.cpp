@@ -94,6 +94,8 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"unknown match kind", "--play campaign"},
         {"pictures without a match", "--shots out/x --frames 1"},
         {"bad seed", "--play training --seed x"},
+        {"bad autopilot", "--play training --autopilot maybe"},
+        {"autopilot without a match", "--autopilot off --frames 1"},
     };
     for (const Case& c : cases) {
         RunResult r = run(desktop(profile, c.args));

@@ -134,7 +134,10 @@ public:
                 mPending.erase(0, nl + 1);
                 mLines.push_back(line);
                 for (size_t i = 0; i < fragments.size(); ++i)
-                    if (line.find(fragments[i]) != std::string::npos) return static_cast<int>(i);
+                    if (line.find(fragments[i]) != std::string::npos) {
+                        mLastMatch = line;
+                        return static_cast<int>(i);
+                    }
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return -1;
@@ -147,6 +150,8 @@ public:
         }
     }
     bool waitFor(const std::string& fragment, double seconds = 20.0) { return waitForAny({fragment}, seconds) == 0; }
+    // The line the last successful wait stopped at.
+    const std::string& lastMatch() const { return mLastMatch; }
 
     // The exit code once the program ended by itself within `seconds`, else
     // -1 (and it is stopped).
@@ -187,6 +192,7 @@ private:
     pid_t mPid = -1;
     int mOut = -1;
     std::string mPending;
+    std::string mLastMatch;
     std::vector<std::string> mLines;
     std::string mErrPath;
 };
@@ -294,11 +300,52 @@ TEST_F(InteractiveWindow, KeyboardDrivesTheGamepadStateTheGameReads) {
     xdotool("keyup space");
 }
 
-// The arrow keys steer our player in a match: that needs the match HUD,
-// which reads the gamepad's direction into the joystick; until it exists
-// this check has nothing to observe.
-TEST(InteractiveWindowMatch, ArrowKeysMoveThePlayer) {
-    GTEST_SKIP() << "needs the match HUD and an exported query of our player's cell";
+// A training match with the autopilot off: the arrow keys reach the HUD as
+// the gamepad's d-pad and steer our player, one cell at a time in the key's
+// direction, as the report of our player's cell shows.
+class InteractiveWindowMatch : public InteractiveWindow {
+protected:
+    // "player: cell X Y" -> (X, Y); false for anything else.
+    static bool parseCell(const std::string& line, int* x, int* y) {
+        const size_t at = line.find("player: cell ");
+        return at != std::string::npos && std::sscanf(line.c_str() + at, "player: cell %d %d", x, y) == 2;
+    }
+};
+
+TEST_F(InteractiveWindowMatch, ArrowKeysMoveThePlayer) {
+    const unsigned long window = openWindow({"--play", "training", "--seed", "5", "--autopilot", "off"});
+    ASSERT_NE(window, 0ul) << desktop.transcript();
+    // The lobby is tapped for us; the cell is reported once the countdown
+    // is over and the match runs.
+    ASSERT_TRUE(desktop.waitFor("player: cell ", 40.0)) << desktop.transcript();
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(parseCell(desktop.lastMatch(), &x0, &y0)) << desktop.lastMatch();
+    // Nobody steers: our player stays on its cell.
+    EXPECT_FALSE(desktop.waitFor("player: cell ", 1.0)) << desktop.transcript();
+
+    // The spawn is in a corner: try each arrow until one finds a free cell.
+    struct Key {
+        const char* name;
+        int dx, dy;  // rows grow downwards
+    } keys[] = {{"Right", 1, 0}, {"Down", 0, 1}, {"Left", -1, 0}, {"Up", 0, -1}};
+    bool moved = false;
+    for (const Key& k : keys) {
+        xdotool(std::string("keydown ") + k.name);
+        const bool changed = desktop.waitFor("player: cell ", 2.0);
+        xdotool(std::string("keyup ") + k.name);
+        if (!changed) continue;
+        int x = 0, y = 0;
+        ASSERT_TRUE(parseCell(desktop.lastMatch(), &x, &y)) << desktop.lastMatch();
+        EXPECT_EQ(x, x0 + k.dx) << k.name << "\n" << desktop.transcript();
+        EXPECT_EQ(y, y0 + k.dy) << k.name << "\n" << desktop.transcript();
+        moved = true;
+        break;
+    }
+    EXPECT_TRUE(moved) << desktop.transcript();
+
+    // Closed before the match came to its end: the run says so.
+    ASSERT_TRUE(requestClose(display.name(), window));
+    EXPECT_EQ(desktop.waitForExit(20.0), 7) << desktop.transcript();
 }
 
 TEST(ViewMapping, WindowPixelsBecomeViewPixelsInsideTheFittedPicture) {
