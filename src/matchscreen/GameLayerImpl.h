@@ -135,7 +135,8 @@ public:
     void createMotionStreakSpriteForBombInTile(ModelTile* tile) override;
     void moveBombSpriteFromTileToAnother(ModelTile* from, ModelTile* to) override;
     void putBombSpriteOnTileCentre(ModelTile* tile) override;
-    void openGhostModeDialog() override {}
+    // Opens the ghost-mode overlay on the match screen.
+    void openGhostModeDialog() override;
 
     // --- per frame (the match screen calls these) ----------------------------
     // The model, the camera, the inner cells, the characters (with the frame

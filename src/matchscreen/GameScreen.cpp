@@ -20,6 +20,7 @@
 #include "match/Bot.h"
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
+#include "matchscreen/ChatUINode.h"
 #include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUI.h"
@@ -132,6 +133,10 @@ GameScreen* GameScreen::copyGameScreen(GameScreen* old, int specificTileType) {
 
 void GameScreen::init_OverrideThis() {
     setMogaButtonsEnabled(false);
+    if (isOnline()) {
+        mChat = ChatUINode::create(getMultiplayOrNull());
+        addChild(mChat, HUD_Z_ORDER);
+    }
     init_game(nullptr);
     if (mRecord->controller) {
         // The online loading screen comes with the match controller.
@@ -155,6 +160,7 @@ void GameScreen::init_game(GameModel* model) {
     if (SinglePlayerData::getWorldNo(mRecord->level) > 4 || mRecord->gameType == GAMETYPE_CHALLENGE ||
         mRecord->gameType == GAMETYPE_QUEST)
         ModelTile::USE_NEW_TILES = true;
+    if (mChat) mChat->resetMessageNode();
     EffectPool::getInstance()->resetAllParticles();
 
     const float W = WIN_WIDTH;
@@ -376,6 +382,10 @@ void GameScreen::openPauseDialog() {
 }
 
 void GameScreen::pauseGame() { keyBackClicked_OverrideThis(); }
+
+void GameScreen::setChatNodeToNextMode() {
+    if (mChat) mChat->setToNextMessageNodeMode();
+}
 
 void GameScreen::applicationWillEnterForeground() { mResumed = true; }
 

@@ -23,6 +23,7 @@
 #include "match/GameDefinitions.h"
 
 class Bot;
+class ChatUINode;
 class GameLayerImpl;
 class GameModel;
 class GameUI;
@@ -152,9 +153,10 @@ public:
     // Eight input-device assignments, one per player slot.
     void enableHotSeat(const int* assignments);
     void setBombEnabled(bool enabled);
-    // The in-match chat overlay's next view; the overlay is not built yet,
-    // so this does nothing.
-    void setChatNodeToNextMode() {}
+    // The in-match chat's next list position (online matches).
+    void setChatNodeToNextMode();
+    // The in-match chat bar; null offline.
+    ChatUINode* getChatUINode() const { return mChat; }
     bool canHandlePauseGamePressed_haxForGameUI() const;
     // The HUD's pause button.
     void pauseGame();
@@ -180,6 +182,7 @@ private:
     bool mPaused = false;
     bool mResumed = false;
     std::unique_ptr<MatchRecord> mRecord;
+    ChatUINode* mChat = nullptr;  // a node of the screen
     bool mFresh = true;
     float mAverageFps = 60.f;
     bool mWarmUp = false;

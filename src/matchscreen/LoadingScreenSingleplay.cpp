@@ -33,6 +33,8 @@ void LoadingScreenSingleplay::init_OverrideThis() {
     auto* screen = dynamic_cast<GameScreen*>(getParentScreen());
     if (screen && screen->getTutorial()) {
         mTitle->setString(Localization::getStr(screen->isTutorialRestarted() ? "tutorestart" : "welcome"));
+        // The tutorial's own greeting stays up over the countdown.
+        mStartingTextSet = true;
         return;
     }
     if (!mModel->isCampaignOrChallengeOrQuest()) return;
@@ -70,7 +72,7 @@ void LoadingScreenSingleplay::keyBackClicked_OverrideThis() {
     if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
         addChildScreen(new PauseDialogCampaign());
     else
-        addChildScreen(new PauseDialog());
+        addChildScreen(new PauseDialog(screen));
 }
 
 void LoadingScreenSingleplay::ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& touches,

@@ -30,5 +30,7 @@ private:
     engine::Label* mTitle = nullptr;
     engine::Label* mCountdown = nullptr;
     int mShownNumber = 1;
+    // The title shows "startingmatchin" (or the tutorial's greeting, which
+    // it keeps).
     bool mStartingTextSet = false;
 };

@@ -15,6 +15,7 @@
 class ModelBomb;
 class ModelCharacter;
 class PhotonRoom;
+class VortPhoton;
 
 class MultiplayController {
 public:
@@ -53,6 +54,15 @@ public:
     virtual void sendTauntTextToOthers(int playerId, int greeting) {}
     // This device's player changed direction (its position goes out soon).
     virtual void setDirectionChangedToTrue() {}
+
+    // The in-match chat: message 'v' to everyone in the room; with
+    // addToHistory the line (our name, text) also goes into the chat
+    // history. Nothing when not connected.
+    virtual void sendChatMessage(const std::string& text, bool addToHistory) {}
+    // The connection wrapper the controller sends through, or null.
+    virtual VortPhoton* getMPSender() { return nullptr; }
+    // The name of the room the match was started in (empty when unknown).
+    virtual std::string getOriginalRoomName() { return std::string(); }
 
     // Actor numbers of the players in the room.
     virtual std::vector<int> getCurrentPlayerIds() = 0;

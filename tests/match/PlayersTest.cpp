@@ -2,6 +2,7 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "framework/Localization.h"
 #include "match/ChatModel.h"
 #include "match/MultiPlayerData.h"
 #include "match/ReverseBattleHelpers.h"
@@ -368,7 +369,7 @@ TEST_F(ChatTest, KeepsTheLastTwentyMessages) {
     ChatModel* chat = ChatModel::getInstance();
     ASSERT_EQ(chat->getMessages().size(), 1u);
     EXPECT_EQ(chat->getMessages().front().sender, "-");
-    EXPECT_EQ(chat->getMessages().front().message, "ombrabattleWelcometo");
+    EXPECT_EQ(chat->getMessages().front().message, Localization::getStr("ombrabattleWelcometo"));
     EXPECT_EQ(chat->getAmountOfUnreadMessages(), 1);
     for (int i = 0; i < 25; ++i) chat->addMessage("p", "m" + std::to_string(i));
     EXPECT_EQ(chat->getMessages().size(), 20u);

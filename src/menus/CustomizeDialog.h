@@ -1,0 +1,23 @@
+// The costume customisation screen, in its smallest form until the wardrobe
+// screens come: a panel with its title and a close button; the back key
+// closes it.
+#pragma once
+
+#include "framework/VortScreenBase.h"
+
+class CustomizeDialog : public VortScreenBase {
+public:
+    // openedFromMatch: opened from an online match's pause dialog (no shop
+    // offers then); showNextGameNote: tell the player that the costume shows
+    // from the next match on.
+    CustomizeDialog(bool openedFromMatch, bool showNextGameNote);
+
+    void init_OverrideThis() override;
+
+    bool isOpenedFromMatch() const { return mOpenedFromMatch; }
+    bool isShowingNextGameNote() const { return mShowNextGameNote; }
+
+private:
+    bool mOpenedFromMatch;
+    bool mShowNextGameNote;
+};

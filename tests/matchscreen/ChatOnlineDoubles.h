@@ -1,0 +1,76 @@
+// Doubles of the online side for the overlay tests: a match controller that
+// records chat sends, a connection wrapper that counts its quits and a
+// load-balancing client with a scripted room state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "match/ChatModel.h"
+#include "online/MultiplayController.h"
+#include "online/VortPhoton.h"
+
+namespace matchscreentest {
+
+class FakeClient : public ExitGames::LoadBalancing::Client {
+public:
+    bool opJoinRoom(const std::string& roomName) override {
+        joins.push_back(roomName);
+        return acceptJoins;
+    }
+    bool getIsInGameRoom() const override { return inRoom; }
+    int getState() const override { return 7; }
+    int getDisconnectedCause() const override { return 3; }
+
+    bool acceptJoins = true;
+    bool inRoom = false;
+    std::vector<std::string> joins;
+};
+
+class FakeConnection : public VortPhoton {
+public:
+    void quitRoomAndServerIfExists() override { ++quits; }
+    ExitGames::LoadBalancing::Client* getLoadBalancingClient() override { return &client; }
+
+    int quits = 0;
+    FakeClient client;
+};
+
+class FakeOnlineController : public MultiplayController {
+public:
+    explicit FakeOnlineController(FakeConnection* connection = nullptr) : mConnection(connection) {}
+
+    // As the real controller: the line also goes into the history.
+    void sendChatMessage(const std::string& text, bool addToHistory) override {
+        sent.push_back(text);
+        sentToHistory.push_back(addToHistory);
+        if (addToHistory) ChatModel::getInstance()->addMessage("me", text);
+    }
+    VortPhoton* getMPSender() override { return mConnection; }
+    std::string getOriginalRoomName() override { return roomName; }
+
+    int getSyncedServerTimeMS() override { return 100000; }
+    int getSyncedServerTimeOrZeroIfNotSync() override { return 100000; }
+    void clearSavedMapIfExists() override {}
+    void gameEnded_SetSyncStateToWaitingNextMap() override {}
+    void refreshServerTime() override {}
+    void sendPlayerDataToOthers(const std::string&, int, const CostumeIDs&, int, int) override {}
+    void sendItemCollectedToOthers(int, int, ModelCharacter*, int) override {}
+    void sendBombDataToOthers(int, int, ModelBomb*, int) override {}
+    void sendFlyingBombToOthers(const uint8_t*, int, int) override {}
+    void sendReverseBattleItemModificationsToOthers(int, const uint8_t*) override {}
+    std::vector<int> getCurrentPlayerIds() override { return {1, 2}; }
+    int getMaxPlayers() override { return 4; }
+    bool isThisDeviceMaster() override { return true; }
+    bool isObserver() override { return false; }
+    PhotonRoom* getJoinedRoomOrNull() override { return nullptr; }
+
+    std::string roomName = "Bob's room";
+    std::vector<std::string> sent;
+    std::vector<bool> sentToHistory;
+
+private:
+    FakeConnection* mConnection;
+};
+
+}  // namespace matchscreentest
