@@ -40,6 +40,7 @@ struct WindowLibrary {
     decltype(&arena_gamepadConnected) gamepadConnected = nullptr;
     // Optional: with it the input report also follows our player's cell.
     decltype(&arena_localPlayerCell) localPlayerCell = nullptr;
+    decltype(&arena_localPlayerPoint) localPlayerPoint = nullptr;
 };
 
 // What --play needs on top.

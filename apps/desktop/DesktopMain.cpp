@@ -247,6 +247,7 @@ bool resolveWindow(void* h, WindowLibrary* w) {
     ok &= resolve(h, "arena_gamepadConnected", &w->gamepadConnected);
     // Optional: a library without it still runs in a window.
     w->localPlayerCell = reinterpret_cast<decltype(w->localPlayerCell)>(dlsym(h, "arena_localPlayerCell"));
+    w->localPlayerPoint = reinterpret_cast<decltype(w->localPlayerPoint)>(dlsym(h, "arena_localPlayerPoint"));
     return ok;
 }
 
@@ -334,6 +335,7 @@ int main(int argc, char** argv) {
         wo.height = o.height;
         wo.frames = o.framesGiven ? o.frames : -1;
         wo.reportInput = o.reportInput;
+        wo.shotBase = o.screenshot.empty() ? "out/window.png" : o.screenshot;
         const desktop::WindowResult r = desktop::runInteractiveWindow(lib, windowLib, wo, stdout);
         if (r.exitCode != OK) return r.exitCode;
         if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <filesystem>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -137,6 +138,10 @@ private:
 
     void keyDown(const SDL_KeyboardEvent& k) {
         if (k.repeat) return;  // a held key stays down; the game repeats itself
+        if (k.keysym.scancode == SDL_SCANCODE_F12) {
+            saveShownPicture();
+            return;
+        }
         if (k.keysym.scancode == SDL_SCANCODE_ESCAPE) {
             const bool taken = mWin.keyDown(ARENA_KEY_BACK) != 0;
             say("back key: %s", taken ? "taken" : "no receiver");
@@ -252,8 +257,24 @@ private:
         if (mWin.localPlayerCell && mWin.localPlayerCell(&x, &y) && (x != mCellX || y != mCellY)) {
             mCellX = x;
             mCellY = y;
-            say("player: cell %d %d", x, y);
+            float px = -1.f, py = -1.f;
+            if (mWin.localPlayerPoint) mWin.localPlayerPoint(&px, &py);
+            say("player: cell %d %d at %.0f %.0f", x, y, px, py);
         }
+    }
+
+    // The game's picture of the frame last shown, as a PNG file.
+    void saveShownPicture() {
+        namespace fs = std::filesystem;
+        const fs::path base(mOptions.shotBase);
+        char number[32];
+        std::snprintf(number, sizeof number, "-%04d", ++mShots);
+        const std::string ext = base.extension().empty() ? ".png" : base.extension().string();
+        const fs::path path = base.parent_path() / (base.stem().string() + number + ext);
+        std::error_code ec;
+        if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
+        const bool saved = mLib.saveScreenshot(path.string().c_str()) != 0;
+        say(saved ? "screenshot: %s" : "screenshot: failed %s", path.string().c_str());
     }
 
     void present() {
@@ -291,6 +312,7 @@ private:
     std::array<GamepadKey, 256> mGamepad{};
     bool mAbsentReported = false;
     bool mConnectedReported = false;
+    int mShots = 0;   // pictures saved with F12
     int mCellX = -1;  // our player's cell last reported
     int mCellY = -1;
     bool mTouching = false;

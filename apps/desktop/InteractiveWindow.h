@@ -12,6 +12,7 @@
 //   arrow keys / W A S D    gamepad d-pad up, left, down, right
 //   space                   gamepad button A (the bomb button in a match)
 //   Escape                  the phone's back key
+//   F12                     saves the picture shown (see shotBase)
 //   closing the window      ends the program
 // The keyboard is gamepad device KEYBOARD_DEVICE: its keys reach the game
 // through the game-controller entry points, as a real gamepad's would, and
@@ -34,6 +35,9 @@ struct WindowOptions {
     int height = 720;
     int frames = -1;   // frames to run, -1 until the window is closed
     bool reportInput = false;
+    // F12 saves the picture shown as <stem>-NNNN<ext> beside this path
+    // (NNNN counts the pictures of the run from 1).
+    std::string shotBase = "out/window.png";
     std::string title = "Arena";
 };
 
@@ -54,8 +58,11 @@ constexpr int EXIT_NO_WINDOW = 6;
 //                                        the game has no gamepad support
 //   "back key: taken" / "back key: no receiver"
 //   "touch: began X Y" / "moved" / "ended" / "cancelled"   in view pixels
-//   "player: cell X Y"                   our player's map cell in a running
-//                                        match, whenever it changes
+//   "player: cell X Y at PX PY"          our player's map cell in a running
+//                                        match and its point on the picture
+//                                        (view pixels), whenever the cell
+//                                        changes
+//   "screenshot: PATH" / "screenshot: failed PATH"   after F12
 //   "window: closed"
 WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& window, const WindowOptions& options,
                                   FILE* report);

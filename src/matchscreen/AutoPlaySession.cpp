@@ -119,6 +119,21 @@ extern "C" int arena_localPlayerCell(int* x, int* y) {
     return 1;
 }
 
+extern "C" int arena_localPlayerPoint(float* x, float* y) {
+    if (!x || !y) return 0;
+    GameScreen* screen = GameScreen::getInstance();
+    GameModel* model = screen ? screen->getGameModel() : nullptr;
+    if (!model || model->getGameState() != GAMESTATE_RUNNING) return 0;
+    const ModelCharacter* ours = model->getOurPlayer();
+    const GameChar* character = ours ? ours->mCharacter : nullptr;
+    if (!character || !character->getParent()) return 0;
+    // World points count up from the bottom; the picture's rows run down.
+    const engine::Vec2 world = character->getParent()->convertToWorldSpace(character->getPosition());
+    *x = world.x;
+    *y = engine::Director::getInstance()->getWinSize().height - world.y;
+    return 1;
+}
+
 // --- the session ------------------------------------------------------------------------------------
 
 AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) { scheduleUpdate(); }

@@ -925,9 +925,12 @@ Node* GameUI::createCharacterIcon(int playerNo) {
     const int hat = model->getHatForPlayerNo(playerNo);
     if (hat > 0) {
         if (Sprite* hatSprite = Sprite::create("characters/hats_new/" + HATS::getHatSprite(hat, 1, false))) {
+            // Placed for a 256-pixel head; measured on the head's own size so
+            // that a head of another size keeps its hat on it.
+            const float unit = head->getContentSize().width / 256.f;
             hatSprite->setAnchorPoint(Vec2(0.5f, 0.405f));
-            hatSprite->setPosition(Vec2(128.f, 155.f));
-            hatSprite->setScale(1.4f * (hat > 33 ? 0.7032961f : 0.9768f));
+            hatSprite->setPosition(Vec2(128.f, 155.f) * unit);
+            hatSprite->setScale(1.4f * (hat > 33 ? 0.7032961f : 0.9768f) * unit);
             head->addChild(hatSprite, 210);
         }
     }

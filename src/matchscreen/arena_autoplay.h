@@ -37,6 +37,10 @@ int arena_autoPlayResult(char* text, int size);
  * (and nothing written) when no match runs or the player has no character
  * on the board; null pointers are refused with 0. */
 int arena_localPlayerCell(int* x, int* y);
+/* Likewise the point of this device's player on the picture, in view
+ * pixels from the top-left corner, in *x and *y, and 1; 0 (nothing
+ * written) when no match runs or the player has no character. */
+int arena_localPlayerPoint(float* x, float* y);
 
 #ifdef __cplusplus
 }

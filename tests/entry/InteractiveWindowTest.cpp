@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "apps/desktop/ViewMapping.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 
 // Last: its macros (None, Status, Bool) must not reach the headers above.
 // Types only; the library is opened at run time.
@@ -302,26 +304,63 @@ TEST_F(InteractiveWindow, KeyboardDrivesTheGamepadStateTheGameReads) {
 
 // A training match with the autopilot off: the arrow keys reach the HUD as
 // the gamepad's d-pad and steer our player, one cell at a time in the key's
-// direction, as the report of our player's cell shows.
+// direction, as the report of our player's cell and the pictures (F12) show.
 class InteractiveWindowMatch : public InteractiveWindow {
 protected:
-    // "player: cell X Y" -> (X, Y); false for anything else.
-    static bool parseCell(const std::string& line, int* x, int* y) {
+    struct Sighting {
+        int x = 0, y = 0;     // map cell
+        float px = 0, py = 0;  // point on the picture
+    };
+    // "player: cell X Y at PX PY"; false for anything else.
+    static bool parseCell(const std::string& line, Sighting* s) {
         const size_t at = line.find("player: cell ");
-        return at != std::string::npos && std::sscanf(line.c_str() + at, "player: cell %d %d", x, y) == 2;
+        return at != std::string::npos &&
+               std::sscanf(line.c_str() + at, "player: cell %d %d at %f %f", &s->x, &s->y, &s->px, &s->py) == 4;
+    }
+    // F12, then the picture the window showed.
+    engine::Image shoot() {
+        engine::Image picture;
+        xdotool("key F12");
+        if (!desktop.waitFor("screenshot: ")) return picture;
+        const std::string& line = desktop.lastMatch();
+        const std::string path = line.substr(line.find("screenshot: ") + 12);
+        picture.initWithFile(path);
+        return picture;
+    }
+    // Mean difference per colour channel of two pictures over the square of
+    // half-side `r` around (cx, cy).
+    static double patchDifference(const engine::Image& a, const engine::Image& b, float cx, float cy, int r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(cy) - r; y <= static_cast<int>(cy) + r; ++y)
+            for (int x = static_cast<int>(cx) - r; x <= static_cast<int>(cx) + r; ++x) {
+                const engine::Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+                n += 3;
+            }
+        return n ? sum / n : 0;
     }
 };
 
 TEST_F(InteractiveWindowMatch, ArrowKeysMoveThePlayer) {
-    const unsigned long window = openWindow({"--play", "training", "--seed", "5", "--autopilot", "off"});
+    const std::string shots = engine::FileUtils::getInstance()->getWritablePath() + "window-shots/shot.png";
+    const unsigned long window =
+        openWindow({"--play", "training", "--seed", "5", "--autopilot", "off", "--screenshot", shots});
     ASSERT_NE(window, 0ul) << desktop.transcript();
     // The lobby is tapped for us; the cell is reported once the countdown
     // is over and the match runs.
     ASSERT_TRUE(desktop.waitFor("player: cell ", 40.0)) << desktop.transcript();
-    int x0 = 0, y0 = 0;
-    ASSERT_TRUE(parseCell(desktop.lastMatch(), &x0, &y0)) << desktop.lastMatch();
-    // Nobody steers: our player stays on its cell.
+    Sighting start;
+    ASSERT_TRUE(parseCell(desktop.lastMatch(), &start)) << desktop.lastMatch();
+    const engine::Image before = shoot();
+    ASSERT_FALSE(before.empty()) << desktop.transcript();
+    // Nobody steers: our player stays on its cell, and where it stands the
+    // picture stays the same.
     EXPECT_FALSE(desktop.waitFor("player: cell ", 1.0)) << desktop.transcript();
+    const engine::Image still = shoot();
+    ASSERT_FALSE(still.empty()) << desktop.transcript();
+    const int r = 6;  // a cell is about 28 view pixels here
+    const double stillDiff = patchDifference(before, still, start.px, start.py, r);
 
     // The spawn is in a corner: try each arrow until one finds a free cell.
     struct Key {
@@ -332,12 +371,24 @@ TEST_F(InteractiveWindowMatch, ArrowKeysMoveThePlayer) {
     for (const Key& k : keys) {
         xdotool(std::string("keydown ") + k.name);
         const bool changed = desktop.waitFor("player: cell ", 2.0);
+        // A little further into the new cell before letting go.
+        if (changed) std::this_thread::sleep_for(std::chrono::milliseconds(150));
         xdotool(std::string("keyup ") + k.name);
         if (!changed) continue;
-        int x = 0, y = 0;
-        ASSERT_TRUE(parseCell(desktop.lastMatch(), &x, &y)) << desktop.lastMatch();
-        EXPECT_EQ(x, x0 + k.dx) << k.name << "\n" << desktop.transcript();
-        EXPECT_EQ(y, y0 + k.dy) << k.name << "\n" << desktop.transcript();
+        Sighting now;
+        ASSERT_TRUE(parseCell(desktop.lastMatch(), &now)) << desktop.lastMatch();
+        EXPECT_EQ(now.x, start.x + k.dx) << k.name << "\n" << desktop.transcript();
+        EXPECT_EQ(now.y, start.y + k.dy) << k.name << "\n" << desktop.transcript();
+        // On the picture the point went the key's way.
+        EXPECT_GT((now.px - start.px) * k.dx + (now.py - start.py) * k.dy, 8.f) << desktop.lastMatch();
+
+        // The pictures: the player has left the spot it stood on, and the
+        // spot it walked to shows it now.
+        const engine::Image after = shoot();
+        ASSERT_FALSE(after.empty()) << desktop.transcript();
+        const float tx = start.px + 28.f * k.dx, ty = start.py + 28.f * k.dy;
+        EXPECT_GT(patchDifference(before, after, start.px, start.py, r), stillDiff + 10.0) << desktop.transcript();
+        EXPECT_GT(patchDifference(before, after, tx, ty, r), stillDiff + 10.0);
         moved = true;
         break;
     }
