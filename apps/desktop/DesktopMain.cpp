@@ -26,9 +26,10 @@
 // no frame limit but the game's own). The game's report (winner, match
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
-// --autopilot off leaves this device's player to a person (with --window:
-// the mouse on the stick, the arrow keys, space for a bomb); the run still
-// starts the match from the lobby and ends with its end screen.
+// --autopilot off leaves the match to a person (with --window): the lobby's
+// button starts it (a click, or space as the gamepad's A), then the mouse on
+// the stick or the arrow keys steer and space drops a bomb; the run ends with
+// the end screen.
 // Without --play the game boots to its first screen as on a phone.
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry

@@ -194,6 +194,17 @@ void AutoPlaySession::update(float) {
 void AutoPlaySession::startFromLobby() {
     GameScreen* screen = GameScreen::getInstance();
     auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
+    if (!mOptions.autopilot) {
+        // A person starts the match: the lobby's button by mouse, or the
+        // gamepad's A on it.
+        if (lobby && !mLobbySeen) engine::log("Autoplay: the lobby waits for a person to start the match");
+        mLobbySeen = mLobbySeen || lobby;
+        if (mLobbySeen && !lobby && screen) {
+            mPhase = WAITING_FOR_START;
+            engine::log("Autoplay: the first match was started from the lobby");
+        }
+        return;
+    }
     VortButton* play = lobby ? lobby->getPlayButton() : nullptr;
     if (!play || !play->getParent()) return;
     // A tap on the lobby's button, as a thumb would give it.

@@ -3,8 +3,9 @@
 //
 // The session watches the live match screen once a frame: it starts the
 // first match from the training lobby with a tap on its button, drives this
-// device's player with a MatchAutopilot through the HUD (unless the
-// autopilot is switched off for a person to play), keeps a picture of
+// device's player with a MatchAutopilot through the HUD (with the autopilot
+// switched off a person starts the match in the lobby and plays it), keeps a
+// picture of
 // every second of the match, and once the end screen is up saves the start,
 // middle and end pictures, writes the result and asks the host to end.
 #pragma once
@@ -81,6 +82,7 @@ private:
 
     autoplay::Options mOptions;
     Phase mPhase = WAITING_FOR_LOBBY;
+    bool mLobbySeen = false;  // a person's start: the lobby was up
     std::unique_ptr<MatchAutopilot> mPilot;
     std::vector<uint8_t> mStartShot;
     std::vector<std::pair<float, std::vector<uint8_t>>> mCandidates;

@@ -13,9 +13,10 @@
  *                       match screen is made, for a repeatable match
  *   "autopilot" "on"    this device's player is played by the autopilot,
  *               "off"   through the HUD as a thumb would (the default "on");
- *                       "off" leaves the player to a person (touches, the
- *                       keyboard's d-pad and A), the rest of the run is the
- *                       same (the lobby is started, the end ends the program)
+ *                       "off" leaves the match to a person: the lobby waits
+ *                       for a tap on its button (or the gamepad's A), the
+ *                       player follows touches, the d-pad and A; the end
+ *                       screen still ends the program
  * An unknown name or a bad value is refused (0) and changes nothing.
  */
 #ifndef ARENA_AUTOPLAY_H
