@@ -139,10 +139,13 @@ void TutorialHandler::update(float dt) {
     }
 
     switch (mState) {
-        case STATE_MOVE:
-            if (ours && (std::fabs(ours->mX - mStartPosition.x) >= 1.f || std::fabs(ours->mY - mStartPosition.y) >= 1.f))
-                mTimer = std::min(mTimer, MOVED_SECONDS);
+        case STATE_MOVE: {
+            // A whole cell away from the start, in either direction.
+            const bool moved = ours && (std::fabs(ours->mX - mStartPosition.x) >= 1.f ||
+                                        std::fabs(ours->mY - mStartPosition.y) >= 1.f);
+            if (moved) mTimer = std::min(mTimer, MOVED_SECONDS);
             break;
+        }
         case STATE_DROP_BOMB:
             if (ours && ours->mActiveBombs > 0) nextState();
             break;
