@@ -31,6 +31,15 @@ void SinglePlayerData::setAmountOfGems(const Gem& gem, int count, bool recount) 
     engine::UserDefault::getInstance()->setIntegerForKey(getKeyForGem(gem), count);
 }
 
+int SinglePlayerData::getAmountOfLevelsCompleted() const {
+    const int completed = engine::UserDefault::getInstance()->getIntegerForKey("lastlevelcompleted", 0);
+    if (completed < 0) {
+        engine::log("SinglePlayerData: stored completed-level count %d is negative; read as 0", completed);
+        return 0;
+    }
+    return completed;
+}
+
 int SinglePlayerData::getWorldNo(int level) {
     if (level >= 10001 && level <= 10006) return level - 10000;
     if (level > 9999) {

@@ -23,6 +23,10 @@ public:
     // Stores the owned count of one gem kind.
     void setAmountOfGems(const Gem& gem, int count, bool recount);
 
+    // The last completed campaign level ("lastlevelcompleted" in the
+    // key-value store), 0 when none; a negative stored value reads 0.
+    int getAmountOfLevelsCompleted() const;
+
     // The campaign world 1 to 6 of a level number: bonus levels 10001 to
     // 10006 give 1 to 6, challenge stages (20000 on) 1; levels up to 300 by
     // the cumulative level counts 30, 60, 110, 160, 220, 300.

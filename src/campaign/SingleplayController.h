@@ -46,6 +46,10 @@ public:
     // The level's HUD (not owned; null when it goes).
     virtual void setGameUI(GameUISingleplay* hud) { mGameUI = hud; }
     GameUISingleplay* getGameUI() const { return mGameUI; }
+    // The level's outcome: 0 playing, 1 won, 2 lost. Written directly by a
+    // scripted end of the level and by a continue after death.
+    virtual int getEndState() const { return mEndState; }
+    virtual void setEndStateHAX_FOR_TUTORIAL(int state) { mEndState = state; }
 
     bool mSpikesToggledThisFrame = false;
 
@@ -61,4 +65,5 @@ protected:
     std::vector<DelayedItem> mDelayedItems;
     std::vector<GameObjective> mObjectives;
     GameUISingleplay* mGameUI = nullptr;
+    int mEndState = 0;
 };
