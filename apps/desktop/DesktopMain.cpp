@@ -5,7 +5,7 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training [--shots PREFIX] [--seed N] [--autopilot on|off]]
+//           [--play training|tutorial [--shots PREFIX] [--seed N] [--autopilot on|off]]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -26,6 +26,9 @@
 // no frame limit but the game's own). The game's report (winner, match
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
+// --play tutorial: the same with the first-match tutorial on a fresh
+// profile (no lobby: the scripted match starts at once); meant for a person,
+// with --window --autopilot off.
 // --autopilot off leaves the match to a person (with --window): the lobby's
 // button starts it (a click, or space as the gamepad's A), then the mouse on
 // the stick or the arrow keys steer and space drops a bomb; the run ends with
@@ -101,7 +104,7 @@ void usage(FILE* out) {
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
                  "               [--window [--report-input]]\n"
-                 "               [--play training [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
+                 "               [--play training|tutorial [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -162,7 +165,7 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
         } else if (a == "--play") {
             o->play = v;
-            ok = o->play == "training";
+            ok = o->play == "training" || o->play == "tutorial";
         } else if (a == "--shots") {
             o->shots = v;
             ok = !o->shots.empty();

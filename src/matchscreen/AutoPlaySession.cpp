@@ -43,7 +43,7 @@ std::string gResult;
 
 bool setOption(const std::string& name, const std::string& value) {
     if (name == "play") {
-        if (value != "training") return false;
+        if (value != "training" && value != "tutorial") return false;
         gOptions.mode = value;
         return true;
     }
@@ -79,8 +79,9 @@ void resetForTests() {
 }
 
 VortScreenBase* createFirstScreen() {
-    // The run plays training: a new profile would be sent to the tutorial.
-    TutorialHandler::disableTutorial();
+    // A training run plays training: a new profile would be sent to the
+    // tutorial. The tutorial run wants exactly that.
+    if (gOptions.mode == "training") TutorialHandler::disableTutorial();
     if (gOptions.seeded) srand48(gOptions.seed);
     VortScene* scene = VortScene::getInstance();
     auto* session = engine::make<AutoPlaySession>(gOptions);
@@ -136,7 +137,11 @@ extern "C" int arena_localPlayerPoint(float* x, float* y) {
 
 // --- the session ------------------------------------------------------------------------------------
 
-AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) { scheduleUpdate(); }
+AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) {
+    // The tutorial has no lobby: its match counts down at once.
+    if (mOptions.mode == "tutorial") mPhase = WAITING_FOR_START;
+    scheduleUpdate();
+}
 
 AutoPlaySession::~AutoPlaySession() = default;
 

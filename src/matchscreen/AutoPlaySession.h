@@ -24,7 +24,7 @@ class VortScreenBase;
 namespace autoplay {
 
 struct Options {
-    std::string mode;        // "training", or empty: no autoplay
+    std::string mode;        // "training", "tutorial", or empty: no autoplay
     std::string shotPrefix;  // empty: no pictures
     bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;

@@ -6,6 +6,8 @@
  * Options (call before the first renderer init):
  *   "play"  "training"  play a training match against three bots instead of
  *                       starting at the account screen
+ *           "tutorial"  play the first-match tutorial instead (on a profile
+ *                       that has not played yet; no lobby)
  *   "shots" PREFIX      save PREFIX-start.png, PREFIX-middle.png and
  *                       PREFIX-end.png (the match just begun, the middle of
  *                       the match, the end screen); empty for none

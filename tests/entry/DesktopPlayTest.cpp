@@ -85,6 +85,18 @@ TEST(DesktopPlay, PlaysATrainingMatchToTheEndScreenAndKeepsThreePictures) {
     EXPECT_EQ(line(again.out, "match time: "), time);
 }
 
+// The tutorial waits for a person; on its own it stays in its first lesson.
+TEST(DesktopPlay, TheTutorialStartsWithoutALobbyAndWaitsForAPerson) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-tutorial/";
+    RunResult r = run(desktop(dir + "profile",
+                              "--width 320 --height 240 --play tutorial --autopilot off --frames 200 --screenshot " +
+                                  quote(dir + "t.png")));
+    EXPECT_EQ(r.exitCode, 7) << r.out;
+    EXPECT_NE(r.out.find("the tutorial match did not come to its end in 200 frames"), std::string::npos) << r.out;
+    engine::Image shot;
+    EXPECT_TRUE(shot.initWithFile(dir + "t.png"));
+}
+
 TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
     const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-bad/";
     struct Case {
