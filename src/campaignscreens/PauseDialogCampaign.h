@@ -1,6 +1,6 @@
 // The pause dialog of campaign, challenge and quest levels, in its smallest
 // form until the campaign screens come: the arcade pause dialog under the
-// level's title.
+// level's title, without the bot difficulty.
 #pragma once
 
 #include "matchscreen/PauseDialog.h"
@@ -8,4 +8,5 @@
 class PauseDialogCampaign : public PauseDialog {
 protected:
     const char* titleKey() const override { return "levelpaused"; }
+    bool offersBotDifficulty() const override { return false; }
 };

@@ -129,6 +129,12 @@ enum TileState : int {
 constexpr int TILESTATE_FIRST = 1;
 constexpr int TILESTATE_LAST = 26;
 
+// Killer values a death may carry besides a player id: -1 a monster or the
+// level (a beam, a trapdoor), KILLER_MATCH_END the losers of a decided match
+// (no kill message, no ranked death).
+constexpr int KILLER_MONSTER = -1;
+constexpr int KILLER_MATCH_END = -2;
+
 // What lies on a cell. Stored in a cell, in map messages as value + 1 and in
 // map files by name.
 enum TileItem : int {

@@ -413,7 +413,7 @@ void GameLayerImpl::gameFinishedAndTheWinnerWasPlayer(int winner, bool killLoser
                 if (!r->mAlive || !r->mCharacter) continue;
                 const bool lost = team ? r->mTeam != winner : (!m->isReversiBattle() && r->mPlayerId != winner);
                 // Killed by the end of the match, not by a player.
-                if (lost) r->mCharacter->die(0, true);
+                if (lost) r->mCharacter->die(KILLER_MATCH_END, true);
             }
         }
     }

@@ -754,6 +754,7 @@ void GameUI::showKillMessage(int victimId, int killerId) {
     const int ours = model->getPlayerNo();
     const std::string victim = getShownPlayerName(victimId);
     std::string text;
+    if (killerId == KILLER_MATCH_END) return;  // the result says it
     if (killerId < 0) text = Localization::getStr("monsterateyou");
     else if (killerId == 0) text = replacePlaceholders("playerleft", {{"%s", victim}});
     else if (victimId == ours && killerId == victimId) text = replacePlaceholders("suicide", {{"%s", victim}});

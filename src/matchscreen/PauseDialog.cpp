@@ -92,37 +92,39 @@ void PauseDialog::buildOffline(engine::Node* layer) {
     engine::Label* title = VUU::addLabel(layer, Localization::getStr(titleKey()), Vec2(0.5f, 0.78f),
                                          Vec2(0.5f, 1.f), FONTSIZE::SIZE_8, kZTexts, false,
                                          engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
-    std::string difficultyText = Localization::getStr("difficultylabel");
-    Localization::removeCharsInPlace(difficultyText, "%s");
-    engine::Label* difficultyLabel = VUU::addLabel(layer, difficultyText, Vec2(0.5f, 0.68f), Vec2(0.5f, 1.f),
-                                                   FONTSIZE::SIZE_5, kZTexts, false,
-                                                   engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
-    if (title && difficultyLabel)
-        VUU::relayoutSibling(title, difficultyLabel, VortLayoutSibling(Vec2(0.5f, -0.1f), Vec2(0.5f, 1.f)));
+    if (offersBotDifficulty()) {
+        std::string difficultyText = Localization::getStr("difficultylabel");
+        Localization::removeCharsInPlace(difficultyText, "%s");
+        engine::Label* difficultyLabel = VUU::addLabel(layer, difficultyText, Vec2(0.5f, 0.68f), Vec2(0.5f, 1.f),
+                                                       FONTSIZE::SIZE_5, kZTexts, false,
+                                                       engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
+        if (title && difficultyLabel)
+            VUU::relayoutSibling(title, difficultyLabel, VortLayoutSibling(Vec2(0.5f, -0.1f), Vec2(0.5f, 1.f)));
 
-    // The bot difficulty: the current one cannot be chosen again.
-    engine::Node* row = VUU::addNode(layer, Vec2(0.5f, 0.52f), Vec2(0.5f, 0.5f), Size(0.45f, 0.2f), kZDifficultyRow);
-    const int current = GameScreen::getBotDifficulty();
-    const struct {
-        const char* key;
-        Vec2 pos;
-        Vec2 anchor;
-    } levels[3] = {{"dif0", Vec2(0.f, 0.25f), Vec2(0.f, 0.5f)},
-                   {"dif1", Vec2(0.5f, 0.25f), Vec2(0.5f, 0.5f)},
-                   {"dif2", Vec2(1.f, 0.25f), Vec2(1.f, 0.5f)}};
-    for (int d = 0; d < 3 && row; ++d) {
-        VortButton* button = keep(VUU::addTextButton(row, Localization::getStr(levels[d].key), levels[d].pos,
-                                                     levels[d].anchor, Size(0.3f, 1.f), 0, this,
-                                                     BUTTON_DIFFICULTY_0 + d, false, engine::TextHAlignment::CENTER,
-                                                     LAYOUT_CENTER, FONTSIZE::SIZE_UNCHANGED));
-        if (!button) continue;
-        button->setSelectedScale(1.3f);
-        if (d != current) continue;
-        button->setToggleButton(true);
-        button->setToggleState(true);
-        button->setEnabled(false);
-        if (engine::Label* label = button->getLabelFromBGnode()) label->setColor(kYellow);
-        row->reorderChild(button, 1);
+        // The bot difficulty: the current one cannot be chosen again.
+        engine::Node* row = VUU::addNode(layer, Vec2(0.5f, 0.52f), Vec2(0.5f, 0.5f), Size(0.45f, 0.2f), kZDifficultyRow);
+        const int current = GameScreen::getBotDifficulty();
+        const struct {
+            const char* key;
+            Vec2 pos;
+            Vec2 anchor;
+        } levels[3] = {{"dif0", Vec2(0.f, 0.25f), Vec2(0.f, 0.5f)},
+                       {"dif1", Vec2(0.5f, 0.25f), Vec2(0.5f, 0.5f)},
+                       {"dif2", Vec2(1.f, 0.25f), Vec2(1.f, 0.5f)}};
+        for (int d = 0; d < 3 && row; ++d) {
+            VortButton* button = keep(VUU::addTextButton(row, Localization::getStr(levels[d].key), levels[d].pos,
+                                                         levels[d].anchor, Size(0.3f, 1.f), 0, this,
+                                                         BUTTON_DIFFICULTY_0 + d, false, engine::TextHAlignment::CENTER,
+                                                         LAYOUT_CENTER, FONTSIZE::SIZE_UNCHANGED));
+            if (!button) continue;
+            button->setSelectedScale(1.3f);
+            if (d != current) continue;
+            button->setToggleButton(true);
+            button->setToggleState(true);
+            button->setEnabled(false);
+            if (engine::Label* label = button->getLabelFromBGnode()) label->setColor(kYellow);
+            row->reorderChild(button, 1);
+        }
     }
 
     VortButton* retry = keep(VUU::addVortButton(layer, "ui/pause_RetryButton.png", nullptr, this, BUTTON_RETRY,

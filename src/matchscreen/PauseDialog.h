@@ -57,6 +57,8 @@ public:
 protected:
     // The title key of the offline panel.
     virtual const char* titleKey() const { return "paused"; }
+    // The bot-difficulty row (levels have no bots to choose).
+    virtual bool offersBotDifficulty() const { return true; }
     void resume();
     void restart();
     void leaveToMenu();

@@ -291,6 +291,10 @@ TEST_F(HudButtonsTest, KillMessagesNameThePlayersWithReceivedNamesCut) {
         ASSERT_NE(hud->getMessageLabel(0), nullptr);
         EXPECT_EQ(hud->getMessageLabel(0)->getString(), c.text) << c.victim << " by " << c.killer;
     }
+    // The losers of a decided match die without a kill message.
+    const std::string last = hud->getMessageLabel(0)->getString();
+    hud->showKillMessage(2, KILLER_MATCH_END);
+    EXPECT_EQ(hud->getMessageLabel(0)->getString(), last);
 }
 
 TEST(HudNames, ReceivedNamesAreCleanedAndCutAtACharacterBoundary) {
