@@ -14,6 +14,7 @@
 #include "framework/Localization.h"
 #include "framework/VU.h"
 #include "framework/VUU.h"
+#include "framework/URLHelper.h"
 #include "framework/VortButton.h"
 #include "framework/VortLabel.h"
 #include "framework/VortMoga.h"
@@ -765,6 +766,8 @@ void GameUI::showKillMessage(int victimId, int killerId) {
         text = replacePlaceholders("someonekilled", {{"%s1", getShownPlayerName(killerId)}, {"%s2", victim}});
     showMessage(text, false);
 }
+
+void GameUI::keepScreenOn() { URLHelper::setKeepScreenOn(true); }
 
 void GameUI::setTimeToZero() {
     if (mTimeLabel) mTimeLabel->setString("0:00");

@@ -256,9 +256,9 @@ protected:
     // The ghost-mode overlay's gamepad handling; nothing until the overlay
     // exists.
     virtual void feedGhostOverlayGamepad(engine::Node* overlay, float dt) {}
-    // Asks the host to keep the screen on; nothing until the host bridge
-    // offers it.
-    virtual void keepScreenOn() {}
+    // Asks the host to keep the screen on (a gamepad gives no touches that
+    // would keep it awake).
+    virtual void keepScreenOn();
 
     struct Message {
         engine::RefPtr<engine::Label> label;

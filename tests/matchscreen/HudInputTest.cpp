@@ -1,6 +1,8 @@
 // Touch and gamepad input reaching the HUD's one joystick direction, in the
 // analog-stick and pad looks, through the match screen's touch path and the
 // gamepad's host entry points.
+#include "framework/URLHelper.h"
+#include "host/ScriptableHost.h"
 #include "tests/matchscreen/HudFixture.h"
 
 using engine::Vec2;
@@ -123,6 +125,20 @@ INSTANTIATE_TEST_SUITE_P(Looks, HudGamepadTest, ::testing::ValuesIn(kLooks),
                          [](const ::testing::TestParamInfo<Look>& info) {
                              return std::string(info.param.analog ? "AnalogStick" : "Pad");
                          });
+
+// A gamepad gives no touches that keep the screen awake: the HUD asks the
+// host to keep it on when one connects in a match on this device.
+TEST_F(HudInputTest, AConnectingGamepadKeepsTheScreenOn) {
+    auto& fakeHost = host::emplace<host::ScriptableHost>();
+    fakeHost.answer(URLHelper::HOST_CLASS, "keepScreenOnAnyThread");
+    build(true);
+    EXPECT_EQ(fakeHost.countCalls("keepScreenOnAnyThread"), 0u);
+    keyDown(MogaKeyCode::DPAD_RIGHT);
+    driver.step();
+    EXPECT_GE(fakeHost.countCalls("keepScreenOnAnyThread"), 1u);
+    keyUp(MogaKeyCode::DPAD_RIGHT);
+    host::resetForTests();
+}
 
 TEST_F(HudInputTest, TouchTakesOverFromAHeldGamepadAndGivesItBack) {
     GameUI* hud = build(true);
