@@ -17,6 +17,7 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "online/MpPlayer.h"
 #include "online/MultiplayController.h"
+#include "online/VortPhoton.h"
 #include "wardrobe/Catalogue.h"
 
 using engine::Label;
@@ -126,6 +127,19 @@ int GameUIMultiplayer::getNowMs() const {
         if (MultiplayController* controller = model->getMultiplayController())
             return controller->getSyncedServerTimeMS();
     return static_cast<int>(model->getTimeElapsed() * 1000.f);
+}
+
+int GameUIMultiplayer::getOurPing() const {
+    GameModel* model = getGameModel();
+    MultiplayController* controller = model ? model->getMultiplayController() : nullptr;
+    return controller ? controller->getOurPing() : 0;
+}
+
+int GameUIMultiplayer::getMastersId() const {
+    GameModel* model = getGameModel();
+    MultiplayController* controller = model ? model->getMultiplayController() : nullptr;
+    VortPhoton* connection = controller ? controller->getMPSender() : nullptr;
+    return connection ? connection->getMastersID() : -1;
 }
 
 GameUIMultiplayer::PlayerUI* GameUIMultiplayer::findPlayerUI(int playerId) {

@@ -88,12 +88,11 @@ protected:
     // else the match time; in ms.
     virtual int getNowMs() const;
     // This device's round-trip time to the game server
-    // (MultiplayController::getOurPing); 0 until the controller offers it.
-    virtual int getOurPing() const { return 0; }
+    // (MultiplayController::getOurPing); 0 without a controller.
+    virtual int getOurPing() const;
     // The room master's actor number from the connection behind the
-    // controller (getMPSender()->getMastersID()); -1 (no mark) until the
-    // connection offers it.
-    virtual int getMastersId() const { return -1; }
+    // controller (getMPSender()->getMastersID()); -1 (no mark) without one.
+    virtual int getMastersId() const;
 
 private:
     PlayerUI* findPlayerUI(int playerId);

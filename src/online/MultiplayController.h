@@ -61,6 +61,8 @@ public:
     virtual void sendChatMessage(const std::string& text, bool addToHistory) {}
     // The connection wrapper the controller sends through, or null.
     virtual VortPhoton* getMPSender() { return nullptr; }
+    // This device's round-trip time to the game server, in ms (0 unknown).
+    virtual int getOurPing() { return 0; }
     // The name of the room the match was started in (empty when unknown).
     virtual std::string getOriginalRoomName() { return std::string(); }
 

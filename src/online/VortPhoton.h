@@ -32,4 +32,6 @@ public:
     virtual void quitRoomAndServerIfExists() {}
     // The load-balancing client, or null.
     virtual ExitGames::LoadBalancing::Client* getLoadBalancingClient() { return nullptr; }
+    // The actor number of the room's master client; -1 when not in a room.
+    virtual int getMastersID() const { return -1; }
 };
