@@ -106,13 +106,19 @@ extern "C" int arena_autoPlayResult(char* text, int size) {
     return static_cast<int>(r.size());
 }
 
-extern "C" int arena_localPlayerCell(int* x, int* y) {
-    if (!x || !y) return 0;
+namespace {
+// This device's character while a match runs on the match screen, or null.
+const GameChar* ourRunningCharacter() {
     GameScreen* screen = GameScreen::getInstance();
     GameModel* model = screen ? screen->getGameModel() : nullptr;
-    if (!model || model->getGameState() != GAMESTATE_RUNNING) return 0;
+    if (!model || model->getGameState() != GAMESTATE_RUNNING) return nullptr;
     const ModelCharacter* ours = model->getOurPlayer();
-    const GameChar* character = ours ? ours->mCharacter : nullptr;
+    return ours ? ours->mCharacter : nullptr;
+}
+}  // namespace
+
+extern "C" int arena_localPlayerCell(int* x, int* y) {
+    const GameChar* character = x && y ? ourRunningCharacter() : nullptr;
     if (!character) return 0;
     const PointInt cell = character->getWholeTilePosition();
     *x = cell.x;
@@ -121,12 +127,7 @@ extern "C" int arena_localPlayerCell(int* x, int* y) {
 }
 
 extern "C" int arena_localPlayerPoint(float* x, float* y) {
-    if (!x || !y) return 0;
-    GameScreen* screen = GameScreen::getInstance();
-    GameModel* model = screen ? screen->getGameModel() : nullptr;
-    if (!model || model->getGameState() != GAMESTATE_RUNNING) return 0;
-    const ModelCharacter* ours = model->getOurPlayer();
-    const GameChar* character = ours ? ours->mCharacter : nullptr;
+    const GameChar* character = x && y ? ourRunningCharacter() : nullptr;
     if (!character || !character->getParent()) return 0;
     // World points count up from the bottom; the picture's rows run down.
     const engine::Vec2 world = character->getParent()->convertToWorldSpace(character->getPosition());

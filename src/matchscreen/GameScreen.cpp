@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "campaign/SinglePlayerData.h"
-#include "campaignscreens/PauseDialogCampaign.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
@@ -377,8 +376,7 @@ void GameScreen::keyBackClicked_OverrideThis() {
 }
 
 void GameScreen::openPauseDialog() {
-    if (isCampaignType(mRecord->gameType)) addChildScreen(new PauseDialogCampaign());
-    else addChildScreen(new PauseDialog());
+    addChildScreen(PauseDialog::createFor(this));
 }
 
 void GameScreen::pauseGame() { keyBackClicked_OverrideThis(); }

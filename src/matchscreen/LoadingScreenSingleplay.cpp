@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "campaignscreens/PauseDialogCampaign.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "framework/Localization.h"
@@ -68,11 +67,7 @@ void LoadingScreenSingleplay::keyBackClicked_OverrideThis() {
     if (live) live->setGamePausedByScreen(true);
     auto* screen = dynamic_cast<GameScreen*>(getParentScreen());
     if (!screen) return;
-    const int type = screen->getGameType();
-    if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
-        addChildScreen(new PauseDialogCampaign());
-    else
-        addChildScreen(new PauseDialog(screen));
+    addChildScreen(PauseDialog::createFor(screen));
 }
 
 void LoadingScreenSingleplay::ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& touches,

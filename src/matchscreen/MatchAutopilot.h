@@ -38,7 +38,7 @@ public:
 
     MatchAutopilot(GameModel* model, GameUI* hud);
     // Lifts the thumb.
-    ~MatchAutopilot();
+    virtual ~MatchAutopilot();
     MatchAutopilot(const MatchAutopilot&) = delete;
     MatchAutopilot& operator=(const MatchAutopilot&) = delete;
 
@@ -46,12 +46,20 @@ public:
     // lifted and nothing else happens.
     void update();
     // Lets go of the stick (when the autopilot stops driving).
-    void lift();
+    virtual void lift();
 
     GameModel* getModel() const { return mModel; }
     GameUI* getHud() const { return mHud.get(); }
     // The direction the thumb holds the stick in (JOYSTICK_NONE when lifted).
     int getHeldDirection() const { return mHolding ? mHeldDirection : JOYSTICK_NONE; }
+
+protected:
+    // The thumb: holds the stick towards `direction`, or lifts for none.
+    // A HUD without a screen (the headless match tests) overrides these
+    // three with its own channel.
+    virtual void steer(int direction);
+    // A tap on the bomb button; true when our character took the press.
+    virtual bool tapBombButton(GameChar* character);
 
 private:
     template <class Accept>
@@ -61,10 +69,6 @@ private:
     void chase(GameChar* ghost);
     static int direction(float dx, float dy);
 
-    // The thumb: holds the stick towards `direction`, or lifts for none.
-    void steer(int direction);
-    // A tap on the bomb button; true when our character took the press.
-    bool tapBombButton(GameChar* character);
     // Where the thumb goes for a direction (window points), false when the
     // stick offers no place for it.
     bool stickPointFor(int direction, engine::Vec2* point) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "campaignscreens/PauseDialogCampaign.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -50,6 +51,13 @@ void restoreNormalPace() {
 }
 
 }  // namespace
+
+PauseDialog* PauseDialog::createFor(GameScreen* screen) {
+    const int type = screen ? screen->getGameType() : -1;
+    if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
+        return new PauseDialogCampaign();
+    return new PauseDialog(screen);
+}
 
 PauseDialog::PauseDialog(GameScreen* screen) : mScreen(screen ? screen : GameScreen::getInstance()) {
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));

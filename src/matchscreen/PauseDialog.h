@@ -39,6 +39,9 @@ public:
 
     // The dialog of `screen`; null means the live match screen.
     explicit PauseDialog(GameScreen* screen = nullptr);
+    // The pause dialog for a match screen: a level's (campaign, challenge,
+    // quest) or this one.
+    static PauseDialog* createFor(GameScreen* screen);
 
     void init_OverrideThis() override;
     void keyBackClicked_OverrideThis() override;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "campaignscreens/PauseDialogCampaign.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -95,9 +94,5 @@ void ReconnectingToGameDialog::keyBackClicked_OverrideThis() {
         if (GameScreen* live = GameScreen::getInstance()) live->setGamePausedByScreen(true);
     auto* screen = dynamic_cast<GameScreen*>(getParentScreen());
     if (!screen) return;
-    const int type = screen->getGameType();
-    if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
-        addChildScreen(new PauseDialogCampaign());
-    else
-        addChildScreen(new PauseDialog(screen));
+    addChildScreen(PauseDialog::createFor(screen));
 }
