@@ -15,6 +15,7 @@
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
 #include "online/MultiplayController.h"
+#include "tests/support/FakeMultiplayController.h"
 
 namespace {
 
@@ -25,24 +26,10 @@ const bool kScratchStore = [] {
     return true;
 }();
 
-class BenchController : public MultiplayController {
+// Eight players in a room, nothing sent.
+class BenchController : public testsupport::FakeMultiplayController {
 public:
-    int getSyncedServerTimeMS() override { return now; }
-    int getSyncedServerTimeOrZeroIfNotSync() override { return now; }
-    void clearSavedMapIfExists() override {}
-    void gameEnded_SetSyncStateToWaitingNextMap() override {}
-    void refreshServerTime() override {}
-    void sendPlayerDataToOthers(const std::string&, int, const CostumeIDs&, int, int) override {}
-    void sendItemCollectedToOthers(int, int, ModelCharacter*, int) override {}
-    void sendBombDataToOthers(int, int, ModelBomb*, int) override {}
-    void sendFlyingBombToOthers(const uint8_t*, int, int) override {}
-    void sendReverseBattleItemModificationsToOthers(int, const uint8_t*) override {}
-    std::vector<int> getCurrentPlayerIds() override { return {1, 2, 3, 4, 5, 6, 7, 8}; }
-    int getMaxPlayers() override { return 8; }
-    bool isThisDeviceMaster() override { return true; }
-    bool isObserver() override { return false; }
-    PhotonRoom* getJoinedRoomOrNull() override { return nullptr; }
-    int now = 1000000;
+    BenchController() : FakeMultiplayController(1000000, {1, 2, 3, 4, 5, 6, 7, 8}, 8) {}
 };
 
 void prepareProcess() {

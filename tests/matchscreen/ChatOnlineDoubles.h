@@ -8,6 +8,7 @@
 
 #include "match/ChatModel.h"
 #include "online/MultiplayController.h"
+#include "tests/support/FakeMultiplayController.h"
 #include "online/VortPhoton.h"
 
 namespace matchscreentest {
@@ -36,9 +37,10 @@ public:
     FakeClient client;
 };
 
-class FakeOnlineController : public MultiplayController {
+class FakeOnlineController : public testsupport::FakeMultiplayController {
 public:
-    explicit FakeOnlineController(FakeConnection* connection = nullptr) : mConnection(connection) {}
+    explicit FakeOnlineController(FakeConnection* connection = nullptr)
+        : FakeMultiplayController(100000), mConnection(connection) {}
 
     // As the real controller: the line also goes into the history.
     void sendChatMessage(const std::string& text, bool addToHistory) override {
@@ -49,21 +51,6 @@ public:
     VortPhoton* getMPSender() override { return mConnection; }
     std::string getOriginalRoomName() override { return roomName; }
 
-    int getSyncedServerTimeMS() override { return 100000; }
-    int getSyncedServerTimeOrZeroIfNotSync() override { return 100000; }
-    void clearSavedMapIfExists() override {}
-    void gameEnded_SetSyncStateToWaitingNextMap() override {}
-    void refreshServerTime() override {}
-    void sendPlayerDataToOthers(const std::string&, int, const CostumeIDs&, int, int) override {}
-    void sendItemCollectedToOthers(int, int, ModelCharacter*, int) override {}
-    void sendBombDataToOthers(int, int, ModelBomb*, int) override {}
-    void sendFlyingBombToOthers(const uint8_t*, int, int) override {}
-    void sendReverseBattleItemModificationsToOthers(int, const uint8_t*) override {}
-    std::vector<int> getCurrentPlayerIds() override { return {1, 2}; }
-    int getMaxPlayers() override { return 4; }
-    bool isThisDeviceMaster() override { return true; }
-    bool isObserver() override { return false; }
-    PhotonRoom* getJoinedRoomOrNull() override { return nullptr; }
 
     std::string roomName = "Bob's room";
     std::vector<std::string> sent;

@@ -40,7 +40,7 @@
 #include "matchscreen/GameUISingleplay.h"
 #include "matchscreen/Joystick.h"
 #include "online/MpPlayer.h"
-#include "online/MultiplayController.h"
+#include "tests/support/FakeMultiplayController.h"
 #include "tests/support/EngineTest.h"
 #include "wardrobe/PlayerData.h"
 
@@ -116,25 +116,7 @@ public:
 };
 
 // The synced clock and roster of an online match.
-class ClockController : public MultiplayController {
-public:
-    int getSyncedServerTimeMS() override { return now; }
-    int getSyncedServerTimeOrZeroIfNotSync() override { return now; }
-    void clearSavedMapIfExists() override {}
-    void gameEnded_SetSyncStateToWaitingNextMap() override {}
-    void refreshServerTime() override {}
-    void sendPlayerDataToOthers(const std::string&, int, const CostumeIDs&, int, int) override {}
-    void sendItemCollectedToOthers(int, int, ModelCharacter*, int) override {}
-    void sendBombDataToOthers(int, int, ModelBomb*, int) override {}
-    void sendFlyingBombToOthers(const uint8_t*, int, int) override {}
-    void sendReverseBattleItemModificationsToOthers(int, const uint8_t*) override {}
-    std::vector<int> getCurrentPlayerIds() override { return {1, 2}; }
-    int getMaxPlayers() override { return 4; }
-    bool isThisDeviceMaster() override { return true; }
-    bool isObserver() override { return false; }
-    PhotonRoom* getJoinedRoomOrNull() override { return nullptr; }
-    int now = 1000000;
-};
+using ClockController = testsupport::FakeMultiplayController;
 
 class HudTest : public testsupport::EngineTest {
 protected:

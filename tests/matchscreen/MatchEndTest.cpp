@@ -12,6 +12,7 @@
 #include "online/MpPlayer.h"
 #include "online/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"
+#include "tests/support/FakeMultiplayController.h"
 #include "tests/matchscreen/BoardFixture.h"
 #include "wardrobe/Catalogue.h"
 
@@ -206,23 +207,9 @@ TEST_F(MatchEndTest, TheRoundIsSettledOnceAndItsCoinsArePaidOnce) {
 }
 
 // The online controller as far as the match end needs it.
-class QuietController : public MultiplayController {
+class QuietController : public testsupport::FakeMultiplayController {
 public:
-    int getSyncedServerTimeMS() override { return 100000; }
-    int getSyncedServerTimeOrZeroIfNotSync() override { return 100000; }
-    void clearSavedMapIfExists() override {}
-    void gameEnded_SetSyncStateToWaitingNextMap() override {}
-    void refreshServerTime() override {}
-    void sendPlayerDataToOthers(const std::string&, int, const CostumeIDs&, int, int) override {}
-    void sendItemCollectedToOthers(int, int, ModelCharacter*, int) override {}
-    void sendBombDataToOthers(int, int, ModelBomb*, int) override {}
-    void sendFlyingBombToOthers(const uint8_t*, int, int) override {}
-    void sendReverseBattleItemModificationsToOthers(int, const uint8_t*) override {}
-    std::vector<int> getCurrentPlayerIds() override { return {1, 2, 3}; }
-    int getMaxPlayers() override { return 4; }
-    bool isThisDeviceMaster() override { return true; }
-    bool isObserver() override { return false; }
-    PhotonRoom* getJoinedRoomOrNull() override { return nullptr; }
+    QuietController() : FakeMultiplayController(100000, {1, 2, 3}) {}
 };
 
 TEST_F(MatchEndTest, AnOnlineRankChangeIsStoredOnceAndARankEventOnlyWhenTheRankChanges) {
