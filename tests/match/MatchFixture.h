@@ -32,6 +32,7 @@
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MapFromRows.h"
 #include "wardrobe/OmbraActivityData.h"
 #include "wardrobe/PlayerData.h"
 
@@ -195,41 +196,9 @@ protected:
         std::remove(path.c_str());
     }
 
-    // A map from rows of characters: '#' wall, '.' floor, 'b' brick,
-    // 'c' loot crate, 'w' water, '^' spikes down, 'v' spikes up, 'L' lever
-    // on, 'P' released plate, 'S' slime, 'o' barrel, 'X' pylon, 'p' bomb-power
-    // item on floor, 'k' key on floor.
+    // A map from rows of characters (see tests/support/MapFromRows.h).
     static SapperMap* makeMap(GameModel& model, const std::vector<std::string>& rows) {
-        const unsigned h = static_cast<unsigned>(rows.size());
-        const unsigned w = static_cast<unsigned>(rows[0].size());
-        auto* map = new SapperMap(w, h);
-        for (unsigned y = 0; y < h; ++y)
-            for (unsigned x = 0; x < w; ++x) {
-                int state = TILESTATE_FLOOR;
-                int item = ITEM_EMPTY;
-                switch (rows[y][x]) {
-                    case '#': state = TILESTATE_WALL; break;
-                    case 'b': state = TILESTATE_BRICK; break;
-                    case 'c': state = TILESTATE_LOOT_CRATE; break;
-                    case 'w': state = TILESTATE_WATER; break;
-                    case '^': state = TILESTATE_SPIKES_DOWN; break;
-                    case 'v': state = TILESTATE_SPIKES_UP; break;
-                    case 'L': state = TILESTATE_LEVER_ON; break;
-                    case 'P': state = TILESTATE_PLATE_RELEASED; break;
-                    case 'S': state = TILESTATE_SLIME; break;
-                    case 'o': state = TILESTATE_BARREL; break;
-                    case 'X': state = TILESTATE_BEAM_PYLON; break;
-                    case 'p': item = ITEM_BOMBPOWER; break;
-                    case 'k': item = ITEM_KEY; break;
-                    default: break;
-                }
-                ModelTile* cell = ModelTile::createModelTile(state, static_cast<int>(x), static_cast<int>(y), nullptr);
-                cell->setTileItem(item);
-                cell->setGameModel_HaxForArcade(&model);
-                map->setTile(x, y, cell);
-            }
-        model.setMap(map);
-        return map;
+        return testsupport::mapFromRows(model, rows);
     }
 
     // An online model as a device of a room sees it, with a controller.

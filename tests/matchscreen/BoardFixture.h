@@ -27,6 +27,7 @@
 #include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MapFromRows.h"
 #include "wardrobe/PlayerData.h"
 
 namespace boardtest {
@@ -83,38 +84,13 @@ protected:
         engine::Director::getInstance()->setWinSize(engine::Size(width, height));
     }
 
-    // A training model on a map from rows of characters: '#' wall, '.'
-    // floor, 'b' brick, 'B' brick with a bomb-power item under it, 'w'
-    // water, 'k' key on the floor, 'X' beam pylon, 't' closed trapdoor, 'C'
-    // merchant chest.
+    // A training model on a map from rows of characters (see
+    // tests/support/MapFromRows.h), running.
     GameModel* makeModel(const std::vector<std::string>& rows, int gameType = GAMETYPE_TRAINING, int level = 1,
                          int battleType = BATTLETYPE_CLASSIC) {
         model = std::make_unique<GameModel>(GAMEMODE_SINGLEPLAYER, gameType, battleType, 0, level);
-        const unsigned h = static_cast<unsigned>(rows.size());
-        const unsigned w = static_cast<unsigned>(rows[0].size());
-        auto* map = new SapperMap(w, h);
-        for (unsigned y = 0; y < h; ++y)
-            for (unsigned x = 0; x < w; ++x) {
-                int state = TILESTATE_FLOOR;
-                int item = ITEM_EMPTY;
-                switch (rows[y][x]) {
-                    case '#': state = TILESTATE_WALL; break;
-                    case 'b': state = TILESTATE_BRICK; break;
-                    case 'B': state = TILESTATE_BRICK; item = ITEM_BOMBPOWER; break;
-                    case 'w': state = TILESTATE_WATER; break;
-                    case 'k': item = ITEM_KEY; break;
-                    case 'X': state = TILESTATE_BEAM_PYLON; break;
-                    case 't': state = TILESTATE_TRAPDOOR_CLOSED; break;
-                    case 'C': state = TILESTATE_MERCHANT_CHEST; break;
-                    default: break;
-                }
-                ModelTile* cell = ModelTile::createModelTile(state, static_cast<int>(x), static_cast<int>(y), nullptr);
-                cell->setTileItem(item);
-                cell->setGameModel_HaxForArcade(model.get());
-                map->setTile(x, y, cell);
-            }
         model->setMap(nullptr);
-        model->setMap(map);
+        testsupport::mapFromRows(*model, rows);
         model->setGameState(GAMESTATE_RUNNING);
         return model.get();
     }
