@@ -7,7 +7,6 @@
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
 #include "framework/IVortSliderListener.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
@@ -18,8 +17,6 @@ using engine::Vec2;
 
 namespace {
 
-// How far the clip rectangle reaches across the sliding axis on each side.
-constexpr float kClipSlack = 5000.f;
 // The momentum a release may carry, either way.
 constexpr float kMaxMomentum = 1000.f;
 // Below this the momentum counts as none.
@@ -49,28 +46,16 @@ VortSliderNew* VortSliderNew::create(float x, float y, float width, float height
 
 VortSliderNew::VortSliderNew(float x, float y, float width, float height, float itemMargin,
                              IVortSliderListener* listener, int id, float edgePadding)
-    : mListener(listener),
-      mId(id),
-      mWidth(width),
-      mHeight(height),
-      mItemMargin(itemMargin),
-      mEdgePadding(edgePadding),
-      mTapMoveMaxDistance(height * 0.1f) {
-    setPosition(x, y);
-    setContentSize(Size(width, height));
+    : VortSliderBase(x, y, width, height, itemMargin, listener, id), mEdgePadding(edgePadding) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    mContentNode = Node::create();
     mContentNode->setAnchorPoint(Vec2(0.5f, 0.5f));
     mContentNode->setContentSize(Size());
     mContentNode->setPosition(width / 2.f, height / 2.f);
-    addChild(mContentNode);
     mTargetPosition = mContentNode->getPosition();
     scheduleUpdate();
 }
 
-VortSliderNew::~VortSliderNew() {
-    for (auto& b : mButtons) b->setInsideSlider(false);
-}
+VortSliderNew::~VortSliderNew() = default;
 
 // --- items ------------------------------------------------------------------------
 
@@ -163,24 +148,6 @@ void VortSliderNew::removeSliderButtons_Recursive(Node* node) {
     for (Node* child : node->getChildren()) removeSliderButtons_Recursive(child);
 }
 
-void VortSliderNew::addButtonReference(VortButton* button) {
-    if (!button) return;
-    for (auto& b : mButtons)
-        if (b.get() == button) return;
-    button->setInsideSlider(true);
-    mButtons.emplace_back(button);
-}
-
-void VortSliderNew::removeButtonReference(VortButton* button) {
-    for (auto it = mButtons.begin(); it != mButtons.end(); ++it) {
-        if (it->get() != button) continue;
-        if (mTouchedButton == button) mTouchedButton = nullptr;
-        button->setInsideSlider(false);
-        mButtons.erase(it);
-        return;
-    }
-}
-
 // --- moving -------------------------------------------------------------------------
 
 void VortSliderNew::runContentMove(float dx, float duration, bool elastic) {
@@ -244,11 +211,6 @@ void VortSliderNew::set3Deffect(bool on, float angle, float divisor) {
     if (on) engine::log("VortSliderNew: the 3D look is not available, the slider stays flat");
 }
 
-void VortSliderNew::setTouchPaddings(float a, float b, float, float) {
-    mTouchPaddingA = Vec2(a, b);
-    mTouchPaddingB = Vec2(a, b);
-}
-
 // --- queries --------------------------------------------------------------------------
 
 Node* VortSliderNew::getNodeAt(int index) const {
@@ -273,10 +235,6 @@ int VortSliderNew::indexOf(const SliderNode* item) const {
         if (mNodes[i].get() == item) return static_cast<int>(i);
     return -1;
 }
-
-Vec2 VortSliderNew::getCenterPos() const { return Vec2(mWidth / 2.f, mHeight / 2.f); }
-
-Vec2 VortSliderNew::getPositionOfNodeSoItsInCenterPos() const { return getCenterPos(); }
 
 float VortSliderNew::getCurrentSlidePos() const { return mContentNode->getPositionX(); }
 
@@ -345,46 +303,13 @@ Node* VortSliderNew::getNodeInPosOrNull(engine::Touch* touch) const {
 
 // --- touches ---------------------------------------------------------------------------
 
-bool VortSliderNew::acceptsTouch() const {
-    if (!mEnabled) return false;
-    Node* parent = getParent();
-    if (!parent || !isVisible() || !parent->isVisible()) return false;
-    return !mListener || mListener->VortSliderPressable(mId);
-}
-
-bool VortSliderNew::touchInside(engine::Touch* touch) const {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    const Vec2& pad = mTouchPaddingA;
-    return engine::Rect(-pad.x, -pad.y, mWidth + 2.f * pad.x, mHeight + 2.f * pad.y).containsPoint(p);
-}
-
-bool VortSliderNew::finishTouchedButton(engine::Touch* touch, bool press) {
-    if (!mTouchedButton) return false;
-    engine::RefPtr<VortButton> button(mTouchedButton);
-    mTouchedButton = nullptr;
-    if (press && touch && button->touchInside(touch))
-        button->setTouchUpFromSlider();
-    else
-        button->setTouchCancelFromSlider();
-    return true;
-}
-
 bool VortSliderNew::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!acceptsTouch()) return false;
-    for (Node* n = getParent()->getParent(); n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    mAccumulatedMove = 0.f;
-    mLastMove = 0.f;
-    if (!touchInside(touch)) return false;
+    if (!touchMayBegin(touch)) return false;
 
     SliderNode* previous = mCurrentNode;
     mCurrentNode = nullptr;
     resetAutomaticSlideCountdown();
-    mContentNode->stopAllActions();
-    mTouching = true;
-    // A touch that was cancelled may have left a button pressed.
-    finishTouchedButton(nullptr, false);
+    takeTouch();
 
     // The last registered button under the finger takes the touch. When the
     // items align to the centre only the centred item's buttons count.
@@ -403,13 +328,11 @@ void VortSliderNew::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch() || !mTouching) return;
     resetAutomaticSlideCountdown();
     if (!touchInside(touch)) {
-        mTouching = false;
-        finishTouchedButton(touch, false);
+        releaseTouch(touch);
         return;
     }
     moveList(touch->getDelta().x);
-    if (mTouchedButton && (!mTouchedButton->touchInside(touch) || std::fabs(mAccumulatedMove) > mTapMoveMaxDistance))
-        finishTouchedButton(touch, false);
+    cancelButtonIfDragged(touch);
 }
 
 void VortSliderNew::onTouchEnded(engine::Touch* touch, engine::Event*) {
@@ -417,8 +340,7 @@ void VortSliderNew::onTouchEnded(engine::Touch* touch, engine::Event*) {
     engine::RefPtr<VortSliderNew> keep(this);
     if (!acceptsTouch()) {
         // The press is refused, but the finger is gone: undo its look.
-        mTouching = false;
-        finishTouchedButton(touch, false);
+        releaseTouch(touch);
         return;
     }
     bool buttonHandled = false;
@@ -448,12 +370,11 @@ void VortSliderNew::onTouchEnded(engine::Touch* touch, engine::Event*) {
 void VortSliderNew::onTouchCancelled(engine::Touch*, engine::Event*) {
     // A cancelled touch is no press; the list still comes to rest on an item.
     engine::RefPtr<VortSliderNew> keep(this);
-    mTouching = false;
-    finishTouchedButton(nullptr, false);
+    releaseTouch(nullptr);
     if (!mNodes.empty()) glideToNearest(0.f, false);
 }
 
-// --- frame and stage ---------------------------------------------------------------------
+// --- frame and drawing -------------------------------------------------------------------
 
 void VortSliderNew::update(float dt) {
     if (mNodes.empty()) return;
@@ -469,35 +390,16 @@ void VortSliderNew::update(float dt) {
     }
 }
 
-void VortSliderNew::onEnter() {
-    setTouchMode(engine::Touch::DispatchMode::ONE_BY_ONE);
-    setTouchEnabled(true);
-    engine::Layer::onEnter();
-}
-
-void VortSliderNew::onExit() {
-    mTouching = false;
-    finishTouchedButton(nullptr, false);
-    engine::Layer::onExit();
-}
-
 void VortSliderNew::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    // Clipped along the list, unlimited across it.
-    const Vec2 origin = parentToWorld.concat(getNodeToParentTransform()).apply(Vec2());
-    renderer.pushClip(engine::Rect(origin.x, origin.y - kClipSlack, VUU::getWTotal(this), mHeight + 2.f * kClipSlack));
-    engine::Layer::visit(renderer, parentToWorld);
-    renderer.popClip();
+    visitClipped(renderer, parentToWorld, true);
 }
 
 // --- debugging -----------------------------------------------------------------------------
 
 void VortSliderNew::setDrawDebugBorderRectangle(bool on) {
-    while (getChildByTag(TAG_DEBUG)) removeChildByTag(TAG_DEBUG, true);
+    VortSliderBase::setDrawDebugBorderRectangle(on);
     if (!on) return;
-    if (Node* frame = VUU::addSpriteStreched(this, "common/testrectangle.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f),
-                                             Size(1.f, 1.f), 10000))
-        frame->setTag(TAG_DEBUG);
     if (Node* dot =
             VUU::addSprite(this, "common/testdot.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(0.03f, 0.03f), 10000)) {
         dot->setPosition(mContentNode->getPosition());

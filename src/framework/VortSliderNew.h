@@ -6,10 +6,11 @@
 // node from left to right; "the scroll position" of an item is the content
 // node x that puts the item in the slider's centre.
 //
-// A touch that begins inside the slider (paddings included) is claimed and
-// drags the content node. When it ends, the list glides (0.5 s) to an item
-// chosen from the release speed: the item nearest to where the momentum
-// would carry the list, looking first only in the direction of the fling.
+// A touch that begins inside the slider (paddings included, see
+// VortSliderBase) is claimed and drags the content node. When it ends, the
+// list glides (0.5 s) to an item chosen from the release speed: the item
+// nearest to where the momentum would carry the list, looking first only in
+// the direction of the fling.
 // A short tap flings toward the tapped side with a speed that grows with the
 // tap's distance from the centre; a tap that would carry the list past
 // either end bounces there (elastic ease). The listener hears
@@ -34,11 +35,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Layer.h"
+#include "framework/VortSliderBase.h"
 #include "framework/VortSliderInterface.h"
-
-class IVortSliderListener;
-class VortButton;
 
 // One item of the carousel.
 struct SliderNode {
@@ -51,9 +49,8 @@ struct SliderNode {
     float width = 0.f;
 };
 
-class VortSliderNew : public engine::Layer, public VortSliderInterface {
+class VortSliderNew : public VortSliderBase, public VortSliderInterface {
 public:
-    static constexpr int TAG_DEBUG = 989898934;
     static constexpr float GLIDE_SECONDS = 0.5f;
 
     // An autoreleased slider at (x, y) (its bottom-left corner) of size
@@ -73,8 +70,6 @@ public:
     bool removeNode(engine::Node* node);
     // Unregisters the button and takes it off its parent.
     void removeButtonFromSlider(VortButton* button);
-    void addButtonReference(VortButton* button);
-    void removeButtonReference(VortButton* button);
 
     // Centres item `index` (clamped): moving over `duration` seconds when it
     // is above 0, at once otherwise.
@@ -90,18 +85,10 @@ public:
     void setAutomaticSlideEnabled(float interval, float duration);
     void setEdgePadding(float padding) { mEdgePadding = padding; }
     void setItemMargin(float margin) { mItemMargin = margin; }
-    void setEnabled(bool enabled) { mEnabled = enabled; }
-    bool isEnabled() const { return mEnabled; }
-    void setCallback(IVortSliderListener* listener) { mListener = listener; }
-    void setTapMoveMaxDistance(float distance) { mTapMoveMaxDistance = distance; }
-    float getTapMoveMaxDistance() const { return mTapMoveMaxDistance; }
     void set3Deffect(bool on, float angle, float divisor);
-    // Both paddings become (a, b); c and d are not used.
-    void setTouchPaddings(float a, float b, float c, float d);
     int getId() const { return mId; }
 
     // --- queries --------------------------------------------------------------
-    engine::Node* getContentNode() const { return mContentNode; }
     int getItemCount() const { return static_cast<int>(mNodes.size()); }
     // The item's node, or null outside the list.
     engine::Node* getNodeAt(int index) const;
@@ -109,10 +96,6 @@ public:
     engine::Node* getCurrentCenterNode() const;
     // The centred item's index (0 when none).
     int getCurrentIndex() const;
-    VortButton* currentlyTouchedButtonOrNull() const { return mTouchedButton; }
-    bool currentlyTouching() const { return mTouching; }
-    engine::Vec2 getCenterPos() const;
-    engine::Vec2 getPositionOfNodeSoItsInCenterPos() const;
     float getCurrentSlidePos() const;
     void setCurrentSlidePos(float x);
     // The content x that centres the item.
@@ -128,57 +111,33 @@ public:
     engine::Node* getNodeInPosOrNull(engine::Touch* touch) const;
 
     // --- debugging ------------------------------------------------------------
-    void setDrawDebugBorderRectangle(bool on);
+    // The frame, and a yellow dot on the content node's place.
+    void setDrawDebugBorderRectangle(bool on) override;
     void printLogInfo() const;
 
     // --- engine overrides -----------------------------------------------------
     void update(float dt) override;
-    void onEnter() override;
-    void onExit() override;
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
-    bool touchInside(engine::Touch* touch) const;
-
 protected:
     VortSliderNew(float x, float y, float width, float height, float itemMargin, IVortSliderListener* listener, int id,
                   float edgePadding);
 
 private:
-    // The gate of every touch step.
-    bool acceptsTouch() const;
     void moveList(float delta);
     void resetAutomaticSlideCountdown() { mAutomaticSlideCountdown = mAutomaticSlideInterval; }
-    // Ends the finger's part of a touch: the touched button is pressed when
-    // `press` and the touch is on it, otherwise its pressed look is undone.
-    // True when there was a touched button.
-    bool finishTouchedButton(engine::Touch* touch, bool press);
     // Glides to the item chosen by `momentum` and tells the listener.
     void glideToNearest(float momentum, bool elastic);
     void removeSliderButtons_Recursive(engine::Node* node);
     void runContentMove(float dx, float duration, bool elastic);
     int indexOf(const SliderNode* item) const;
 
-    IVortSliderListener* mListener = nullptr;
-    bool mEnabled = true;
-    int mId = -1;
-    engine::Vec2 mTouchPaddingA;
-    engine::Vec2 mTouchPaddingB;
-    bool mTouching = false;
-    float mWidth = 0.f;
-    float mHeight = 0.f;
-    float mItemMargin = 0.f;
     float mEdgePadding = 0.f;
-    float mTapMoveMaxDistance = 0.f;
-    engine::Node* mContentNode = nullptr;
     std::vector<std::unique_ptr<SliderNode>> mNodes;
-    std::vector<engine::RefPtr<VortButton>> mButtons;
-    VortButton* mTouchedButton = nullptr;
-    float mAccumulatedMove = 0.f;
-    float mLastMove = 0.f;
     float mNextPosition = 0.f;
     bool mAlignToTarget = true;
     bool mThreeD = false;

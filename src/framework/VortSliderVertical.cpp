@@ -6,19 +6,14 @@
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "framework/IVortSliderListener.h"
 #include "framework/VU.h"
-#include "framework/VUU.h"
 #include "framework/VortButton.h"
 
 using engine::Node;
-using engine::Size;
 using engine::Vec2;
 
 namespace {
 
-constexpr float kClipSlack = 5000.f;
 // Items are fitted across the axis only: along it they may be this many
 // times the slider's size.
 constexpr float kAlongAxisRoom = 1000.f;
@@ -37,25 +32,13 @@ VortSliderVertical* VortSliderVertical::create(float x, float y, float width, fl
 
 VortSliderVertical::VortSliderVertical(float x, float y, float width, float height, float itemMargin,
                                        IVortSliderListener* listener, int id, SLIDER_DIRECTION::Direction direction)
-    : mListener(listener),
-      mId(id),
-      mWidth(width),
-      mHeight(height),
-      mItemMargin(itemMargin),
-      mDirection(direction),
-      mTapMoveMaxDistance(height * 0.1f) {
-    setPosition(x, y);
-    setContentSize(Size(width, height));
+    : VortSliderBase(x, y, width, height, itemMargin, listener, id), mDirection(direction) {
     setAnchorPoint(Vec2(0.f, 0.f));
-    mContentNode = Node::create();
     mContentNode->setPosition(direction == SLIDER_DIRECTION::HORIZONTAL ? Vec2(0.f, height / 2.f)
                                                                         : Vec2(width / 2.f, height));
-    addChild(mContentNode);
 }
 
-VortSliderVertical::~VortSliderVertical() {
-    for (auto& b : mButtons) b->setInsideSlider(false);
-}
+VortSliderVertical::~VortSliderVertical() = default;
 
 bool VortSliderVertical::supportedDirection() const {
     return mDirection == SLIDER_DIRECTION::HORIZONTAL || mDirection == SLIDER_DIRECTION::VERTICAL;
@@ -87,24 +70,6 @@ void VortSliderVertical::addListNode(Node* node) {
     mItems.emplace_back(node);
 }
 
-void VortSliderVertical::addButtonReference(VortButton* button) {
-    if (!button) return;
-    for (auto& b : mButtons)
-        if (b.get() == button) return;
-    button->setInsideSlider(true);
-    mButtons.emplace_back(button);
-}
-
-void VortSliderVertical::removeButtonReference(VortButton* button) {
-    for (auto it = mButtons.begin(); it != mButtons.end(); ++it) {
-        if (it->get() != button) continue;
-        if (mTouchedButton == button) mTouchedButton = nullptr;
-        button->setInsideSlider(false);
-        mButtons.erase(it);
-        return;
-    }
-}
-
 void VortSliderVertical::moveToIndex(int index, bool /*animate*/) {
     if (mItems.empty()) return;
     index = std::clamp(index, 0, static_cast<int>(mItems.size()) - 1);
@@ -120,24 +85,7 @@ void VortSliderVertical::moveToIndex(int index, bool /*animate*/) {
     }
 }
 
-// --- settings and queries ---------------------------------------------------------
-
-void VortSliderVertical::setTouchPaddings(float a, float b, float, float) {
-    mTouchPaddingA = Vec2(a, b);
-    mTouchPaddingB = Vec2(a, b);
-}
-
-void VortSliderVertical::setDrawDebugBorderRectangle(bool on) {
-    while (getChildByTag(TAG_DEBUG)) removeChildByTag(TAG_DEBUG, true);
-    if (!on) return;
-    if (Node* frame = VUU::addSpriteStreched(this, "common/testrectangle.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f),
-                                             Size(1.f, 1.f), 10000))
-        frame->setTag(TAG_DEBUG);
-}
-
-Vec2 VortSliderVertical::getCenterPos() const { return Vec2(mWidth / 2.f, mHeight / 2.f); }
-
-Vec2 VortSliderVertical::getPositionOfNodeSoItsInCenterPos() const { return getCenterPos(); }
+// --- queries -----------------------------------------------------------------------
 
 float VortSliderVertical::getCurrentSlidePos() const {
     return mDirection == SLIDER_DIRECTION::HORIZONTAL ? mContentNode->getPositionX() : mContentNode->getPositionY();
@@ -200,31 +148,6 @@ float VortSliderVertical::getDeltaToNearestCenterPos(float move) const {
 
 // --- touches -------------------------------------------------------------------------
 
-bool VortSliderVertical::acceptsTouch() const {
-    if (!mEnabled) return false;
-    Node* parent = getParent();
-    if (!parent || !isVisible() || !parent->isVisible()) return false;
-    return !mListener || mListener->VortSliderPressable(mId);
-}
-
-bool VortSliderVertical::touchInside(engine::Touch* touch) const {
-    if (!touch) return false;
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    const Vec2& pad = mTouchPaddingA;
-    return engine::Rect(-pad.x, -pad.y, mWidth + 2.f * pad.x, mHeight + 2.f * pad.y).containsPoint(p);
-}
-
-bool VortSliderVertical::finishTouchedButton(engine::Touch* touch, bool press) {
-    if (!mTouchedButton) return false;
-    engine::RefPtr<VortButton> button(mTouchedButton);
-    mTouchedButton = nullptr;
-    if (press && touch && button->touchInside(touch))
-        button->setTouchUpFromSlider();
-    else
-        button->setTouchCancelFromSlider();
-    return true;
-}
-
 void VortSliderVertical::moveList(float delta) {
     float low = 0.f, high = 0.f;
     limits(low, high);
@@ -259,17 +182,8 @@ void VortSliderVertical::settle(float move) {
 }
 
 bool VortSliderVertical::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    if (!acceptsTouch()) return false;
-    for (Node* n = getParent()->getParent(); n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    mAccumulatedMove = 0.f;
-    // A tap must not fling with the last move of an earlier drag.
-    mLastMove = 0.f;
-    if (!touchInside(touch)) return false;
-    // The finger takes over from a glide that is still running.
-    mContentNode->stopAllActions();
-    mTouching = true;
-    finishTouchedButton(nullptr, false);
+    if (!touchMayBegin(touch)) return false;
+    takeTouch();
     for (auto& b : mButtons) {
         if (b->isRunning() && b->touchInside(touch)) {
             mTouchedButton = b.get();
@@ -283,21 +197,18 @@ bool VortSliderVertical::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void VortSliderVertical::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!acceptsTouch() || !mTouching) return;
     if (!touchInside(touch)) {
-        mTouching = false;
-        finishTouchedButton(touch, false);
+        releaseTouch(touch);
         return;
     }
     const Vec2 d = touch->getDelta();
     moveList(mDirection == SLIDER_DIRECTION::HORIZONTAL ? d.x : d.y);
-    if (mTouchedButton && (!mTouchedButton->touchInside(touch) || std::fabs(mAccumulatedMove) > mTapMoveMaxDistance))
-        finishTouchedButton(touch, false);
+    cancelButtonIfDragged(touch);
 }
 
 void VortSliderVertical::onTouchEnded(engine::Touch* touch, engine::Event*) {
     engine::RefPtr<VortSliderVertical> keep(this);
     if (!acceptsTouch()) {
-        mTouching = false;
-        finishTouchedButton(touch, false);
+        releaseTouch(touch);
         return;
     }
     if (mTouching && touchInside(touch))
@@ -310,24 +221,11 @@ void VortSliderVertical::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void VortSliderVertical::onTouchCancelled(engine::Touch*, engine::Event*) {
     engine::RefPtr<VortSliderVertical> keep(this);
-    mTouching = false;
-    finishTouchedButton(nullptr, false);
+    releaseTouch(nullptr);
     settle(0.f);
 }
 
-// --- stage -------------------------------------------------------------------------------
-
-void VortSliderVertical::onEnter() {
-    setTouchMode(engine::Touch::DispatchMode::ONE_BY_ONE);
-    setTouchEnabled(true);
-    engine::Layer::onEnter();
-}
-
-void VortSliderVertical::onExit() {
-    mTouching = false;
-    finishTouchedButton(nullptr, false);
-    engine::Layer::onExit();
-}
+// --- drawing -----------------------------------------------------------------------------
 
 void VortSliderVertical::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
     if (!isVisible()) return;
@@ -335,12 +233,5 @@ void VortSliderVertical::visit(engine::Renderer& renderer, const engine::AffineT
         engine::Layer::visit(renderer, parentToWorld);
         return;
     }
-    const Vec2 origin = parentToWorld.concat(getNodeToParentTransform()).apply(Vec2());
-    const engine::Rect clip =
-        mDirection == SLIDER_DIRECTION::HORIZONTAL
-            ? engine::Rect(origin.x, origin.y - kClipSlack, VUU::getWTotal(this), mHeight + 2.f * kClipSlack)
-            : engine::Rect(origin.x - kClipSlack, origin.y, mWidth + 2.f * kClipSlack, VUU::getHTotal(this));
-    renderer.pushClip(clip);
-    engine::Layer::visit(renderer, parentToWorld);
-    renderer.popClip();
+    visitClipped(renderer, parentToWorld, mDirection == SLIDER_DIRECTION::HORIZONTAL);
 }

@@ -9,23 +9,21 @@
 // its start. The list is drawn clipped along its axis (unlimited across it).
 //
 // Buttons registered with addButtonReference take their touches from the
-// slider as in VortSliderNew. No listener call reports a slide.
+// slider as in VortSliderNew, except that the first registered button under
+// the finger takes the touch, whatever item it is on. No listener call
+// reports a slide.
 #pragma once
 
 #include <vector>
 
-#include "engine/Layer.h"
-
-class IVortSliderListener;
-class VortButton;
+#include "framework/VortSliderBase.h"
 
 namespace SLIDER_DIRECTION {
 enum Direction { HORIZONTAL = 0, VERTICAL = 1 };
 }
 
-class VortSliderVertical : public engine::Layer {
+class VortSliderVertical : public VortSliderBase {
 public:
-    static constexpr int TAG_DEBUG = 989898934;
     static constexpr float GLIDE_SECONDS = 0.5f;
     static constexpr float RELEASE_MOMENTUM = 35.f;
 
@@ -37,30 +35,15 @@ public:
 
     // Appends `node`, fitted across the axis to the slider's size.
     void addListNode(engine::Node* node);
-    void addButtonReference(VortButton* button);
-    void removeButtonReference(VortButton* button);
     // Puts item `index` (clamped) at the start of the list (at the centre
     // with alignToTarget) at once; `animate` is not used.
     void moveToIndex(int index, bool animate);
 
     void setAlignToTarget(bool on) { mAlignToTarget = on; }
-    void setEnabled(bool enabled) { mEnabled = enabled; }
-    bool isEnabled() const { return mEnabled; }
-    void setCallback(IVortSliderListener* listener) { mListener = listener; }
-    void setTapMoveMaxDistance(float distance) { mTapMoveMaxDistance = distance; }
-    float getTapMoveMaxDistance() const { return mTapMoveMaxDistance; }
-    // Both paddings become (a, b); c and d are not used.
-    void setTouchPaddings(float a, float b, float c, float d);
-    void setDrawDebugBorderRectangle(bool on);
 
-    engine::Node* getContentNode() const { return mContentNode; }
     const std::vector<engine::RefPtr<engine::Node>>& getItems() const { return mItems; }
     SLIDER_DIRECTION::Direction getDirection() const { return mDirection; }
     float getTotalLength() const { return mTotal; }
-    VortButton* currentlyTouchedButtonOrNull() const { return mTouchedButton; }
-    bool currentlyTouching() const { return mTouching; }
-    engine::Vec2 getCenterPos() const;
-    engine::Vec2 getPositionOfNodeSoItsInCenterPos() const;
     // The content node's x (horizontal) or y (vertical).
     float getCurrentSlidePos() const;
     void setCurrentSlidePos(float pos);
@@ -70,48 +53,27 @@ public:
     // a list about to move by `move` along its axis.
     float getDeltaToNearestCenterPos(float move) const;
 
-    void onEnter() override;
-    void onExit() override;
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
-    bool touchInside(engine::Touch* touch) const;
-
 protected:
     VortSliderVertical(float x, float y, float width, float height, float itemMargin, IVortSliderListener* listener,
                        int id, SLIDER_DIRECTION::Direction direction);
 
 private:
-    bool acceptsTouch() const;
     bool supportedDirection() const;
     // The limits in the order the list can use them: low <= high (a list
     // shorter than the slider has both at its start).
     void limits(float& low, float& high) const;
     void moveList(float delta);
-    bool finishTouchedButton(engine::Touch* touch, bool press);
     // Glides by `move` along the axis, clamped to the limits.
     void settle(float move);
 
-    IVortSliderListener* mListener = nullptr;
-    bool mEnabled = true;
-    int mId = -1;
-    engine::Vec2 mTouchPaddingA;
-    engine::Vec2 mTouchPaddingB;
-    float mWidth = 0.f;
-    float mHeight = 0.f;
-    float mItemMargin = 0.f;
-    engine::Node* mContentNode = nullptr;
     std::vector<engine::RefPtr<engine::Node>> mItems;
-    std::vector<engine::RefPtr<VortButton>> mButtons;
-    VortButton* mTouchedButton = nullptr;
-    float mAccumulatedMove = 0.f;
-    float mLastMove = 0.f;
     float mTotal = 0.f;
     SLIDER_DIRECTION::Direction mDirection = SLIDER_DIRECTION::VERTICAL;
     bool mAlignToTarget = false;
-    bool mTouching = false;
-    float mTapMoveMaxDistance = 0.f;
 };
