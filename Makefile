@@ -10,17 +10,21 @@
 # the last frame saved as out/screenshot.png).
 # Both install the Debian packages they need first (scripts/install-deps.sh).
 # `make bench` builds and runs the benchmarks in a Release build.
+# `make fuzz` builds the libFuzzer targets of fuzz/ with clang and runs each
+# for FUZZ_SECONDS (CI runs it after the tests).
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 5
 RUN_ARGS ?= --play training --shots out/match --seed 5
 # The training run plays on a profile of its own, fresh every time.
 RUN_PROFILE := out/run-profile
 BOOT_ARGS ?= --screenshot out/screenshot.png
 
-.PHONY: all deps run boot test bench clean
+.PHONY: all deps run boot test bench fuzz clean
 
 all: run
 
@@ -54,6 +58,14 @@ $(BENCH_DIR)/build.ninja: | deps
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	$(BENCH_DIR)/bench/benchmarks
+
+$(FUZZ_DIR)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DARENA_FUZZ=ON -DARENA_TESTS=OFF -DARENA_BENCH=OFF
+
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build out

@@ -6,12 +6,13 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  rapidjson-dev libtinyxml2-dev libcurl4-openssl-dev libbox2d-dev libssl-dev
+  libtinyxml2-dev libcurl4-openssl-dev libbox2d-dev libssl-dev
   libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
   openssl
   libsdl2-dev xvfb xauth xdotool
   python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

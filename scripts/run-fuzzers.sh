@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs every built fuzz target for a few seconds each.
+#   scripts/run-fuzzers.sh BUILD_DIR [SECONDS] [NAME...]
+# Seeds come from fuzz/corpus/<name>/ and the globs of fuzz/<name>.seeds
+# (see fuzz/CMakeLists.txt), copied into a scratch corpus under BUILD_DIR.
+# Fails when a target finds a crash, a leak or a sanitizer report; the input
+# that did it is kept under BUILD_DIR/fuzz-artifacts/<name>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?build folder}
+seconds=${2:-5}
+shift $(( $# >= 2 ? 2 : $# ))
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for f in fuzz/*.cpp; do names+=("$(basename "$f" .cpp)"); done
+fi
+
+failed=()
+for name in "${names[@]}"; do
+  exe="$build/fuzzers/fuzz_$name"
+  [ -x "$exe" ] || { echo "fuzz: $exe is not built"; failed+=("$name"); continue; }
+  corpus="$build/fuzz-corpus/$name"
+  artifacts="$build/fuzz-artifacts/$name"
+  rm -rf "$corpus"; mkdir -p "$corpus" "$artifacts"
+  if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$corpus/"; fi
+  if [ -f "fuzz/$name.seeds" ]; then
+    n=0
+    while IFS= read -r glob; do
+      glob=${glob%%#*}; glob=$(echo "$glob" | xargs)
+      [ -n "$glob" ] || continue
+      for f in $glob; do
+        [ -f "$f" ] || continue
+        n=$((n + 1)); cp "$f" "$corpus/seed-$n-$(basename "$f")"
+      done
+    done < "fuzz/$name.seeds"
+  fi
+  echo "fuzz: $name for ${seconds}s ($(ls "$corpus" | wc -l) seeds)"
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -artifact_prefix="$artifacts/" -print_final_stats=0 "$corpus" > "$build/fuzz-$name.log" 2>&1; then
+    echo "fuzz: $name FAILED (log: $build/fuzz-$name.log)"
+    tail -n 40 "$build/fuzz-$name.log"
+    failed+=("$name")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]}"
+  exit 1
+fi
+echo "fuzz: all ${#names[@]} targets ran clean"
