@@ -1,0 +1,5 @@
+// The one-byte type of the realtime layer: operation, event and parameter
+// codes, well-known property keys and byte values.
+#pragma once
+
+typedef unsigned char nByte;
