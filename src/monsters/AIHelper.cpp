@@ -27,6 +27,12 @@ PointInt cellOf(const ModelCharacter* record) {
     return PointInt(static_cast<int>(record->mX + 0.5f), static_cast<int>(record->mY + 0.5f));
 }
 
+// How many of the model's records the sight tests look at: the players of
+// the match, at most the records there are.
+size_t playersToLookAt(const GameModel* model) {
+    return std::min(model->getModelCharacters().size(), static_cast<size_t>(std::max(0, model->getNumberOfPlayers())));
+}
+
 }  // namespace
 
 bool AIHelper::isValidToMove(int direction, const ModelTile* cell, int moveType, bool hazards, bool bombsBlock) {
@@ -91,8 +97,7 @@ ModelCharacter* AIHelper::checkIfAnyHeroIsInSameRowOrColumn(MonsterChar* monster
     if (!model) return nullptr;
     const PointInt own = monster->getTilePosInt();
     const std::vector<ModelCharacter*>& records = model->getModelCharacters();
-    const size_t players = std::min(records.size(), static_cast<size_t>(std::max(0, model->getNumberOfPlayers())));
-    for (size_t i = 0; i < players; ++i) {
+    for (size_t i = 0; i < playersToLookAt(model); ++i) {
         ModelCharacter* record = records[i];
         if (!record) continue;
         const PointInt p = cellOf(record);
@@ -107,8 +112,7 @@ bool AIHelper::checkIfAnyHeroIsInDirectSight(MonsterChar* monster, std::vector<P
     if (!model) return false;
     const PointInt own = monster->getTilePosInt();
     const std::vector<ModelCharacter*>& records = model->getModelCharacters();
-    const size_t players = std::min(records.size(), static_cast<size_t>(std::max(0, model->getNumberOfPlayers())));
-    for (size_t i = 0; i < players; ++i) {
+    for (size_t i = 0; i < playersToLookAt(model); ++i) {
         const ModelCharacter* record = records[i];
         if (!record) continue;
         const PointInt target = cellOf(record);

@@ -54,6 +54,16 @@ StatsTable chooseTable(const MonsterStatsContext& c) {
     return StatsTable::Campaign;
 }
 
+// The starting values of both quest tables.
+MonsterStats questStart() {
+    MonsterStats s;
+    s.damage = 1;
+    s.speed = 1.5f;
+    s.health = 2;
+    s.hitPause = 1.0f;
+    return s;
+}
+
 }  // namespace
 
 MonsterStats MonsterChar::computeStats(const MonsterStatsContext& context) {
@@ -325,11 +335,7 @@ MonsterStats MonsterChar::robotWorldStats(const MonsterStatsContext& c) {
 }
 
 MonsterStats MonsterChar::robotQuestStats(const MonsterStatsContext& c) {
-    MonsterStats s;
-    s.damage = 1;
-    s.speed = 1.5f;
-    s.health = 2;
-    s.hitPause = 1.0f;
+    MonsterStats s = questStart();
     const int level = c.level;
     auto damageByLevel = [level]() { return level <= 9 ? 1 : (level <= 19 ? 2 : 3); };
     switch (c.kind) {
@@ -360,11 +366,7 @@ MonsterStats MonsterChar::robotQuestStats(const MonsterStatsContext& c) {
 }
 
 MonsterStats MonsterChar::medievalQuestStats(const MonsterStatsContext& c) {
-    MonsterStats s;
-    s.damage = 1;
-    s.speed = 1.5f;
-    s.health = 2;
-    s.hitPause = 1.0f;
+    MonsterStats s = questStart();
     const int level = c.level;
     switch (c.kind) {
         case 1: s.health = 1; s.hitPause = 0.3f; break;
