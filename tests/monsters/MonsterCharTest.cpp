@@ -247,6 +247,7 @@ TEST_F(MonsterCharTest, BombsHurtMonstersExceptWhereTheirKindIsSpared) {
         {"robot by its own blast", MONSTERTYPE_ROBOTMINI, GAMETYPE_CAMPAIGN, 0, 28, false, nullptr, 0},
         {"robot by a bomb", MONSTERTYPE_ROBOTSPIDER, GAMETYPE_CAMPAIGN, 0, 0, true, "piip", 1.f},
         {"robot TV in a quest", MONSTERTYPE_ROBOTTV, GAMETYPE_QUEST, 1, 0, false, nullptr, 0},
+        {"ghost monster by a plain bomb", MONSTERTYPE_GHOSTMONSTER, GAMETYPE_CAMPAIGN, 0, 0, true, "ghosthit", 1.f},
     };
     for (const Case& c : cases) {
         makeLevel(ROOM, c.gameType, 20, c.quest);
