@@ -629,7 +629,7 @@ def hud_button(p, size):
         body = circle(128, 128, 100, "#6a6a70", sw=8, extra=' fill-opacity="0.8"') + skull(128, 128, 2.6, "#b8b8c0")
         return doc(w, h, body, 256, 256)
     elif n == "direction_arrow.png":
-        body = poly([(32, 4), (60, 40), (44, 40), (44, 60), (20, 60), (20, 40), (4, 40)], "#ffd23f", sw=4)
+        body = poly([(32, 3), (61, 38), (45, 38), (45, 61), (19, 61), (19, 38), (3, 38)], "#ffe23f", sw=6)
         return doc(*size_or(size, 64, 64), body, 64, 64)
     else:
         return None
@@ -1247,7 +1247,10 @@ def campaign_tile(p, size):
             body = path("M4,6 H60 V44 H30 L16,58 L18,44 H4 Z", "#ffffff", sw=4)
         else:
             body = circle(32, 32, 26, "#8a4fd0", sw=4) + face_features(32, 30, 0.25, 1, 2)
-    elif "errortile" in n or "karttirasia" in n or "undestructible" in n or "talliceblock" in n:
+    elif "karttirasia" in n:
+        body = (crate(0, 64, 64, "#f2c230", 0) +
+                text("?", 32, 26, 22, "#ffffff", INK, 0.2))
+    elif "errortile" in n or "undestructible" in n or "talliceblock" in n:
         body = rect(2, 2, 60, 60, "#5a5a66", rx=6, sw=4) + line([(10, 10), (54, 54)], "#8a8a96", 4) + line(
             [(54, 10), (10, 54)], "#8a8a96", 4)
         if "talliceblock" in n:
