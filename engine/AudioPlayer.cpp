@@ -147,7 +147,9 @@ void RecordingAudioPlayer::playBackgroundMusic(const std::string& path, bool loo
     mMusicLoop = loop;
     mMusicPlaying = true;
     mMusicPaused = false;
+    // The output cannot play a track it has no file of: the old one stops.
     if (const std::string full = outputPath(path); !full.empty()) toOutput(gOutput.playMusic, full.c_str(), loop ? 1 : 0);
+    else toOutput(gOutput.stopMusic);
 }
 
 void RecordingAudioPlayer::stopBackgroundMusic() {

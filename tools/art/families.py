@@ -129,7 +129,7 @@ def crate(x, w, h, colour, variant):
 
 
 def bush(x, w, h, colour, variant, kind):
-    body = [ellipse(x + w / 2, h - 10, w / 2 - 4, 8, "#000000", extra=' opacity="0.25"')]
+    body = [ellipse(x + w / 2, h - 10, w / 2 - 4, 8, "#000000", extra=' fill-opacity="0.25"')]
     if kind == "cactus":
         body.append(rect(x + w / 2 - 11, 14, 22, h - 22, colour, rx=11, sw=2.5))
         body.append(rect(x + 8, 30, 12, 24, colour, rx=6, sw=2.5))
@@ -252,7 +252,7 @@ def bomb_body(cx, cy, r, colour, sw):
                    0.7),
             circle(cx, cy, r, "url(#bb)", sw=sw),
             rect(cx - r * 0.32, cy - r * 1.12, r * 0.64, r * 0.3, "#5a5560", rx=r * 0.06, sw=sw * 0.8),
-            ellipse(cx - r * 0.38, cy - r * 0.38, r * 0.22, r * 0.14, "#ffffff", extra=' opacity="0.7" '
+            ellipse(cx - r * 0.38, cy - r * 0.38, r * 0.22, r * 0.14, "#ffffff", extra=' fill-opacity="0.7" '
                     f'transform="rotate(-35 {cx - r * 0.38} {cy - r * 0.38})"')]
     return "".join(body)
 
@@ -334,16 +334,16 @@ EXPLOSION_COLOURS = {
 def explosion_sheet(p, size):
     w, h = size_or(size, 640, 512)
     c0, c1, c2, c3 = EXPLOSION_COLOURS.get(os.path.basename(p), EXPLOSION_COLOURS["explosion.png"])
-    body = [radial("fb", [(0, c0, 1), (0.35, c1, 1), (0.7, c2, 1), (1, c3, 0)]),
-            radial("sm", [(0, "#7a7070", 0.8), (0.7, "#5a5050", 0.6), (1, "#403838", 0)])]
+    body = []
     for i in range(19):
         cx, cy = (i % 5) * 128 + 64, (i // 5) * 128 + 64
         t = i / 18.0
         r = 26 + 36 * min(1, t * 2.2)
-        fill = "url(#fb)" if t < 0.7 else "url(#sm)"
+        fill = (c1 if t < 0.25 else c2) if t < 0.7 else "#6a6060"
         opacity = 1.0 if t < 0.5 else max(0.25, 1.0 - (t - 0.5) * 1.4)
-        body.append(group(poly(star_points(cx, cy, r, r * 0.62, 9, rot=i * 17), fill) +
-                          circle(cx, cy, r * 0.7, fill), opacity=opacity))
+        op = f' fill-opacity="{opacity:.2f}"'
+        body.append(poly(star_points(cx, cy, r, r * 0.62, 9, rot=i * 17), fill, extra=op) +
+                    circle(cx, cy, r * 0.5, c0 if t < 0.4 else "#ffffff", extra=f' fill-opacity="{0.6 * opacity:.2f}"'))
     return doc(w, h, "".join(body))
 
 
@@ -417,7 +417,7 @@ def particle(p, size):
 def shadow(p, size):
     if "square" in p:
         w, h = size_or(size, 64, 64)
-        return doc(w, h, rect(4, 4, 56, 56, "#000000", rx=10, extra=' opacity="0.35"'), 64, 64)
+        return doc(w, h, rect(4, 4, 56, 56, "#000000", rx=10, extra=' fill-opacity="0.35"'), 64, 64)
     w, h = size_or(size, 20, 10)
     return doc(w, h, radial("sh", [(0, "#000000", 0.5), (0.7, "#000000", 0.35), (1, "#000000", 0)]) +
                ellipse(10, 5, 10, 5, "url(#sh)"), 20, 10)
@@ -427,7 +427,7 @@ def shadow(p, size):
 
 
 def badge(colour, inner):
-    return (circle(50, 52, 44, "#000000", extra=' opacity="0.25"') + circle(50, 48, 44, colour, sw=5) +
+    return (circle(50, 52, 44, "#000000", extra=' fill-opacity="0.25"') + circle(50, 48, 44, colour, sw=5) +
             circle(50, 48, 36, shade(colour, 1.25)) + inner)
 
 
@@ -435,7 +435,7 @@ def mini_bomb(cx, cy, r, colour="#303040"):
     return (circle(cx, cy, r, colour, sw=3) + rect(cx - r * 0.3, cy - r * 1.15, r * 0.6, r * 0.35, "#5a5560", sw=2) +
             line([(cx, cy - r * 1.1), (cx + r * 0.5, cy - r * 1.6)], "#8a6a40", 3) +
             poly(star_points(cx + r * 0.55, cy - r * 1.7, r * 0.45, r * 0.2, 6), "#ffd23f", stroke="#ff7a00", sw=1.5) +
-            circle(cx - r * 0.35, cy - r * 0.35, r * 0.2, "#ffffff", extra=' opacity="0.7"'))
+            circle(cx - r * 0.35, cy - r * 0.35, r * 0.2, "#ffffff", extra=' fill-opacity="0.7"'))
 
 
 def flame(cx, cy, s):
@@ -531,7 +531,7 @@ def item_icon(p, size):
 
 def round_button(colour, inner, vb=256):
     c = vb / 2
-    return (circle(c, c + vb * 0.03, vb * 0.45, "#000000", extra=' opacity="0.3"') +
+    return (circle(c, c + vb * 0.03, vb * 0.45, "#000000", extra=' fill-opacity="0.3"') +
             circle(c, c, vb * 0.45, colour, sw=vb * 0.035) + circle(c, c - vb * 0.03, vb * 0.36, shade(colour, 1.2)) +
             inner)
 
@@ -542,7 +542,7 @@ def hud_button(p, size):
     if n == "bomb_button2.png":
         body = round_button("#e8553a", mini_bomb(128, 140, 56))
     elif n == "bomb_button2_empty.png":
-        body = round_button("#9b4fd0", circle(128, 128, 60, "#ffffff", extra=' opacity="0.25"'))
+        body = round_button("#9b4fd0", circle(128, 128, 60, "#ffffff", extra=' fill-opacity="0.25"'))
     elif n == "speak_button2.png":
         body = round_button("#3a7bd5", path("M60,80 H196 V160 H120 L88,196 L92,160 H60 Z", "#ffffff", sw=8))
     elif n == "pause_button.png":
@@ -562,7 +562,7 @@ def hud_button(p, size):
     elif n == "analog_stick2.png":
         body = (circle(128, 128, 118, "#30384a", stroke="#ffffff", sw=6, extra=' fill-opacity="0.45"') +
                 circle(128, 128, 86, "none", stroke="#ffffff", sw=3, extra=' stroke-opacity="0.5"') +
-                "".join(group(poly([(128, 18), (112, 40), (144, 40)], "#ffffff", extra=' opacity="0.85"'),
+                "".join(group(poly([(128, 18), (112, 40), (144, 40)], "#ffffff", extra=' fill-opacity="0.85"'),
                               f"rotate({a} 128 128)") for a in (0, 90, 180, 270)) +
                 circle(128, 128, 50, "#e8eef4", sw=6) + circle(118, 116, 16, "#ffffff"))
         return doc(w, h, body, 256, 256)
@@ -614,7 +614,7 @@ def hud_button(p, size):
         return doc(w, h, body, 96, 96)
     elif n == "tutoarrow.png":
         body = (poly([(30, 8), (66, 8), (66, 70), (90, 70), (48, 122), (6, 70), (30, 70)], "#ffd23f", sw=6) +
-                poly([(38, 16), (50, 16), (50, 76), (38, 76)], "#ffffff", extra=' opacity="0.5"'))
+                poly([(38, 16), (50, 16), (50, 76), (38, 76)], "#ffffff", extra=' fill-opacity="0.5"'))
         return doc(w, h, body, 96, 128)
     elif n == "rank_up.png":
         body = (poly(star_points(64, 64, 60, 28, 5), "#ffd23f", sw=5) +
@@ -640,11 +640,11 @@ def hud_button(p, size):
 def panel(w, h, colour="#3a4a6a", rim="#f2c230", radius=None):
     r = radius if radius is not None else min(w, h) * 0.08
     sw = max(3, min(w, h) * 0.03)
-    return (rect(sw, sw * 1.8, w - 2 * sw, h - 2.6 * sw, "#000000", rx=r, extra=' opacity="0.3"') +
+    return (rect(sw, sw * 1.8, w - 2 * sw, h - 2.6 * sw, "#000000", rx=r, extra=' fill-opacity="0.3"') +
             rect(sw, sw, w - 2 * sw, h - 2.6 * sw, rim, rx=r, sw=sw) +
             rect(sw * 2.6, sw * 2.6, w - 5.2 * sw, h - 5.8 * sw, colour, rx=r * 0.75) +
             rect(sw * 2.6, sw * 2.6, w - 5.2 * sw, (h - 5.8 * sw) * 0.35, "#ffffff", rx=r * 0.75,
-                 extra=' opacity="0.08"'))
+                 extra=' fill-opacity="0.08"'))
 
 
 def ui_panel(p, size):
@@ -658,7 +658,7 @@ def ui_panel(p, size):
     elif n == "coinsreward_bg.png":
         body = panel(w, h, "#3a4a6a", "#f2c230")
     elif n == "pause_background.png":
-        body = panel(w, h, "#2a3a5c", "#f2c230") + text("PAUSE", w / 2, h * 0.14, h * 0.09, "#ffd23f", INK, 0.18)
+        body = panel(w, h, "#2a3a5c", "#f2c230")
     elif n == "popup_kallo_vaalea.png":
         body = panel(w, h, "#d8dcef", "#6a5a8a") + group(skull(w / 2, h / 2, w / 120, "#b8bcd8"), opacity=0.5)
     elif n == "objectivesBG.png":
@@ -666,22 +666,25 @@ def ui_panel(p, size):
     elif n == "chat_btn.png":
         body = panel(w, h, "#2a3550", "#8fb8ff", h * 0.4)
     elif n == "graybackground.png":
-        body = rect(0, 0, w, h, "#101018", extra=' opacity="0.6"')
+        body = rect(0, 0, w, h, "#101018", extra=' fill-opacity="0.6"')
     elif n in ("map_bg.png", "map_area.png"):
         body = rect(2, 2, w - 4, h - 4, "#30384a" if "bg" in n else "#ffd23f", rx=h * 0.4, sw=3,
                     extra=' fill-opacity="0.7"')
     elif n in ("redvignette.png", "yellowvignette.png"):
         c = "#ff2020" if "red" in n else "#ffd020"
-        body = radial("vg", [(0, c, 0), (0.6, c, 0), (1, c, 0.85)], r=0.72) + rect(0, 0, w, h, "url(#vg)")
+        # Rings growing stronger towards the edges (cheaper than a gradient).
+        body = "".join(rect(k * 14 + 7, k * 14 + 7, w - k * 28 - 14, h - k * 28 - 14, "none", rx=40 + k * 12,
+                            stroke=c, sw=15, extra=f' stroke-opacity="{0.7 * (1 - k / 8) ** 2:.2f}"')
+                       for k in range(8))
     elif n.startswith("cursed2_") or n.startswith("shield_"):
         cursed = n.startswith("cursed")
         col = "#7a3ab0" if cursed else "#3a7bd5"
         word = "CURSED!" if cursed else "SHIELD!"
         body = (panel(w, h, col, "#ffffff", h * 0.4) +
-                (skull(h * 0.5, h * 0.5, h / 140, "#e8d8ff") if cursed else
-                 path(f"M{h * 0.5},{h * 0.2} L{h * 0.78},{h * 0.3} Q{h * 0.78},{h * 0.66} {h * 0.5},{h * 0.82} "
-                      f"Q{h * 0.22},{h * 0.66} {h * 0.22},{h * 0.3} Z", "#ffd23f", sw=6)) +
-                text(word, w * 0.6, h / 2, h * 0.32, "#ffffff", INK, 0.16, max_w=w * 0.62))
+                (skull(h * 0.46, h * 0.48, h / 190, "#e8d8ff") if cursed else
+                 path(f"M{h * 0.46},{h * 0.24} L{h * 0.68},{h * 0.32} Q{h * 0.68},{h * 0.62} {h * 0.46},{h * 0.76} "
+                      f"Q{h * 0.24},{h * 0.62} {h * 0.24},{h * 0.32} Z", "#ffd23f", sw=6)) +
+                text(word, w * 0.6, h / 2, h * 0.3, "#ffffff", INK, 0.16, max_w=w * 0.56))
     elif n in ("gameWin.png", "gameLose.png"):
         win = "Win" in n
         body = panel(w, h, "#2fb85a" if win else "#d83a3a", "#ffffff", h * 0.3) + text(
@@ -703,6 +706,16 @@ def ui_panel(p, size):
 # --- costume pieces ---------------------------------------------------------------------------------
 
 VIEWS = {"taka": 0, "etu": 1, "vasen": 2, "oikea": 3}
+# Costume pieces are drawn at 0.78 about the point the game hangs them by
+# (0.36 of the height up from the bottom), leaving a margin on the canvas.
+PIECE = "translate(128 164) scale(0.78) translate(-128 -164)"
+
+
+def piece(w, h, body):
+    return doc(w, h, group(body, PIECE), 256, 256)
+# A piece that shows nothing (an empty slot, or a view that hides it): one
+# clear pixel.
+EMPTY = doc(1, 1, "")
 SKINS = ["#f6d2b0", "#e8b48a", "#c68a5c", "#8d5a3a", "#f2c8a0", "#ffe0c8"]
 
 
@@ -741,7 +754,7 @@ def face_features(cx, cy, s, view, style, eye_col=INK):
     else:
         out.append(path(f"M{cx + dx - 22 * s},{my - 2 * s} Q{cx + dx},{my + 16 * s} {cx + dx + 22 * s},{my - 2 * s}",
                         "none", INK, 5 * s))
-    out.append(ellipse(cx + dx * 1.25, cy + 14 * s, 7 * s, 6 * s, "#000000", extra=' opacity="0.15"'))
+    out.append(ellipse(cx + dx * 1.25, cy + 14 * s, 7 * s, 6 * s, "#000000", extra=' fill-opacity="0.15"'))
     return "".join(out)
 
 
@@ -760,7 +773,7 @@ def head_picture(p, size):
     elif "horror" in name or "halloween" in name:
         skin = "#b8c8a8"
     if "empty" in name or "tyhja" in name:
-        return doc(w, h, "", 256, 256)
+        return EMPTY
     rx = 96 if view in (0, 1) else 86
     body = ellipse(128, 128, rx, 98, skin, sw=7)
     if "robot" in name:
@@ -772,15 +785,15 @@ def head_picture(p, size):
         body += face_features(128, 128, 1.0, view, rnd >> 3)
         if (rnd >> 7) % 3 == 0:
             body += ellipse(128 + (0 if view == 1 else (-30 if view == 2 else 30)) - 52, 160, 14, 9, "#ff8a8a",
-                            extra=' opacity="0.5"') if view != 3 else ""
-    return doc(w, h, body, 256, 256)
+                            extra=' fill-opacity="0.5"') if view != 3 else ""
+    return piece(w, h, body)
 
 
 def hair_picture(p, size):
     w, h = size_or(size, 256, 256)
     name = os.path.basename(p)
     if "empty" in name:
-        return doc(w, h, "", 256, 256)
+        return EMPTY
     view = view_of(name)
     rnd = seed(re.sub(r"_(taka|etu|vasen|oikea)", "", name))
     style = rnd % 5
@@ -801,7 +814,7 @@ def hair_picture(p, size):
         if view in (2, 3):
             body = group(body, f"translate({-14 if view == 2 else 14} 0)")
     body += line([(90, 60), (110, 90)], dark, 4) + line([(150, 56), (160, 86)], dark, 4)
-    return doc(w, h, body, 256, 256)
+    return piece(w, h, body)
 
 
 HAT_SHAPES = ["cap", "top", "crown", "beanie", "cone", "helmet", "cowboy", "horns", "bow", "ears"]
@@ -893,7 +906,7 @@ def hat_picture(p, size):
         b.append(circle(30, 20, 14, "#ffd23f", sw=5))
         b.append(circle(226, 20, 14, "#ffd23f", sw=5))
     body = group("".join(b), f"translate({128 * (1 - sx)} 0) scale({sx} 1)")
-    return doc(w, h, body, 256, 256)
+    return piece(w, h, body)
 
 
 def accessory_picture(p, size, kind):
@@ -902,7 +915,7 @@ def accessory_picture(p, size, kind):
     view = view_of(name)
     base = re.sub(r"_(taka|etu|vasen|oikea)_256", "", name)
     if view == 0 or "tyhja" in base:
-        return doc(w, h, "", 256, 256)
+        return EMPTY
     rnd = seed(base)
     dx = {1: 0, 2: -34, 3: 34}[view]
     cx, cy = 128 + dx, 128
@@ -940,7 +953,7 @@ def accessory_picture(p, size, kind):
         else:
             b.append(path(f"M{cx - 40},{cy + 30} Q{cx - 20},{cy + 14} {cx},{cy + 26} Q{cx + 20},{cy + 14} "
                           f"{cx + 40},{cy + 30} Q{cx},{cy + 44} {cx - 40},{cy + 30} Z", "#3a2a20", sw=4))
-    return doc(w, h, "".join(b), 256, 256)
+    return piece(w, h, "".join(b))
 
 
 GREETING_WORDS = {
@@ -1058,7 +1071,7 @@ def ghost_atlas(p, size):
     b = [path("M30,380 C10,200 40,20 170,20 C300,20 330,200 310,380 L270,340 L230,390 L170,340 L110,390 L70,340 Z",
               col, sw=8, extra=' fill-opacity="0.9"'),
          circle(380, 40, 34, col, sw=6),
-         ellipse(440, 140, 90, 50, "#ffffff", extra=' opacity="0"'),
+         ellipse(440, 140, 90, 50, "#ffffff", extra=' fill-opacity="0"'),
          circle(395, 135, 22, INK) + circle(485, 135, 22, INK) + ellipse(440, 175, 20, 14, INK),
          circle(385, 260, 18, INK) + ellipse(425, 290, 14, 10, INK),
          circle(455, 380, 18, INK) + ellipse(415, 410, 14, 10, INK)]
@@ -1095,7 +1108,7 @@ def logo(p, size):
 
 
 def background(p, size):
-    w, h = size_or(size, 1024, 576)
+    w, h = size_or(size, 640, 360)
     name = os.path.basename(p)
     top, bottom = "#2a6fb0", "#8fd0ff"
     for key, a, b in (("medieval", "#4a5a3a", "#a8b890"), ("robot", "#202838", "#5a6a80"),
@@ -1112,7 +1125,7 @@ def background(p, size):
     for k in range(14):
         x = (rnd * (k + 3) * 37) % w
         y = (rnd * (k + 7) * 53) % h
-        body.append(circle(x, y, 18 + (rnd >> k) % 50, "#ffffff", extra=' opacity="0.07"'))
+        body.append(circle(x, y, 12 + (rnd >> k) % 32, "#ffffff", extra=' fill-opacity="0.07"'))
     return doc(w, h, "".join(body))
 
 
@@ -1120,7 +1133,8 @@ def plain(p, size):
     n = os.path.basename(p)
     w, h = size_or(size, 64, 64)
     if n == "black.png":
-        return doc(w, h, rect(0, 0, w, h, "#000000"))
+        # The loading screens' night: near black, a touch of blue.
+        return doc(w, h, rect(0, 0, w, h, "#10131c"))
     if n in ("white.png", "pixel.png", "white_rounded.png", "testrectangle.png", "gradient.png"):
         if n == "white_rounded.png":
             return doc(w, h, rect(0, 0, w, h, "#ffffff", rx=w * 0.2))
@@ -1164,7 +1178,7 @@ def plain(p, size):
                                                       stroke="#ffffff", sw=6, extra=' fill-opacity="0.55"'), 128, 128)
         return doc(*size_or(size, 128, 128), skull(64, 64, 1.8), 128, 128)
     if n == "grave.png":
-        return doc(*size_or(size, 128, 160), ellipse(64, 148, 56, 10, "#000000", extra=' opacity="0.3"') +
+        return doc(*size_or(size, 128, 160), ellipse(64, 148, 56, 10, "#000000", extra=' fill-opacity="0.3"') +
                    path("M20,150 L20,60 C20,8 108,8 108,60 L108,150 Z", "#9aa3ad", sw=6) +
                    text("RIP", 64, 92, 28, "#5a6270", "#5a6270", 0.1), 128, 160)
     return None
@@ -1219,7 +1233,7 @@ def campaign_tile(p, size):
         if "beamtile" in n:
             body = rect(0, 0, 64, 64, "#6f7b87") + line([(0, 32), (64, 32)], col if "off" not in n else "#3a4450", 8)
     elif "tynnyri" in n:
-        body = ellipse(32, 56, 20, 6, "#000000", extra=' opacity="0.3"') + rect(14, 10, 36, 46, "#a0683a", rx=8,
+        body = ellipse(32, 56, 20, 6, "#000000", extra=' fill-opacity="0.3"') + rect(14, 10, 36, 46, "#a0683a", rx=8,
                                                                                  sw=4) + line(
             [(14, 22), (50, 22)], INK, 3) + line([(14, 44), (50, 44)], INK, 3)
     elif "chest" in n:
