@@ -332,18 +332,27 @@ EXPLOSION_COLOURS = {
 
 
 def explosion_sheet(p, size):
+    """19 frames of 128 x 128 (5 columns): a bright burst that fills the frame
+    at once, cools from white-yellow to red and turns to smoke."""
     w, h = size_or(size, 640, 512)
     c0, c1, c2, c3 = EXPLOSION_COLOURS.get(os.path.basename(p), EXPLOSION_COLOURS["explosion.png"])
     body = []
     for i in range(19):
         cx, cy = (i % 5) * 128 + 64, (i // 5) * 128 + 64
         t = i / 18.0
-        r = 26 + 36 * min(1, t * 2.2)
-        fill = (c1 if t < 0.25 else c2) if t < 0.7 else "#6a6060"
-        opacity = 1.0 if t < 0.5 else max(0.25, 1.0 - (t - 0.5) * 1.4)
-        op = f' fill-opacity="{opacity:.2f}"'
-        body.append(poly(star_points(cx, cy, r, r * 0.62, 9, rot=i * 17), fill, extra=op) +
-                    circle(cx, cy, r * 0.5, c0 if t < 0.4 else "#ffffff", extra=f' fill-opacity="{0.6 * opacity:.2f}"'))
+        r = 50 + 12 * min(1, t * 3)
+        op = 1.0 if t < 0.55 else max(0.2, 1.0 - (t - 0.55) * 1.8)
+        a = f' fill-opacity="{op:.2f}"'
+        rot = i * 17
+        if t < 0.7:
+            body.append(poly(star_points(cx, cy, r, r * 0.7, 10, rot=rot), c3, extra=a))
+            body.append(poly(star_points(cx, cy, r * 0.86, r * 0.6, 10, rot=rot + 9), c2, extra=a))
+            body.append(circle(cx, cy, r * 0.5 * (1 - t * 0.5), c1, extra=a))
+            if t < 0.4:
+                body.append(circle(cx, cy, r * 0.28, c0, extra=a))
+        else:
+            for k, (dx, dy) in enumerate(((-14, -8), (12, -12), (4, 12), (-10, 14))):
+                body.append(circle(cx + dx, cy + dy, r * 0.42, "#6a6060" if k % 2 else "#7a7070", extra=a))
     return doc(w, h, "".join(body))
 
 
