@@ -682,9 +682,9 @@ def ui_panel(p, size):
     elif n in ("redvignette.png", "yellowvignette.png"):
         c = "#ff2020" if "red" in n else "#ffd020"
         # Rings growing stronger towards the edges (cheaper than a gradient).
-        body = "".join(rect(k * 14 + 7, k * 14 + 7, w - k * 28 - 14, h - k * 28 - 14, "none", rx=40 + k * 12,
-                            stroke=c, sw=15, extra=f' stroke-opacity="{0.7 * (1 - k / 8) ** 2:.2f}"')
-                       for k in range(8))
+        body = "".join(rect(k * 22 + 11, k * 22 + 11, w - k * 44 - 22, h - k * 44 - 22, "none", stroke=c, sw=22,
+                            extra=f' stroke-opacity="{0.7 * (1 - k / 5) ** 2:.2f}"')
+                       for k in range(5))
     elif n.startswith("cursed2_") or n.startswith("shield_"):
         cursed = n.startswith("cursed")
         col = "#7a3ab0" if cursed else "#3a7bd5"
