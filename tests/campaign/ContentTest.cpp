@@ -2,6 +2,8 @@
 // built-in layouts of the level table, world 6, the robot quest, the
 // medieval quest, and the arena list.
 #include <cctype>
+#include <map>
+#include <set>
 #include <string>
 
 #include "campaign/CampaignLevels.h"
@@ -36,6 +38,40 @@ int keyDrops(int level, int gameType, int quest, int kind) {
         case 22: return 3;
         default: return 0;
     }
+}
+
+// The link tag a world-6 level gives a portal (byte 129 to 158) or a portal
+// power source ('m') at a cell; the levels without a rule keep byte - 28 and
+// 100.
+int tag300(int c, int r, int tag) {
+    if (c == 15 || c == 49) return 101;
+    if (c == 23) return 102;
+    if (c == 33) return r == 1 ? 102 : r == 9 ? 103 : tag;
+    if (c == 41) return r == 9 ? 103 : r == 1 ? 104 : tag;
+    if (c == 47 && r == 1) return 104;
+    return tag;
+}
+
+int portalTag(int level, int c, int r, int b) {
+    if (level == 260 || level == 290) return c + 100;
+    if (level == 270) return c <= 39 ? r + 100 : 150 + c % 2;
+    if (level == 280) return c <= 24 ? 101 : 102;
+    if (level == 284) return c <= 39 ? 101 : 102;
+    if (level == 288) return r + 100;
+    if (level >= 281 && level <= 289) return 101;
+    if (level == 300) return tag300(c, r, b - 28);
+    return b - 28;
+}
+
+int powerTag(int level, int c, int r) {
+    if (level == 260) return c + 98;
+    if (level == 270) {
+        const std::map<int, int> columns = {{9, 101}, {13, 107}, {17, 103}, {25, 109}, {31, 102}};
+        return columns.count(c) ? columns.at(c) : 150 + c % 2;
+    }
+    if (level >= 280 && level <= 290) return portalTag(level, c, r, 0);
+    if (level == 300) return tag300(c, r, 100);
+    return 100;
 }
 
 int campaignMinAnimalColumn(int level) {
@@ -168,6 +204,12 @@ TEST_F(Content, WorldSixMapsAreWinnable) {
         rules.monsterKeysCount = level != 242 && level != 245 && level != 246 && level != 284 && level != 293;
         rules.keyDrops = [level](int kind) { return keyDrops(level, GAMETYPE_CAMPAIGN, 0, kind); };
         board.check(info, rules);
+        // Every portal power source switches off a portal of its tag.
+        std::set<int> portalTags;
+        for (const Cell& p : board.cellsWhere([&](int k) { return board.byte[k] >= 129 && board.byte[k] <= 158; }))
+            portalTags.insert(portalTag(level, p.c, p.r, board.byte[board.index(p.c, p.r)]));
+        for (const Cell& m : board.cellsWhere([&](int k) { return board.byte[k] == 'm'; }))
+            if (!portalTags.count(powerTag(level, m.c, m.r))) board.problem("power source feeds no portal", m.c, m.r);
         EXPECT_TRUE(board.problems.empty()) << "level " << level << board.report();
     }
 }

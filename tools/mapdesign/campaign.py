@@ -8,6 +8,7 @@ import re
 import board as B
 import checks
 import decorate as D
+import drafting
 import shapes
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -320,22 +321,12 @@ def key_drops(level, kind):
 
 
 def design_all(seed):
-    import random
     fixed = read_fixed()
     boards = {}
     for level in sorted(WIDTHS):
         if level in fixed:
             boards[level] = fixed[level]
-            continue
-        for attempt in range(200):
-            rng = random.Random(seed * 100003 + level * 1009 + attempt)
-            try:
-                board = draft(level, rng)
-            except ValueError:
-                continue
-            if not check(level, board):
-                boards[level] = board
-                break
         else:
-            raise SystemExit('no valid layout for level %d' % level)
+            boards[level] = drafting.first_valid(lambda rng: draft(level, rng), lambda board: check(level, board),
+                                                 seed * 100003 + level * 1009, 'level %d' % level, attempts=200)
     return boards

@@ -4,11 +4,11 @@ the king on level 20, the queen on 25 and the secret king on 30."""
 
 import json
 import os
-import random
 
 import board as B
 import checks
 import decorate as D
+import drafting
 import shapes
 
 LEVELS = range(1, 31)
@@ -134,7 +134,8 @@ def draft(level, rng):
     style = ['rooms', 'keep', 'pillars', 'halls', 'maze', 'islands', 'zigzag', 'diamonds'][level % 8]
     board = new_board(style, w, h, rng)
     D.place_start(board, rng, column=1, row=h // 2)
-    if level >= 6 and level % 2 == 0 and style != 'keep':
+    moat = level >= 6 and level % 2 == 0 and style != 'keep'
+    if moat:
         add_moat(board, rng)
     if level >= 4:
         D.patch(board, rng, '~', rng.randint(2, 4), max(1, w // 16))
@@ -171,7 +172,8 @@ def draft(level, rng):
         if drops < keys:
             D.place_far(board, rng, 'K', keys - drops, min_dist=6, min_col=w // 3, states=(B.BRICK,))
     door = 'd' if checks.needs_open_door(objs) else 'D'
-    D.place_door(board, rng, door, column=w - 2)
+    # behind a moat the door stands in the keep, facing its gate
+    D.place_door(board, rng, door, column=w - 2, row=h // 2 if moat else None)
     fences = add_fences(board, rng, 2 + level // 3)
     D.connect(board, fences)
     D.ensure_escape(board)
@@ -302,15 +304,8 @@ def write_json(path, doc):
 
 
 def design(level, seed):
-    for attempt in range(300):
-        rng = random.Random(seed * 65537 + level * 811 + attempt)
-        try:
-            board, fences, merchant = draft(level, rng)
-        except ValueError:
-            continue
-        if not check(level, board, fences):
-            return board, fences, merchant
-    raise SystemExit('no valid map for medieval quest level %d' % level)
+    return drafting.first_valid(lambda rng: draft(level, rng), lambda drafted: check(level, drafted[0], drafted[1]),
+                                seed * 65537 + level * 811, 'medieval quest level %d' % level)
 
 
 def write_all(root, seed):

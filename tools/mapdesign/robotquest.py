@@ -2,13 +2,12 @@
 merchant guides the hero through robot factories; cyborgs guard levels 10,
 15 and 20 and the cyborg boss level 30."""
 
-import json
 import os
-import random
 
 import board as B
 import checks
 import decorate as D
+import drafting
 import shapes
 
 LEVELS = range(1, 31)
@@ -127,28 +126,11 @@ def check(level, board):
     return problems
 
 
-def text(level, board):
-    rows = '\n'.join(B.text_row(row) for row in board.rows_bytes())
-    return json.dumps(header(level)) + '\n' + rows + '\n'
-
-
 def design(level, seed):
-    for attempt in range(300):
-        rng = random.Random(seed * 31337 + level * 2741 + attempt)
-        try:
-            board = draft(level, rng)
-        except ValueError:
-            continue
-        if not check(level, board):
-            return board
-    raise SystemExit('no valid map for robot quest level %d' % level)
+    return drafting.first_valid(lambda rng: draft(level, rng), lambda board: check(level, board),
+                                seed * 31337 + level * 2741, 'robot quest level %d' % level)
 
 
 def write_all(root, seed):
-    folder = os.path.join(root, 'res', 'mapfilesquest')
-    os.makedirs(folder, exist_ok=True)
-    for level in LEVELS:
-        board = design(level, seed)
-        with open(os.path.join(folder, '%d.txt' % level), 'w') as f:
-            f.write(text(level, board))
-    print('wrote %s/1.txt .. 30.txt' % folder)
+    drafting.write_text_maps(os.path.join(root, 'res', 'mapfilesquest'), LEVELS,
+                             lambda level: drafting.text_map(header(level), design(level, seed)))

@@ -2,13 +2,12 @@
 "mapfiles/300.txt". Merchants to escort, robots, cyborgs, portals switched
 off by destroying their power sources, and laser beams."""
 
-import json
 import os
-import random
 
 import board as B
 import checks
 import decorate as D
+import drafting
 import shapes
 
 LEVELS = range(221, 301)
@@ -271,28 +270,11 @@ def check(level, board):
     return problems
 
 
-def text(level, board):
-    rows = '\n'.join(B.text_row(row) for row in board.rows_bytes())
-    return json.dumps(header(level)) + '\n' + rows + '\n'
-
-
 def design(level, seed):
-    for attempt in range(300):
-        rng = random.Random(seed * 7919 + level * 104729 + attempt)
-        try:
-            board = draft(level, rng)
-        except ValueError:
-            continue
-        if not check(level, board):
-            return board
-    raise SystemExit('no valid map for world 6 level %d' % level)
+    return drafting.first_valid(lambda rng: draft(level, rng), lambda board: check(level, board),
+                                seed * 7919 + level * 104729, 'world 6 level %d' % level)
 
 
 def write_all(root, seed):
-    folder = os.path.join(root, 'res', 'mapfiles')
-    os.makedirs(folder, exist_ok=True)
-    for level in LEVELS:
-        board = design(level, seed)
-        with open(os.path.join(folder, '%d.txt' % level), 'w') as f:
-            f.write(text(level, board))
-    print('wrote %s/221.txt .. 300.txt' % folder)
+    drafting.write_text_maps(os.path.join(root, 'res', 'mapfiles'), LEVELS,
+                             lambda level: drafting.text_map(header(level), design(level, seed)))
