@@ -289,7 +289,7 @@ def spec(level):
     boss = level in BOSS_LEVELS or level > 10000
     return checks.Spec(objectives(level), width=WIDTHS[level], animals=ANIMALS[level],
                        min_animal_column=min_animal_column(level), min_key=MIN_KEY.get(level, 0.4),
-                       walls=WALLS.get(level, 0.45), no_hidden_keys=boss, drops=lambda k: key_drops(level, k),
+                       walls=WALLS.get(level, 0.45), no_hidden_keys=boss, drops=lambda k: checks.key_drops(level, k),
                        boss_cells=boss_cells(level, WIDTHS[level]), boss_kinds=boss_kinds(level),
                        kill_factor=10 if level > 10000 else 1, top_half_keys=level == 1,
                        max_animal_column=22 if level == 160 else None)
@@ -298,26 +298,6 @@ def spec(level):
 def check(level, board):
     """Problems of one layout (empty when it is fine)."""
     return checks.check(board, spec(level))
-
-
-def key_drops(level, kind):
-    if kind == 6:
-        return 1 if level <= 60 else 0
-    if kind == 7:
-        return 0 if level == 110 or level > 10000 else 1
-    if kind == 8:
-        return 1 if level == 108 else 0
-    if kind == 10:
-        return 0 if level > 10000 else 5
-    if kind == 14:
-        return 5 if 101 <= level <= 10000 else 0
-    if kind == 20:
-        return 10
-    if kind == 21:
-        return 5
-    if kind == 22:
-        return 3
-    return 0
 
 
 def design_all(seed):

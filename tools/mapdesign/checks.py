@@ -27,6 +27,30 @@ class Spec:
         self.max_animal_column = max_animal_column
 
 
+def key_drops(level, kind, quest=0):
+    """Keys a monster of a kind drops when it dies on a level (quest 1 the
+    robot quest, 2 the medieval quest)."""
+    if quest == 2:
+        return 1 if kind == 28 else 0
+    if kind == 6:
+        return 1 if level <= 60 else 0
+    if kind == 7:
+        return 0 if level == 110 or level > 10000 else 1
+    if kind == 8:
+        return 1 if level == 108 else 0
+    if kind == 10:
+        return 0 if level > 10000 else 5
+    if kind == 14:
+        return 5 if 101 <= level <= 10000 else 0
+    if kind == 20:
+        return 0 if (quest == 1 and level == 30) or level == 290 else 10
+    if kind == 21:
+        return 0 if quest == 0 and level == 300 else 5
+    if kind == 22:
+        return 3
+    return 0
+
+
 def needs_open_door(objectives):
     others = [o for o in objectives if o[0] != 2]
     if not others:

@@ -81,10 +81,6 @@ def size(level):
     return 19 + 2 * ((level - 1) // 3), height
 
 
-def key_drops(kind):
-    return 1 if kind == 28 else 0
-
-
 class MedievalBoard(B.Board):
     extra = {WATER: (B.WATER, 0), TOWER: (B.WALL, 0)}
 
@@ -168,7 +164,7 @@ def draft(level, rng):
             raise ValueError('no room for the chests')
     keys = max([a for t, a, p in objs if t == 1 and p == 13] or [0])
     if level in BOSSES and keys:
-        drops = sum(key_drops(B.monster_kind(v)) for c, r, v in board.all_cells())
+        drops = sum(checks.key_drops(level, B.monster_kind(v), 2) for c, r, v in board.all_cells())
         if drops < keys:
             D.place_far(board, rng, 'K', keys - drops, min_dist=6, min_col=w // 3, states=(B.BRICK,))
     door = 'd' if checks.needs_open_door(objs) else 'D'
@@ -206,7 +202,7 @@ def spec(level):
     props = properties(level)
     return checks.Spec(objectives(level), width=size(level)[0], animals=props['animals'],
                        min_animal_column=6 if level <= 10 else 4, min_key=0.4, walls=props['wallsAmountPercentage'],
-                       no_hidden_keys=level in BOSSES, drops=key_drops)
+                       no_hidden_keys=level in BOSSES, drops=lambda k: checks.key_drops(level, k, 2))
 
 
 def check(level, board, fences):

@@ -27,16 +27,6 @@ def width(level):
     return {20: 43, 30: 45}.get(level, 29 + 2 * ((level - 1) // 4))
 
 
-def key_drops(level, kind):
-    if kind == 20:
-        return 0 if level == 30 else 10
-    if kind == 21:
-        return 5
-    if kind == 22:
-        return 3
-    return 0
-
-
 def header(level):
     t = (level - 1) / 29.0
     kinds = ['robotred', 'spider']
@@ -111,7 +101,7 @@ def spec(level):
     h = header(level)
     return checks.Spec(objectives(level), width=width(level), animals=h['animals'],
                        min_animal_column=6 if level <= 10 else 4, min_key=h['minkeyposition'], walls=h['walls'],
-                       no_hidden_keys=level in BOSSES, drops=lambda k: key_drops(level, k),
+                       no_hidden_keys=level in BOSSES, drops=lambda k: checks.key_drops(level, k, 1),
                        top_half_keys=level == 1)
 
 

@@ -38,16 +38,6 @@ def width(level):
     return special.get(level, 27 + 2 * ((level - 221) // 6))
 
 
-def key_drops(level, kind):
-    if kind == 20:
-        return 0 if level == 290 else 10
-    if kind == 21:
-        return 0 if level == 300 else 5
-    if kind == 22:
-        return 3
-    return 0
-
-
 def header(level):
     t = (level - 221) / 79.0
     kinds = ['robotred', 'robottv']
@@ -230,7 +220,7 @@ def draft(level, rng):
         D.place_far(board, rng, chr(boss), 1, min_dist=10, min_col=w // 2, open_around=2)
     keys = max([a for t, a, p in objs if t == 1 and p == 13] or [0])
     if level in BOSSES and keys:
-        drops = sum(key_drops(level, B.monster_kind(v)) for c, r, v in board.all_cells())
+        drops = sum(checks.key_drops(level, B.monster_kind(v)) for c, r, v in board.all_cells())
         if drops < keys:
             D.place_far(board, rng, 'K', keys - drops, min_dist=6, min_col=w // 3, states=(B.BRICK,))
     if level >= 235 and rng.random() < 0.6:
@@ -257,7 +247,7 @@ def spec(level):
     boss = level in BOSSES
     return checks.Spec(objectives(level), width=width(level), animals=h['animals'], min_animal_column=4,
                        min_key=h['minkeyposition'], walls=h['walls'], no_hidden_keys=boss,
-                       drops=lambda k: key_drops(level, k), monster_keys_count=level not in KEY_EXCEPTIONS)
+                       drops=lambda k: checks.key_drops(level, k), monster_keys_count=level not in KEY_EXCEPTIONS)
 
 
 def check(level, board):
