@@ -6,7 +6,7 @@
 #include <map>
 
 #include "campaign/LevelInfo.h"
-#include "campaign/MonsterNames.h"
+#include "monsters/MonsterTypes.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "match/GameModel.h"
@@ -115,7 +115,7 @@ void readFraction(const rapidjson::Value& object, const char* name, float& targe
 }
 
 void appendMonsterKind(LevelInfo& info, const std::string& name) {
-    const int kind = MonsterNames::getMonsterByName(name);
+    const int kind = getMonsterByName(name);
     if (kind != 0) info.monsterTypes.push_back(kind);
 }
 
@@ -335,8 +335,8 @@ private:
             mCodes[gid] = code->second;
             return;
         }
-        int kind = 0;
-        if (MonsterNames::tryToGetMonsterByName(picture, kind)) mMonsters[gid] = kind;
+        MonsterType kind = MONSTERTYPE_NONE;
+        if (tryToGetMonsterByName(picture, kind)) mMonsters[gid] = kind;
     }
 
     void readGids() {
@@ -694,7 +694,7 @@ bool MapFileReader::handleObjectives(const std::string& text, LevelInfo* info, b
     } else if (!argument.empty()) {
         switch (type) {
             case KILL_MONSTERS:
-            case SAVE_PERSON: parameter = MonsterNames::getMonsterByName(argument); break;
+            case SAVE_PERSON: parameter = getMonsterByName(argument); break;
             case COLLECT_ITEMS:
                 parameter = Items::getItemEnumFromString(argument);
                 if (parameter == ITEM_INVALID) {

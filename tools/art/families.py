@@ -527,6 +527,17 @@ def item_icon(p, size):
                   line([(64, 66), (58, 72)], "#ffd84a", 5))
     elif "heart" in n:
         b = badge("#e8304a", heart(50, 50, 1.0, "#ff6a80"))
+    elif n[:4] in ("dmg_", "res_"):
+        # Gem attributes: damage (a blade) or resistance (a shield) of one
+        # element, told apart by the badge colour.
+        colour = {"f": "#e8553a", "t": "#f2b705", "m": "#9b4fd0", "j": "#3a9bd5"}.get(n[4:5], "#8b9096")
+        if n.startswith("dmg_"):
+            inner = line([(30, 70), (70, 26)], INK, 12) + line([(30, 70), (70, 26)], "#e8eef4", 7) + \
+                line([(26, 56), (44, 74)], "#8a6a40", 8)
+        else:
+            inner = path("M50,20 L76,30 L72,58 Q64,74 50,82 Q36,74 28,58 L24,30 Z", "#e8eef4", sw=4) + \
+                path("M50,30 L66,36 L63,56 Q58,66 50,71 Z", shade(colour, 1.2), sw=0)
+        b = badge(colour, inner)
     elif "sword" in n:
         b = badge("#8b9096", line([(30, 70), (70, 26)], INK, 12) + line([(30, 70), (70, 26)], "#e8eef4", 7) +
                   line([(26, 56), (44, 74)], "#8a6a40", 8))
@@ -1341,6 +1352,7 @@ RULES = [
     (r"^newtiles/", campaign_tile),
     (r"^levels/items/", item_icon),
     (r"^singleplay/(key|powerup_heart|powerup_sword)\.png$", item_icon),
+    (r"^gems/(dmg|res)_[a-z]\.png$", item_icon),
     (r"^singleplay/(objectivesBG|objective_complete)\.png$", ui_panel),
     (r"^singleplay/.*\.jpg$", background),
     (r"^singleplay/", campaign_tile),
