@@ -680,6 +680,7 @@ struct Cloud::Impl {
         const JString* name = param<JString>(p, Param::RoomName);
         if (!name || name->isEmpty()) return respond(s, Op::CreateGame, ErrorCode::InvalidRequestParameters, L"no room name");
         auto it = region.rooms.find(*name);
+        if (it != region.rooms.end()) it->second.reservations.erase(s.userId);
         if (it != region.rooms.end() && !it->second.actors.empty())
             return respond(s, Op::CreateGame, ErrorCode::GameIdAlreadyExists, L"a room of that name exists");
         Room candidate = it != region.rooms.end() ? it->second : Room();
@@ -701,6 +702,8 @@ struct Cloud::Impl {
         if (!name || name->isEmpty()) return respond(s, Op::JoinGame, ErrorCode::InvalidRequestParameters, L"no room name");
         nByte mode = paramOr<nByte>(p, Param::JoinMode, 0);
         auto it = region.rooms.find(*name);
+        // The place the master server kept is used now or not at all.
+        if (it != region.rooms.end()) it->second.reservations.erase(s.userId);
         if (it == region.rooms.end()) {
             if (mode != 1) return respond(s, Op::JoinGame, ErrorCode::GameDoesNotExist, L"no room of that name");
             Room candidate;

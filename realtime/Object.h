@@ -475,7 +475,10 @@ const T* Object::getArrayAddress() const {
     auto* p = std::get_if<std::shared_ptr<const Internal::ArrayBase>>(&mData);
     if (!p || !*p) return nullptr;
     auto* a = dynamic_cast<const Internal::ArrayData<T>*>(p->get());
-    return a ? a->data() : nullptr;
+    if (!a) return nullptr;
+    // An empty array still has an address, so that it reads as an array.
+    static const T kNone{};
+    return a->count() ? a->data() : &kNone;
 }
 
 template <class K, class V>
