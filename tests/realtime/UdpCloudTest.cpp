@@ -74,7 +74,7 @@ TEST_F(UdpCloud, ClientsInOneRoomExchangeEventsOverUdp) {
 
     // ENet's round trip, and one server clock for everybody.
     EXPECT_GE(a.peer().getRoundTripTime(), 0);
-    EXPECT_LT(a.peer().getRoundTripTime(), 200);
+    EXPECT_LT(a.peer().getRoundTripTime(), 100);
     EXPECT_LE(std::abs(a.peer().getServerTime() - b.peer().getServerTime()), 20);
 
     ASSERT_TRUE(a.leaveRoom());
