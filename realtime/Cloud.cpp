@@ -510,21 +510,22 @@ struct Cloud::Impl {
         toGameServer(s, Op::JoinGame, room);
     }
 
+    // Every expected entry is in the room with an equal value of the same
+    // type; byte keys (the player limit) compare with the room's own values.
     bool matches(const Room& room, const Hashtable& expected) const {
         Hashtable full;
         bool haveFull = false;
         for (const auto& e : expected) {
-            if (const nByte* key = e.first.getValueAddress<nByte>()) {
+            const Object* v;
+            if (e.first.getValueAddress<nByte>()) {
                 if (!haveFull) {
                     full = fullProps(room);
                     haveFull = true;
                 }
-                const Object* v = full.getValue(e.first);
-                if (*key == Key::MaxPlayers && !(v && *v == e.second)) return false;
-                if (*key != Key::MaxPlayers && !(v && *v == e.second)) return false;
-                continue;
+                v = full.getValue(e.first);
+            } else {
+                v = room.custom.getValue(e.first);
             }
-            const Object* v = room.custom.getValue(e.first);
             if (!v || !(*v == e.second)) return false;
         }
         return true;

@@ -206,7 +206,10 @@ TEST_F(InProcessCloud, FullAndClosedRoomsAreRefusedWithTheirCodes) {
     EXPECT_EQ(c.joinRandom(Hashtable()).getReturnCode(), Err::NoMatchFound);
     Hashtable open;
     open.put(static_cast<nByte>(Key::IsOpen), true);
+    open.put(static_cast<nByte>(Key::IsVisible), false);
     ASSERT_EQ(a.request(Op::SetProperties, params({{Param::Properties, table(open)}})).getReturnCode(), 0);
+    // Open but hidden: no random join finds it, a join by name does.
+    EXPECT_EQ(c.joinRandom(Hashtable()).getReturnCode(), Err::NoMatchFound);
     EXPECT_EQ(c.joinRoom("duo").getReturnCode(), 0);
 }
 
