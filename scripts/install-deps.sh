@@ -14,6 +14,7 @@ PACKAGES=(
   python3
   clang libclang-rt-14-dev
   librsvg2-dev librsvg2-bin libsdl2-mixer-dev vorbis-tools
+  libenet-dev
 )
 
 missing=()
