@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/AudioOutput.h"
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -12,6 +14,22 @@ namespace {
 std::unique_ptr<AudioPlayer>& instanceSlot() {
     static std::unique_ptr<AudioPlayer> player;
     return player;
+}
+
+// The host's sound output, when it gave one.
+ArenaAudioOutput gOutput{};
+bool gHasOutput = false;
+
+// The full path of a sound file for the output; "" when there is no output
+// or no such file.
+std::string outputPath(const std::string& path) {
+    if (!gHasOutput || path.empty()) return std::string();
+    return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+template <class Fn, class... Args>
+void toOutput(Fn fn, Args... args) {
+    if (gHasOutput && fn) fn(gOutput.ctx, args...);
 }
 
 }  // namespace
@@ -45,6 +63,10 @@ int RecordingAudioPlayer::playEffect(const std::string& path, bool loop, float p
     } else {
         id = mNextId++;
         mEffects.push_back({id, path, loop, false});
+        if (const std::string full = outputPath(path); !full.empty()) {
+            const int handle = gOutput.playEffect(gOutput.ctx, full.c_str(), loop ? 1 : 0, pitch, pan, gain);
+            if (handle >= 0) mOutputHandles[id] = handle;
+        }
     }
     AudioCall call;
     call.op = "playEffect";
@@ -58,35 +80,55 @@ int RecordingAudioPlayer::playEffect(const std::string& path, bool loop, float p
     return id;
 }
 
+template <class Pred>
+void RecordingAudioPlayer::dropEffects(Pred gone) {
+    for (auto it = mEffects.begin(); it != mEffects.end();) {
+        if (!gone(*it)) {
+            ++it;
+            continue;
+        }
+        if (auto h = mOutputHandles.find(it->id); h != mOutputHandles.end()) {
+            toOutput(gOutput.stopEffect, h->second);
+            mOutputHandles.erase(h);
+        }
+        it = mEffects.erase(it);
+    }
+}
+
 void RecordingAudioPlayer::stopEffect(int id) {
     record("stopEffect", std::string(), id);
-    mEffects.erase(std::remove_if(mEffects.begin(), mEffects.end(), [id](const Effect& e) { return e.id == id; }),
-                   mEffects.end());
+    dropEffects([id](const Effect& e) { return e.id == id; });
 }
 
 void RecordingAudioPlayer::pauseAllEffects() {
     record("pauseAllEffects");
     for (Effect& e : mEffects) e.paused = true;
+    toOutput(gOutput.pauseAllEffects);
 }
 
 void RecordingAudioPlayer::resumeAllEffects() {
     record("resumeAllEffects");
     for (Effect& e : mEffects) e.paused = false;
+    toOutput(gOutput.resumeAllEffects);
 }
 
 void RecordingAudioPlayer::stopAllEffects() {
     record("stopAllEffects");
     mEffects.clear();
+    mOutputHandles.clear();
+    toOutput(gOutput.stopAllEffects);
 }
 
-void RecordingAudioPlayer::preloadEffect(const std::string& path) { record("preloadEffect", path); }
+void RecordingAudioPlayer::preloadEffect(const std::string& path) {
+    record("preloadEffect", path);
+    if (const std::string full = outputPath(path); !full.empty()) toOutput(gOutput.preloadEffect, full.c_str());
+}
 
 void RecordingAudioPlayer::unloadEffect(const std::string& path) {
     record("unloadEffect", path);
     // A sound that is no longer loaded cannot go on playing.
-    mEffects.erase(
-        std::remove_if(mEffects.begin(), mEffects.end(), [&path](const Effect& e) { return e.path == path; }),
-        mEffects.end());
+    dropEffects([&path](const Effect& e) { return e.path == path; });
+    if (const std::string full = outputPath(path); !full.empty()) toOutput(gOutput.unloadEffect, full.c_str());
 }
 
 void RecordingAudioPlayer::playBackgroundMusic(const std::string& path, bool loop) {
@@ -94,6 +136,7 @@ void RecordingAudioPlayer::playBackgroundMusic(const std::string& path, bool loo
     bool found = !path.empty() && (!mRequireFiles || FileUtils::getInstance()->isFileExist(path));
     if (!found) {
         log("AudioPlayer: music file not found: %s", path.c_str());
+        toOutput(gOutput.stopMusic);
         mMusic.clear();
         mMusicPlaying = false;
         mMusicPaused = false;
@@ -104,12 +147,16 @@ void RecordingAudioPlayer::playBackgroundMusic(const std::string& path, bool loo
     mMusicLoop = loop;
     mMusicPlaying = true;
     mMusicPaused = false;
+    // The output cannot play a track it has no file of: the old one stops.
+    if (const std::string full = outputPath(path); !full.empty()) toOutput(gOutput.playMusic, full.c_str(), loop ? 1 : 0);
+    else toOutput(gOutput.stopMusic);
 }
 
 void RecordingAudioPlayer::stopBackgroundMusic() {
     record("stopMusic");
     mMusicPlaying = false;
     mMusicPaused = false;
+    toOutput(gOutput.stopMusic);
 }
 
 void RecordingAudioPlayer::pauseBackgroundMusic() {
@@ -117,6 +164,7 @@ void RecordingAudioPlayer::pauseBackgroundMusic() {
     if (mMusicPlaying) {
         mMusicPlaying = false;
         mMusicPaused = true;
+        toOutput(gOutput.pauseMusic);
     }
 }
 
@@ -125,6 +173,7 @@ void RecordingAudioPlayer::resumeBackgroundMusic() {
     if (mMusicPaused) {
         mMusicPaused = false;
         mMusicPlaying = true;
+        toOutput(gOutput.resumeMusic);
     }
 }
 
@@ -168,6 +217,14 @@ const std::string& RecordingAudioPlayer::effectPath(int id) const {
 void RecordingAudioPlayer::finishEffect(int id) {
     mEffects.erase(std::remove_if(mEffects.begin(), mEffects.end(), [id](const Effect& e) { return e.id == id; }),
                    mEffects.end());
+    mOutputHandles.erase(id);
 }
 
 }  // namespace engine
+
+extern "C" void arena_setAudioOutput(const ArenaAudioOutput* output) {
+    engine::gHasOutput = output && output->playEffect;
+    engine::gOutput = engine::gHasOutput ? *output : ArenaAudioOutput{};
+    engine::log(engine::gHasOutput ? "AudioPlayer: sounds play through the host's output"
+                                   : "AudioPlayer: no sound output; sounds are recorded only");
+}

@@ -4,8 +4,11 @@
 // The engine ships a recording player (every call is kept in `calls()`), which
 // is the player of the desktop host and of tests; the phone's player would be
 // another implementation of the same interface. setInstance replaces it.
+// When a host has given a sound output (AudioOutput.h) the recording player
+// also plays through it; without one (headless runs, tests) it is silent.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,9 +101,14 @@ private:
     };
     const Effect* findEffect(int id) const;
     void record(const std::string& op, const std::string& path = std::string(), int id = -1, bool loop = false);
+    // Drops the effects matching `gone` and stops what the output plays of
+    // them.
+    template <class Pred>
+    void dropEffects(Pred gone);
 
     std::vector<AudioCall> mCalls;
     std::vector<Effect> mEffects;  // active effects in id order
+    std::map<int, int> mOutputHandles;  // effect id -> the sound output's handle
     int mNextId = 1;
     bool mRequireFiles = false;
     bool mMusicPlaying = false;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PictureManifest.h"
 #include "engine/Scheduler.h"
+#include "engine/SvgPicture.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -116,6 +117,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
                 log("TextureCache: cannot decode \"%s\"; using a %d x %d placeholder", full.c_str(),
                     tex->getPixelsWide(), tex->getPixelsHigh());
         }
+    } else if (Image img; SvgPicture::loadPicture(path, &img)) {
+        // No picture file: drawn from its vector source.
+        tex = new Texture2D();
+        tex->initWithImage(img);
     } else {
         tex = makePlaceholder(path);
         if (mLoggedMissing.insert(path).second)
@@ -210,7 +215,16 @@ void TextureCache::reloadAllTextures() {
         if (name.empty()) continue;  // made from an image: nothing to read
         const std::string full = fu->fullPathForFilename(name);
         if (full.empty()) {
-            if (!tex->isPlaceholder()) log("TextureCache: \"%s\" has gone; keeping its pixels", name.c_str());
+            // A picture drawn from a source keeps its pixels; a placeholder
+            // whose source has appeared is drawn now.
+            if (tex->isPlaceholder()) {
+                if (Image img; SvgPicture::loadPicture(name, &img)) {
+                    tex->setImage(std::move(img));
+                    tex->clearPlaceholder();
+                }
+            } else if (!SvgPicture::hasSource(name)) {
+                log("TextureCache: \"%s\" has gone; keeping its pixels", name.c_str());
+            }
             continue;
         }
         Image img;

@@ -1,7 +1,9 @@
 // The texture cache: one texture per picture, shared by every sprite.
 //
 // addImage(path) looks the picture up through the FileUtils search paths and
-// decodes it once; later calls return the same texture. A picture that is
+// decodes it once; later calls return the same texture. A picture without a
+// file of its name is drawn from its vector source when it has one
+// (SvgPicture: art/<name>.svg at the declared size). A picture that is
 // missing or cannot be decoded never crashes and never gives null: it gives a
 // placeholder texture of the size declared for the path (PictureManifest) or
 // 64 x 64, logged once per path. A placeholder shows a box in a colour derived

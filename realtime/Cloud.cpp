@@ -510,21 +510,22 @@ struct Cloud::Impl {
         toGameServer(s, Op::JoinGame, room);
     }
 
+    // Every expected entry is in the room with an equal value of the same
+    // type; byte keys (the player limit) compare with the room's own values.
     bool matches(const Room& room, const Hashtable& expected) const {
         Hashtable full;
         bool haveFull = false;
         for (const auto& e : expected) {
-            if (const nByte* key = e.first.getValueAddress<nByte>()) {
+            const Object* v;
+            if (e.first.getValueAddress<nByte>()) {
                 if (!haveFull) {
                     full = fullProps(room);
                     haveFull = true;
                 }
-                const Object* v = full.getValue(e.first);
-                if (*key == Key::MaxPlayers && !(v && *v == e.second)) return false;
-                if (*key != Key::MaxPlayers && !(v && *v == e.second)) return false;
-                continue;
+                v = full.getValue(e.first);
+            } else {
+                v = room.custom.getValue(e.first);
             }
-            const Object* v = room.custom.getValue(e.first);
             if (!v || !(*v == e.second)) return false;
         }
         return true;
@@ -680,6 +681,7 @@ struct Cloud::Impl {
         const JString* name = param<JString>(p, Param::RoomName);
         if (!name || name->isEmpty()) return respond(s, Op::CreateGame, ErrorCode::InvalidRequestParameters, L"no room name");
         auto it = region.rooms.find(*name);
+        if (it != region.rooms.end()) it->second.reservations.erase(s.userId);
         if (it != region.rooms.end() && !it->second.actors.empty())
             return respond(s, Op::CreateGame, ErrorCode::GameIdAlreadyExists, L"a room of that name exists");
         Room candidate = it != region.rooms.end() ? it->second : Room();
@@ -701,6 +703,8 @@ struct Cloud::Impl {
         if (!name || name->isEmpty()) return respond(s, Op::JoinGame, ErrorCode::InvalidRequestParameters, L"no room name");
         nByte mode = paramOr<nByte>(p, Param::JoinMode, 0);
         auto it = region.rooms.find(*name);
+        // The place the master server kept is used now or not at all.
+        if (it != region.rooms.end()) it->second.reservations.erase(s.userId);
         if (it == region.rooms.end()) {
             if (mode != 1) return respond(s, Op::JoinGame, ErrorCode::GameDoesNotExist, L"no room of that name");
             Room candidate;

@@ -14,6 +14,8 @@ namespace realtime {
 namespace {
 
 constexpr size_t kChannels = ExitGames::Photon::PhotonPeer::kChannelCount;
+// How often every host is serviced, traffic or not (resends, pings, timeouts).
+constexpr uint32_t kFullServiceIntervalMs = 5;
 
 // Answers ping datagrams on the server's socket, outside ENet.
 int ENET_CALLBACK answerPings(ENetHost* host, ENetEvent*) {
@@ -92,8 +94,11 @@ bool EnetCloudServer::start(std::string& error) {
 }
 
 void EnetCloudServer::serve(Host& host) {
+    // One full service (send, receive, timers), then only what it queued:
+    // every further full service walks all of the host's peers.
     ENetEvent event;
-    while (enet_host_service(host.host, &event, 0) > 0) {
+    int result = enet_host_service(host.host, &event, 0);
+    for (; result > 0; result = enet_host_check_events(host.host, &event)) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 SessionId session = mCloud->open(host.server, enet::formatAddress(event.peer->address));
@@ -127,7 +132,12 @@ void EnetCloudServer::runOnce(int timeoutMs) {
     fds.reserve(mHosts.size());
     for (auto& host : mHosts) fds.push_back({host->host->socket, POLLIN, 0});
     ::poll(fds.data(), fds.size(), timeoutMs);
-    for (auto& host : mHosts) serve(*host);
+    // Hosts with traffic now; all of them now and then for ENet's timers.
+    uint32_t now = enet::nowMs();
+    bool everyHost = now - mLastFullService >= kFullServiceIntervalMs;
+    if (everyHost) mLastFullService = now;
+    for (size_t i = 0; i < mHosts.size(); ++i)
+        if (everyHost || (fds[i].revents & POLLIN)) serve(*mHosts[i]);
     mCloud->tick();
     for (auto& host : mHosts)
         if (host->dirty) {
@@ -142,7 +152,8 @@ void EnetCloudServer::run(const std::atomic<bool>& stop) {
 
 void EnetCloudServer::send(SessionId session, const std::vector<uint8_t>& frame, bool reliable, uint8_t channel) {
     auto it = mPeers.find(session);
-    if (it == mPeers.end() || channel >= kChannels) return;
+    // A peer that is already leaving gets nothing more.
+    if (it == mPeers.end() || channel >= kChannels || it->second.second->state != ENET_PEER_STATE_CONNECTED) return;
     ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return;
     if (enet_peer_send(it->second.second, channel, packet) < 0) {

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<Cloud> mCloud;
     std::vector<std::unique_ptr<Host>> mHosts;
     std::map<SessionId, std::pair<Host*, _ENetPeer*>> mPeers;
+    uint32_t mLastFullService = 0;
 };
 
 }  // namespace realtime

@@ -278,6 +278,10 @@ void InProcessNetwork::injectFromClient(uint32_t connection, const std::vector<u
     post(connection, true, PacketKind::Frame, bytes, reliable, 0);
 }
 
+void InProcessNetwork::injectToClient(uint32_t connection, const std::vector<uint8_t>& bytes) {
+    post(connection, false, PacketKind::Frame, bytes, true, 0);
+}
+
 void InProcessNetwork::deliver(Packet& packet) {
     auto it = mLinks.find(packet.connection);
     if (it == mLinks.end()) return;

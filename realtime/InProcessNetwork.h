@@ -61,6 +61,8 @@ public:
     // Sends raw bytes from the connection `connectionId` as if its peer had
     // sent them (tests of malformed input).
     void injectFromClient(uint32_t connectionId, const std::vector<uint8_t>& bytes, bool reliable = true);
+    // Sends raw bytes to the peer of `connectionId` as if the server had sent them.
+    void injectToClient(uint32_t connectionId, const std::vector<uint8_t>& bytes);
 
     // The in-process transport of one peer; it always works on the current
     // process-wide network.

@@ -1,5 +1,6 @@
 #include "realtime/Object.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace ExitGames {
@@ -170,6 +171,9 @@ bool Object::operator==(const Object& other) const {
             } else if constexpr (std::is_same_v<T, std::shared_ptr<const Hashtable>> ||
                                  std::is_same_v<T, std::shared_ptr<const DictionaryBase>>) {
                 return mine == theirs || (mine && theirs && *mine == *theirs);
+            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+                // Bit by bit, so that every value (NaN too) equals itself as a key.
+                return std::memcmp(&mine, &theirs, sizeof(T)) == 0;
             } else {
                 return mine == theirs;
             }

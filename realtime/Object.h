@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <type_traits>
@@ -59,28 +60,6 @@ struct ObjectHash {
     size_t operator()(const Object& object) const noexcept;
 };
 
-// The ordered key-value store behind Hashtable and Dictionary: insertion
-// order is kept, keys are unique, lookups use a hash index once the store
-// has more than a few entries.
-class KeyValueStore {
-public:
-    int find(const Object& key) const;
-    const Object* get(const Object& key) const;
-    // Replaces the value of an equal key in place, else appends.
-    void put(const Object& key, const Object& value);
-    bool remove(const Object& key);
-    void clear();
-    unsigned int size() const { return static_cast<unsigned int>(mEntries.size()); }
-    const std::vector<std::pair<Object, Object>>& entries() const { return mEntries; }
-    bool sameContent(const KeyValueStore& other) const;
-    size_t hash() const;
-    void reserve(size_t n) { mEntries.reserve(n); }
-
-private:
-    std::vector<std::pair<Object, Object>> mEntries;
-    mutable std::unordered_map<Object, unsigned int, ObjectHash> mIndex;
-    mutable bool mIndexed = false;
-};
 }  // namespace Internal
 
 class Object : public Base {
@@ -131,6 +110,31 @@ protected:
     std::vector<int> mSizes;
     Storage mData;
 };
+
+namespace Internal {
+// The ordered key-value store behind Hashtable and Dictionary: insertion
+// order is kept, keys are unique, lookups use a hash index once the store
+// has more than a few entries.
+class KeyValueStore {
+public:
+    int find(const Object& key) const;
+    const Object* get(const Object& key) const;
+    // Replaces the value of an equal key in place, else appends.
+    void put(const Object& key, const Object& value);
+    bool remove(const Object& key);
+    void clear();
+    unsigned int size() const { return static_cast<unsigned int>(mEntries.size()); }
+    const std::vector<std::pair<Object, Object>>& entries() const { return mEntries; }
+    bool sameContent(const KeyValueStore& other) const;
+    size_t hash() const;
+    void reserve(size_t n) { mEntries.reserve(n); }
+
+private:
+    std::vector<std::pair<Object, Object>> mEntries;
+    mutable std::unordered_map<Object, unsigned int, ObjectHash> mIndex;
+    mutable bool mIndexed = false;
+};
+}  // namespace Internal
 
 // Type codes of the C++ types a value can hold.
 template <class T>
@@ -358,7 +362,12 @@ struct ArrayData : ArrayBase {
     size_t count() const override { return items.size(); }
     bool equals(const ArrayBase& other) const override {
         auto* o = dynamic_cast<const ArrayData<T>*>(&other);
-        return o && o->items == items;
+        if (!o) return false;
+        if constexpr (std::is_floating_point_v<T>)
+            return o->items.size() == items.size() &&
+                   (items.empty() || std::memcmp(o->items.data(), items.data(), items.size() * sizeof(T)) == 0);
+        else
+            return o->items == items;
     }
     size_t hash() const override {
         size_t h = items.size();
@@ -475,7 +484,10 @@ const T* Object::getArrayAddress() const {
     auto* p = std::get_if<std::shared_ptr<const Internal::ArrayBase>>(&mData);
     if (!p || !*p) return nullptr;
     auto* a = dynamic_cast<const Internal::ArrayData<T>*>(p->get());
-    return a ? a->data() : nullptr;
+    if (!a) return nullptr;
+    // An empty array still has an address, so that it reads as an array.
+    static const T kNone{};
+    return a->count() ? a->data() : &kNone;
 }
 
 template <class K, class V>

@@ -1,5 +1,6 @@
 #include "realtime/PhotonPeer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "realtime/Codec.h"
@@ -203,9 +204,14 @@ void PhotonPeer::handleFrame(const std::vector<uint8_t>& bytes) {
             }
             break;
         case codec::FrameKind::TimeResponse: {
+            auto asked = std::find(mPendingTimeRequests.begin(), mPendingTimeRequests.end(), frame.clientTime);
+            if (asked == mPendingTimeRequests.end()) {
+                debug(Common::DebugLevel::WARNINGS, L"PhotonPeer: dropped a clock answer to no request of ours");
+                break;
+            }
+            mPendingTimeRequests.erase(mPendingTimeRequests.begin(), asked + 1);
             uint32_t now = localTime();
             uint32_t sample = now - frame.clientTime;
-            if (sample > 60000) break;  // not an answer to one of ours
             int rtt = static_cast<int>(sample);
             bool first = !mRoundTripMeasured;
             if (first) {
@@ -330,6 +336,8 @@ bool PhotonPeer::establishEncryption() {
 void PhotonPeer::sendTimeRequest() {
     if (!mConnection) return;
     mLastTimeRequest = localTime();
+    mPendingTimeRequests.push_back(mLastTimeRequest);
+    if (mPendingTimeRequests.size() > 16) mPendingTimeRequests.pop_front();
     mConnection->send(codec::encodeTimeRequest(mLastTimeRequest), true, 0);
 }
 

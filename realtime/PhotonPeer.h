@@ -209,6 +209,7 @@ private:
     int mRoundTripTimeVariance = 0;
     bool mRoundTripMeasured = false;
     uint32_t mLastTimeRequest = 0;
+    std::deque<uint32_t> mPendingTimeRequests;
     int mTimePingInterval = 1000;
     int mDisconnectTimeout = 10000;
 

@@ -3,3 +3,9 @@
 #pragma once
 
 typedef unsigned char nByte;
+
+namespace ExitGames {
+namespace Common {
+using ::nByte;
+}
+}  // namespace ExitGames

@@ -13,6 +13,8 @@ PACKAGES=(
   libsdl2-dev xvfb xauth xdotool
   python3
   clang libclang-rt-14-dev
+  librsvg2-dev librsvg2-bin libsdl2-mixer-dev vorbis-tools
+  libenet-dev
 )
 
 missing=()

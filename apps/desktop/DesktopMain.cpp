@@ -14,7 +14,8 @@
 // --screenshot saves the last frame as PNG; --screenshot-every N also saves
 // every Nth frame next to it (name-0030.png, ...).
 //
-// --window shows the game in a window of W x H and runs in real time until
+// --window shows the game in a window of W x H, with its sounds and music
+// (DesktopAudio.h), and runs in real time until
 // the window is closed (or the frame count, when one is given, is reached);
 // the mouse is a touch, arrows or W A S D the gamepad's d-pad, space its A
 // button and Escape the back key (InteractiveWindow.h). --report-input prints
@@ -52,6 +53,7 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopAudio.h"
 #include "DesktopLibrary.h"
 #include "InteractiveWindow.h"
 #include "entry/arena_entry.h"
@@ -340,7 +342,11 @@ int main(int argc, char** argv) {
         wo.frames = o.framesGiven ? o.frames : -1;
         wo.reportInput = o.reportInput;
         wo.shotBase = o.screenshot.empty() ? "out/window.png" : o.screenshot;
+        // The window plays the game's sounds; a headless run stays silent.
+        desktop::DesktopAudio audio;
+        audio.open(reinterpret_cast<desktop::SetAudioOutputFn>(dlsym(handle, "arena_setAudioOutput")), stdout);
         const desktop::WindowResult r = desktop::runInteractiveWindow(lib, windowLib, wo, stdout);
+        audio.close();
         if (r.exitCode != OK) return r.exitCode;
         if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",

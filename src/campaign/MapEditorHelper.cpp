@@ -3,9 +3,67 @@
 #include <cstdlib>
 
 #include "campaign/LevelInfo.h"
+#include "campaign/MapFileReader.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "framework/Localization.h"
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
+
+std::vector<MapData> MapEditorHelper::allMapsSTATIC;
+
+bool MapEditorHelper::loadMapsFromText(const std::string& text) {
+    allMapsSTATIC.clear();
+    rapidjson::Document document;
+    if (!parseJsonText(text, document)) return false;
+    auto maps = document.FindMember("maps");
+    if (maps == document.MemberEnd()) {
+        ENGINE_ASSERT(false, "maps puuttuu!!");
+        return false;
+    }
+    if (!maps->value.IsArray()) {
+        ENGINE_ASSERT(false, "maps ei oo array!");
+        return false;
+    }
+    for (const auto& entry : maps->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        auto id = entry.FindMember("id");
+        auto name = entry.FindMember("name");
+        auto players = entry.FindMember("players");
+        if (id == entry.MemberEnd() || name == entry.MemberEnd() || players == entry.MemberEnd() ||
+            !id->value.IsInt() || !name->value.IsString() || !players->value.IsInt()) {
+            engine::log("Arena list: an entry without a whole id, a name and a whole player count; dropped");
+            continue;
+        }
+        MapData map;
+        map.id = id->value.GetInt();
+        map.name = Localization::getC(name->value.GetString());
+        map.players = players->value.GetInt();
+        if (map.id > 0 && !map.name.empty() && map.players > 0) allMapsSTATIC.push_back(map);
+    }
+    return true;
+}
+
+void MapEditorHelper::loadMapsFromFile() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        auto data = engine::FileUtils::getInstance()->getStringFromFile("mapfilesmultiplayer/maps.json");
+        rapidjson::Document document;
+        if (data && parseJsonText(*data, document)) {
+            loadMapsFromText(*data);
+            return;
+        }
+        engine::log("READING MAP FILE FAILED, WOT???");
+    }
+    allMapsSTATIC.clear();
+}
+
+std::vector<MapData> MapEditorHelper::getMapsForPlayerAmount(int players) {
+    if (allMapsSTATIC.empty()) loadMapsFromFile();
+    std::vector<MapData> result;
+    for (const MapData& map : allMapsSTATIC)
+        if (map.players == players) result.push_back(map);
+    return result;
+}
 
 int MapEditorHelper::getRandomCurse() {
     static const int CURSES[13] = {21, 21, 25, 25, 24, 24, 27, 27, 22, 22, 26, 26, 23};

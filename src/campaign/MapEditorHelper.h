@@ -2,18 +2,40 @@
 // This is the multiplayer form: cells, items, link tags, fences, the player
 // starts and the boxes that still need an item. Monsters, portals, slime
 // sources, pylon devices, keys and switch groups belong to campaign levels.
+//
+// It also serves the list of multiplayer arenas, "mapfilesmultiplayer/maps.json":
+// {"maps": [{"id": 200, "name": "<localisation key>", "players": 8}, ...]}.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameModel;
 class ModelTile;
 struct MapDefinition;
 
+// One multiplayer arena of the list.
+struct MapData {
+    int id = 0;
+    std::string name;  // already translated
+    int players = 0;
+};
+
 class MapEditorHelper {
 public:
     virtual ~MapEditorHelper() = default;
+
+    // The arenas for that player count, in file order. The list is read once
+    // and kept; while it is empty every call tries to read it again.
+    static std::vector<MapData> getMapsForPlayerAmount(int players);
+    // Reads the list file (up to 10 attempts) into allMapsSTATIC.
+    static void loadMapsFromFile();
+    // Replaces allMapsSTATIC by the entries of a list text: an entry is kept
+    // when its id and player count are above 0 and its translated name is not
+    // empty. False when the text is no list at all.
+    static bool loadMapsFromText(const std::string& text);
+    static std::vector<MapData> allMapsSTATIC;
 
     // Creates every cell of the model's map (which must have the
     // definition's size) and fills it. Null without a definition or map.

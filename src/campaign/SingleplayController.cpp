@@ -2,6 +2,7 @@
 
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
+#include "match/SapperMap.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterChar.h"
 
@@ -10,6 +11,7 @@ SingleplayController::~SingleplayController() {
 }
 
 void SingleplayController::update_OverrideThis(float dt) {
+    if (mEndState == 0) MonsterChar::updateLiveMonsters(mMonsters, dt);
     const float now = mModel ? mModel->getTimeElapsed() : 0.f;
     for (size_t i = 0; i < mDelayedItems.size();) {
         if (mDelayedItems[i].dueTime <= now) {
@@ -22,12 +24,64 @@ void SingleplayController::update_OverrideThis(float dt) {
     mSpikesToggledThisFrame = false;
 }
 
-bool SingleplayController::isAnyMonsterInTile(const ModelTile* cell) const {
-    if (!cell) return false;
-    for (MonsterChar* monster : mMonsters) {
-        if (monster && monster->isAlive() && monster->getTilePosInt() == cell->getTileCoords()) return true;
-    }
+MonsterChar* SingleplayController::createMonsterToTileImpl(GameLayer* layer, ModelTile* tile, int kind, int linkTag) {
+    MonsterChar* monster = MonsterChar::createMonsterOnTile(layer, tile, kind, linkTag);
+    if (monster) mMonsters.push_back(monster);
+    return monster;
+}
+
+int SingleplayController::getAmountOfMonstersAlive(int kind) {
+    int count = 0;
+    for (const MonsterChar* monster : mMonsters)
+        if (monster && monster->getMonsterType() == kind) ++count;
+    return count;
+}
+
+void SingleplayController::removeMonsterFromListIfExists(MonsterChar* monster) {
+    for (auto it = mMonsters.begin(); it != mMonsters.end(); ++it)
+        if (*it == monster) {
+            mMonsters.erase(it);
+            return;
+        }
+}
+
+bool SingleplayController::hasObjectiveRemaining(int type, int parameter) {
+    for (const GameObjective& objective : mObjectives)
+        if (objective.type == type && objective.remaining > 0 && (parameter < 0 || objective.parameter == parameter))
+            return true;
     return false;
+}
+
+ModelTile* SingleplayController::getTileWithStateOrNull(int state, int linkTag) {
+    SapperMap* map = mModel ? mModel->getMap_DontAssertIfNull() : nullptr;
+    if (!map) return nullptr;
+    for (unsigned y = 0; y < map->getHeight(); ++y)
+        for (unsigned x = 0; x < map->getWidth(); ++x) {
+            ModelTile* cell = map->getTileOrNULL(x, y);
+            if (cell && cell->getTileState() == state && (linkTag == -1 || cell->getLinkedTag() == linkTag)) return cell;
+        }
+    return nullptr;
+}
+
+ModelTile* SingleplayController::getTileWithItemOrNull(int item) {
+    SapperMap* map = mModel ? mModel->getMap_DontAssertIfNull() : nullptr;
+    if (!map) return nullptr;
+    for (unsigned y = 0; y < map->getHeight(); ++y)
+        for (unsigned x = 0; x < map->getWidth(); ++x) {
+            ModelTile* cell = map->getTileOrNULL(x, y);
+            if (cell && cell->getTileItem() == item) return cell;
+        }
+    return nullptr;
+}
+
+MonsterChar* SingleplayController::getAnyMonsterInTileOrNull(const ModelTile* tile, bool skipGhosts) {
+    if (!tile) return nullptr;
+    for (MonsterChar* monster : mMonsters) {
+        if (!monster || !monster->isAlive() || monster->getTile() != tile) continue;
+        if (skipGhosts && monster->getMonsterType() == MONSTERTYPE_GHOSTMONSTER) continue;
+        return monster;
+    }
+    return nullptr;
 }
 
 void SingleplayController::addItemController(ItemController* controller) {

@@ -1,12 +1,15 @@
 // The rules object of one single-player level, owned by the match model:
 // the smallest form the match core calls. The campaign subsystem fills in
-// objectives, end conditions, doors, monsters and devices; this form keeps
-// the device list and the delayed item drops, and has no monsters.
+// objectives, end conditions and doors; this form keeps the device list,
+// the delayed item drops and the live monsters, which it creates on the
+// board and steps every frame, and counts nothing for the objectives.
 #pragma once
 
+#include <list>
 #include <vector>
 
 #include "match/GameDefinitions.h"
+#include "monsters/SingleplayRules.h"
 
 class GameLayer;
 class GameUISingleplay;
@@ -15,15 +18,16 @@ class ItemController;
 class ModelTile;
 class MonsterChar;
 
-class SingleplayController {
+class SingleplayController : public SingleplayRules {
 public:
     explicit SingleplayController(GameModel* model) : mModel(model) {}
     // Deletes the device controllers it holds.
-    virtual ~SingleplayController();
+    ~SingleplayController() override;
     SingleplayController(const SingleplayController&) = delete;
     SingleplayController& operator=(const SingleplayController&) = delete;
 
-    // Per-frame step after the model's own: puts delayed items on their cells.
+    // Per-frame step after the model's own: the monsters while the level is
+    // played, then delayed items are put on their cells.
     virtual void update_OverrideThis(float dt);
     virtual void update_CostumesOnly(float dt) {}
     virtual void initStartValues() {}
@@ -31,13 +35,7 @@ public:
     virtual void tileSpecialObjectDestroyed(int state) {}
     virtual void itemControllerDestroyed(int state) {}
     virtual void setSpikesEtcToggledThisFrame() { mSpikesToggledThisFrame = true; }
-    virtual bool isAnyMonsterInTile(const ModelTile* cell) const;
-    virtual const std::vector<MonsterChar*>& getMonsters() const { return mMonsters; }
-    virtual std::vector<ItemController*>& getItemControllers() { return mItemControllers; }
-    // Takes ownership of the device.
-    virtual void addItemController(ItemController* controller);
     virtual bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) { return false; }
-    virtual MonsterChar* createMonsterToTileImpl(GameLayer* view, ModelTile* cell, int kind, int flag) { return nullptr; }
     // Puts the item on the cell after the delay (match seconds).
     virtual void addItemToTileDelayed(ModelTile* cell, int item, float delay);
     // The level's objectives; the single-player HUD shows their remaining
@@ -51,6 +49,30 @@ public:
     virtual int getEndState() const { return mEndState; }
     virtual void setEndStateHAX_FOR_TUTORIAL(int state) { mEndState = state; }
 
+    // --- what the monsters, devices and cells call -------------------------
+    MonsterChar* createMonsterToTileImpl(GameLayer* layer, ModelTile* tile, int kind, int linkTag) override;
+    std::list<MonsterChar*>& getMonsters() override { return mMonsters; }
+    const std::list<MonsterChar*>& getMonsters() const { return mMonsters; }
+    int getAmountOfMonstersAlive() override { return static_cast<int>(mMonsters.size()); }
+    int getAmountOfMonstersAlive(int kind) override;
+    void removeMonsterFromListIfExists(MonsterChar* monster) override;
+    // Objectives are not counted in this form.
+    void monsterDied(MonsterChar* monster) override {}
+    void monsterEscaped(MonsterChar* monster) override {}
+    bool hasObjectiveRemaining(int type, int parameter) override;
+    ModelTile* getTileWithStateOrNull(int state, int linkTag) override;
+    ModelTile* getTileWithItemOrNull(int item) override;
+    MonsterChar* getAnyMonsterInTileOrNull(const ModelTile* tile, bool skipGhosts) override;
+    bool isAnyMonsterInTile(const ModelTile* cell) override { return getAnyMonsterInTileOrNull(cell, true) != nullptr; }
+    bool isSpikesEtcToggledThisFrame() const override { return mSpikesToggledThisFrame; }
+    std::vector<ItemController*>& getItemControllers() override { return mItemControllers; }
+    // Takes ownership of the device.
+    void addItemController(ItemController* controller) override;
+    // The pylons of this form shoot no beams: nothing to update.
+    void updateLaserBeamsThatPointToTile(ModelTile* tile) override {}
+    // Chests keep their link tags in this form.
+    void linkMerchantsAndChests(std::vector<MonsterChar*>& merchants) override {}
+
     bool mSpikesToggledThisFrame = false;
 
 protected:
@@ -60,7 +82,7 @@ protected:
         float dueTime;
     };
     GameModel* mModel;
-    std::vector<MonsterChar*> mMonsters;  // not owned in this form
+    std::list<MonsterChar*> mMonsters;  // engine nodes of the board's map root; not owned
     std::vector<ItemController*> mItemControllers;
     std::vector<DelayedItem> mDelayedItems;
     std::vector<GameObjective> mObjectives;

@@ -630,7 +630,10 @@ void BaseChar::takeDamage(float amount, int attackerId, int damageType, bool die
 void BaseChar::checkExplosionsImpl(ModelTile* cell) {
     if (!cell) return;
     bool canBeHit = true;
-    if (mGhost) canBeHit = BOMBS::PROPERTIES::shouldBombDestroyGhosts(cell->mFireBombType) && !mGhostKilled;
+    // Ghosts of dead players are hit only by the bombs that destroy ghosts;
+    // ghost monsters take blasts like any monster.
+    if (mGhost && getMonsterTypeOrNoneIfPlayerChar() == 0)
+        canBeHit = BOMBS::PROPERTIES::shouldBombDestroyGhosts(cell->mFireBombType) && !mGhostKilled;
     if (cell->mFireTimeLeft <= 0.f || isImmortal() || !canBeHit) return;
     if (BOMBS::PROPERTIES::shouldBombStunPlayers(cell->mFireBombType)) setAsStunned(BLAST_STUN_SECONDS);
     else if (BOMBS::PROPERTIES::shouldBombDestroyPlayers(cell->mFireBombType)) takeDamageFromBombImpl(cell);

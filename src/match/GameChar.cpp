@@ -298,11 +298,11 @@ Vec2 GameChar::shortestDistanceToTileInTileCoords(const ModelTile* cell) const {
 
 MonsterChar* GameChar::checkIfMerchantInSameTile() const {
     const GameModel* model = getGameModel();
-    const SingleplayController* rules = model ? model->getSPController_DontAssertIfNull() : nullptr;
+    SingleplayRules* rules = model ? model->getSingleplayRules() : nullptr;
     if (!rules) return nullptr;
     const PointInt here = getWholeTilePosition();
     for (MonsterChar* monster : rules->getMonsters())
-        if (monster && monster->getMonsterType() == MONSTER_KIND_MERCHANT && !monster->mHostile &&
+        if (monster && monster->getMonsterType() == MONSTER_KIND_MERCHANT && monster->isFriendlyMerchantWithItems() &&
             monster->getTilePosInt() == here)
             return monster;
     return nullptr;

@@ -149,6 +149,13 @@ SingleplayController* GameModel::getSPController() const {
 
 SingleplayController* GameModel::getSPController_DontAssertIfNull() const { return v->rules.get(); }
 
+SingleplayRules* GameModel::getSingleplayRules() const {
+    if (v->rulesSeenByMonsters) return v->rulesSeenByMonsters;
+    return v->rules.get();
+}
+
+void GameModel::setSingleplayRules(SingleplayRules* rules) { v->rulesSeenByMonsters = rules; }
+
 // --- map access -------------------------------------------------------------
 
 SapperMap* GameModel::getMap() const {

@@ -32,6 +32,7 @@ class MultiplayController;
 class ReverseBattleHelpers;
 class SapperMap;
 class SingleplayController;
+class SingleplayRules;
 struct MpPlayer;
 struct GameModelVariables;
 
@@ -70,6 +71,11 @@ public:
     BombHelper* getBombHelpers() const;
     SingleplayController* getSPController() const;
     SingleplayController* getSPController_DontAssertIfNull() const;
+    // The rules object as the monsters, the level devices and the cells call
+    // it: the one given to setSingleplayRules (not owned), else the model's
+    // own rules object, else null (arcade games).
+    SingleplayRules* getSingleplayRules() const;
+    void setSingleplayRules(SingleplayRules* rules);
 
     // --- map access ------------------------------------------------------
     SapperMap* getMap() const;

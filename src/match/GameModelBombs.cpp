@@ -281,8 +281,8 @@ bool GameModel::handleExplosionToTileReturnTrueIfContinues(ModelTile* cell, Mode
                     }
                     break;
                 case TILESTATE_MONSTER_BOX:
-                    if (singlePlayerModes && cell->getMonsterTypeIfAny() != 0 && v->rules) {
-                        if (MonsterChar* monster = v->rules->createMonsterToTileImpl(v->gameLayer, cell,
+                    if (singlePlayerModes && cell->getMonsterTypeIfAny() != 0 && getSingleplayRules()) {
+                        if (MonsterChar* monster = getSingleplayRules()->createMonsterToTileImpl(v->gameLayer, cell,
                                                                                      cell->getMonsterTypeIfAny(), 0)) {
                             monster->setImmortalHax(0.65f);
                             monster->setAsStunned(0.65f);

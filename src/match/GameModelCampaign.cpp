@@ -50,8 +50,8 @@ bool GameModel::checkIfTileHasPlayersOnIt_SinglePlayer(const ModelTile* cell) co
         engine::log("Invalid amount of players in checkIfTileHasPlayersOnIt_SinglePlayer, TODO support for this");
     if (const ModelCharacter* ours = getOurPlayer())
         if (ours->getPosInt() == cell->getTileCoords()) return true;
-    if (v->rules)
-        for (const MonsterChar* monster : v->rules->getMonsters())
+    if (SingleplayRules* rules = getSingleplayRules())
+        for (const MonsterChar* monster : rules->getMonsters())
             if (monster && monster->getTilePosInt() == cell->getTileCoords()) return true;
     return false;
 }
@@ -119,8 +119,9 @@ void GameModel::doSlimeExplosion(ModelTile* cell, int radius, float chance) {
 }
 
 void GameModel::setMerchantsHostileInMapForChest(const ModelTile* cell) {
-    if (!cell || !v->rules) return;
-    for (MonsterChar* monster : v->rules->getMonsters())
+    SingleplayRules* rules = getSingleplayRules();
+    if (!cell || !rules) return;
+    for (MonsterChar* monster : rules->getMonsters())
         if (monster && monster->getMonsterType() == MONSTER_KIND_MERCHANT && monster->getLinkTag() == cell->getLinkedTag())
             monster->setHostileTowardsPlayer(true);
 }

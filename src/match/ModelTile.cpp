@@ -16,6 +16,7 @@
 #include "monsters/BeamPylon.h"
 #include "monsters/FenceModel.h"
 #include "monsters/ItemController.h"
+#include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/SlimeSource.h"
 
@@ -500,7 +501,7 @@ void ModelTile::updateTile(GameModel* model, float dt) {
         if (mBomb) {
             mDeviceTimer = 0.05f;  // a bomb lying on the plate keeps pressing it, like a walker
         } else if (mDeviceTimer <= 0.f) {
-            SingleplayController* rules = m->getSPController_DontAssertIfNull();
+            SingleplayRules* rules = m->getSingleplayRules();
             if (rules && rules->isAnyMonsterInTile(this)) {
                 mDeviceTimer = 0.1f;
             } else {
@@ -572,7 +573,7 @@ bool ModelTile::shouldKickBombCollideWithThisTile(int direction) const {
     }
     if (mBomb || mItem != ITEM_EMPTY) return true;
     if (mModel) {
-        SingleplayController* rules = mModel->getSPController_DontAssertIfNull();
+        SingleplayRules* rules = mModel->getSingleplayRules();
         if (rules && rules->isAnyMonsterInTile(this)) return true;
         if (mModel->isAnyPlayerAliveInTile(this)) return true;
     }

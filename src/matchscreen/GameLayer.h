@@ -77,6 +77,8 @@ public:
     virtual void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses) {}
     virtual void setPlayerCommittedSuicide() {}
     virtual void increaseKillsByThisPlayer() {}
+    // A puff of smoke over the cell; the long one is larger and drifts up.
+    virtual void createPuffEffect(ModelTile* cell, bool longPuff) {}
     // A campaign hero asked a friendly merchant for its goods.
     virtual void openMerchantShopDialog(MonsterChar* merchant) {}
     // This device's player died in a training match: the ghost-mode offer.

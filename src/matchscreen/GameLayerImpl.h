@@ -303,7 +303,7 @@ public:
     ModelTile* moveWallFromTileIfPossible(SingleplayController* controller, ModelTile* from, ModelTile* toOrNull);
     void showSlimeTriedToMoveToAdjacentTileAnimation(bool grew, ModelTile* from, ModelTile* to,
                                                      TileSprite* recordOrNull);
-    void createPuffEffect(ModelTile* cell, bool longPuff);
+    void createPuffEffect(ModelTile* cell, bool longPuff) override;
     // Kills this device's players and ghosts standing on the cell (a
     // closing wall fell on it).
     void killOwnPlayersAndGhostsFromTile(ModelTile* cell);

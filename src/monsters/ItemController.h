@@ -30,6 +30,13 @@ public:
     static int sWallsDestroyed;
     // The current challenge score (the single-player HUD shows it).
     static int sLastScoreAchieved;
+    // The stage (level number - 20000) and the seconds the spawner has run
+    // over all stages.
+    static int sCurrentLevel;
+    static float sTotalTimeElapsed;
+    // The health of every challenge monster: (stage + 1.1) x 0.7 + total
+    // time / 75, truncated.
+    static int getZombieHealth();
 
 private:
     int mMonsterKind;

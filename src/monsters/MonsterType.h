@@ -1,12 +1,41 @@
-// The monster kinds 0 to 28 (0 none). Only the numbers are used by the match
-// core; the catalogue with names and looks belongs to the monsters.
+// The 29 monster kinds. Kind 0 means no monster: it is never created, and the
+// level formats use it for empty cells. The numbers are stored in map files
+// and level tables, so they are fixed.
 #pragma once
 
 enum MonsterType : int {
-    MONSTERTYPE_NONE = 0,
+    MONSTERTYPE_NONE = 0,            // "empty"
+    MONSTERTYPE_TULIOTUS = 1,        // fire creature
+    MONSTERTYPE_SPIDER = 2,
+    MONSTERTYPE_AMPPARI = 3,         // flying insect
+    MONSTERTYPE_ORC = 4,
+    MONSTERTYPE_SKELETON = 5,
+    MONSTERTYPE_SKELETONBOSS = 6,
+    MONSTERTYPE_TUMBLEWEEDBIG = 7,
+    MONSTERTYPE_TUMBLEWEEDMEDIUM = 8,
+    MONSTERTYPE_TUMBLEWEEDSMALL = 9,
+    MONSTERTYPE_LOHARI = 10,         // dragon
+    MONSTERTYPE_GHOSTMONSTER = 11,
+    MONSTERTYPE_ZOMBIE = 12,
+    MONSTERTYPE_MERCHANT = 13,
+    MONSTERTYPE_MERCHANTBOSS = 14,
+    MONSTERTYPE_PRESIDENT = 15,
+    MONSTERTYPE_ROBOTRED = 16,
+    MONSTERTYPE_ROBOTTV = 17,
+    MONSTERTYPE_ROBOTMINI = 18,
+    MONSTERTYPE_ROBOTSPIDER = 19,
+    MONSTERTYPE_CYBORG = 20,
+    MONSTERTYPE_CYBORGBOSS = 21,
+    MONSTERTYPE_GHOSTMONSTERBOSS = 22,
+    MONSTERTYPE_EXECUTIONER = 23,
+    MONSTERTYPE_JESTER = 24,
+    MONSTERTYPE_KNIGHT = 25,
+    MONSTERTYPE_KING = 26,
+    MONSTERTYPE_QUEEN = 27,
+    MONSTERTYPE_MEDIEVALKINGSECRETBOSS = 28,
     MONSTERTYPE_AMOUNT = 29,
 };
 
 // The kinds the match core refers to by number.
-constexpr int MONSTER_KIND_FROM_SCATTERED_MARKER = 3;
-constexpr int MONSTER_KIND_MERCHANT = 13;
+constexpr int MONSTER_KIND_FROM_SCATTERED_MARKER = MONSTERTYPE_AMPPARI;
+constexpr int MONSTER_KIND_MERCHANT = MONSTERTYPE_MERCHANT;

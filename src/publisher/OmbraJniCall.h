@@ -44,6 +44,11 @@ public:
     // callback are not kept; the flag is passed through unused.
     void InterstitialShow(engine::Node* target, const std::function<void()>& callback, bool flag);
 
+    // Whether the host has a rewarded video ready. Answers the value set with
+    // setVideoReady (false until then); no host is asked.
+    bool LUPOVideoready() const { return mVideoReady; }
+    void setVideoReady(bool ready) { mVideoReady = ready; }
+
     // Hook for the host's local notifications; does nothing in this edition.
     void registerLocalNotification(bool canSignToday, bool freeSuitTaken);
 
@@ -88,6 +93,7 @@ private:
     bool mNewUser = false;
     std::vector<std::string> mSpareTexts;
     bool mReturnedBefore = false;
+    bool mVideoReady = false;
 
     std::vector<std::string> mEvents;
     std::vector<Command> mCommands;

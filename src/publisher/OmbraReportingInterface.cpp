@@ -37,3 +37,19 @@ void OmbraReportingInterface::sendSwitchRedeemcode(const std::string& channelId)
     engine::log("sendSwitchRedeemcode channel: %s", channelId.c_str());
     mRedeemSwitchRequests.push_back(channelId);
 }
+
+void OmbraReportingInterface::sendupLoadCostLog(const std::string& rewardType, int rewardCount, int rewardCode,
+                                                const std::string& reqType) {
+    engine::log("sendupLoadCostLog buffer: %s %d %d %s", rewardType.c_str(), rewardCount, rewardCode, reqType.c_str());
+    mCostLogs.push_back({rewardType, rewardCount, rewardCode, reqType});
+}
+
+void OmbraReportingInterface::sendupLoadFormationInfo(int slot, int status, int colour, int level) {
+    mFormationReports.push_back({slot, status, colour, level == -1 ? 1000 : level});
+}
+
+void OmbraReportingInterface::sendupLoadDiamondInfo(const srtupLoadDiamondInfo* records, int count) {
+    std::vector<srtupLoadDiamondInfo> report;
+    for (int i = 0; records && i < count; ++i) report.push_back(records[i]);
+    mDiamondReports.push_back(report);
+}

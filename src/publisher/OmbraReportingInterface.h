@@ -15,6 +15,19 @@ public:
         int rewardCode = 0;
         std::string reqType;
     };
+    // One gem-bag entry of a diamond report.
+    struct srtupLoadDiamondInfo {
+        int level = 0;
+        int colour = 0;
+        int count = 0;
+    };
+    // One gem-slot report.
+    struct FormationInfo {
+        int slot = 0;
+        int status = 0;
+        int colour = 0;
+        int level = 0;
+    };
 
     static OmbraReportingInterface* GetInstance();
     static bool hasInstance();
@@ -31,6 +44,14 @@ public:
     void sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
                              const std::string& reqType);
 
+    // Records one spend (what, how much, item id or 0, where).
+    void sendupLoadCostLog(const std::string& rewardType, int rewardCount, int rewardCode, const std::string& reqType);
+    // Reports one gem slot: its number, open or equipped status, the gem's
+    // colour and level (a level of -1 is sent as 1000).
+    void sendupLoadFormationInfo(int slot, int status, int colour, int level);
+    // Reports `count` gem-bag entries.
+    void sendupLoadDiamondInfo(const srtupLoadDiamondInfo* records, int count);
+
     // Asks the redeem-code service whether codes are open for the
     // distribution channel. Recorded only: the request and its reply come
     // with the game-server client.
@@ -45,12 +66,19 @@ public:
     const std::vector<int>& levelEvents() const { return mLevelEvents; }
     int activeCostumeUploads() const { return mActiveCostumeUploads; }
     const std::vector<RewardLog>& rewardLogs() const { return mRewardLogs; }
+    const std::vector<RewardLog>& costLogs() const { return mCostLogs; }
+    const std::vector<FormationInfo>& formationReports() const { return mFormationReports; }
+    // One entry per report, each with its records.
+    const std::vector<std::vector<srtupLoadDiamondInfo>>& diamondReports() const { return mDiamondReports; }
 
 private:
     std::vector<std::string> mCurrencyUploads;
     std::vector<int> mLevelEvents;
     int mActiveCostumeUploads = 0;
     std::vector<RewardLog> mRewardLogs;
+    std::vector<RewardLog> mCostLogs;
+    std::vector<FormationInfo> mFormationReports;
+    std::vector<std::vector<srtupLoadDiamondInfo>> mDiamondReports;
     std::vector<int> mOnlineTimeEvents;
     std::vector<std::string> mRedeemSwitchRequests;
 };

@@ -65,7 +65,8 @@ TEST_F(BoardScreenshotTest, AGeneratedArenaIsDrawnWhereTheConversionsSay) {
             TileSprite* r = record(x, y);
             // The pictures stand where the conversions put the cell.
             EXPECT_EQ(r->floor->getPosition(), at(x, y));
-            if (c->mBomb || c->getTileItem() != ITEM_EMPTY || occupied(x, y)) continue;
+            // A character's head reaches into the cell above it.
+            if (c->mBomb || c->getTileItem() != ITEM_EMPTY || occupied(x, y) || occupied(x, y + 1)) continue;
             const int state = c->getTileState();
             const engine::Sprite* shown = state == TILESTATE_FLOOR ? r->floor.get() : r->object.get();
             if (state != TILESTATE_FLOOR && state != TILESTATE_WALL && state != TILESTATE_BRICK) continue;
@@ -94,7 +95,7 @@ TEST_F(BoardScreenshotTest, AGeneratedArenaIsDrawnWhereTheConversionsSay) {
         for (int y = 1; y < 10; ++y)
             for (int x = 4; x < 12; ++x)
                 if (cell(x, y)->getTileState() == state && !cell(x, y)->mBomb &&
-                    cell(x, y)->getTileItem() == ITEM_EMPTY && !occupied(x, y))
+                    cell(x, y)->getTileItem() == ITEM_EMPTY && !occupied(x, y) && !occupied(x, y + 1))
                     return PointInt(x, y);
         return PointInt(-1, -1);
     };

@@ -1,0 +1,168 @@
+#include "engine/SvgPicture.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/PictureManifest.h"
+
+namespace engine {
+
+namespace {
+
+bool gEnabled = true;
+int gRasterized = 0;
+
+void setError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+// The SVG's own size in pixels: width/height when given in absolute units,
+// else the viewBox.
+bool intrinsicSize(RsvgHandle* handle, double* w, double* h) {
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, w, h) && *w > 0 && *h > 0) return true;
+    gboolean hasW = FALSE, hasH = FALSE, hasViewBox = FALSE;
+    RsvgLength lw, lh;
+    RsvgRectangle viewBox;
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+    if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+        *w = viewBox.width;
+        *h = viewBox.height;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string SvgPicture::sourceNameFor(const std::string& picturePath) {
+    if (picturePath.empty() || FileUtils::isAbsolutePath(picturePath)) return std::string();
+    if (picturePath.find("..") != std::string::npos) return std::string();
+    const size_t slash = picturePath.rfind('/');
+    const size_t dot = picturePath.rfind('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? picturePath.substr(0, dot)
+                           : picturePath;
+    if (stem.empty() || stem.back() == '/') return std::string();
+    return "art/" + stem + ".svg";
+}
+
+std::string SvgPicture::findSource(const std::string& picturePath) {
+    const std::string name = sourceNameFor(picturePath);
+    if (name.empty()) return std::string();
+    return FileUtils::getInstance()->fullPathForFilename(name);
+}
+
+bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image* out, std::string* error) {
+    GError* gerror = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
+    if (!handle) {
+        setError(error, std::string("unreadable SVG: ") + (gerror ? gerror->message : "no reason given"));
+        if (gerror) g_error_free(gerror);
+        return false;
+    }
+    double iw = 0, ih = 0;
+    if (!intrinsicSize(handle, &iw, &ih)) {
+        g_object_unref(handle);
+        setError(error, "the SVG has no size and no viewBox");
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        if (!(iw < kMaxSide + 1) || !(ih < kMaxSide + 1)) {
+            g_object_unref(handle);
+            setError(error, "the SVG's own size is out of range");
+            return false;
+        }
+        width = std::max(1, static_cast<int>(std::lround(iw)));
+        height = std::max(1, static_cast<int>(std::lround(ih)));
+    }
+    if (width > kMaxSide || height > kMaxSide || static_cast<int64_t>(width) * height > kMaxPixels) {
+        g_object_unref(handle);
+        setError(error, "picture size " + std::to_string(width) + " x " + std::to_string(height) + " out of range");
+        return false;
+    }
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        g_object_unref(handle);
+        setError(error, "no memory for the picture");
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    // The source's own box stretched over the whole raster.
+    cairo_scale(cr, width / iw, height / ih);
+    RsvgRectangle viewport{0, 0, iw, ih};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!drawn) {
+        setError(error, std::string("cannot draw the SVG: ") + (gerror ? gerror->message : "no reason given"));
+        if (gerror) g_error_free(gerror);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+
+    // Cairo's premultiplied native-endian ARGB to straight RGBA.
+    Image img(width, height);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<uint8_t>& px = img.pixels();
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        uint8_t* dst = px.data() + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+                g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+                b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
+            }
+            dst[4 * x] = static_cast<uint8_t>(r);
+            dst[4 * x + 1] = static_cast<uint8_t>(g);
+            dst[4 * x + 2] = static_cast<uint8_t>(b);
+            dst[4 * x + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    cairo_surface_destroy(surface);
+    *out = std::move(img);
+    return true;
+}
+
+bool SvgPicture::loadPicture(const std::string& picturePath, Image* out) {
+    if (!gEnabled) return false;
+    const std::string source = findSource(picturePath);
+    if (source.empty()) return false;
+    auto text = FileUtils::getInstance()->getStringFromFile(source);
+    if (!text) {
+        log("SvgPicture: cannot read \"%s\"", source.c_str());
+        return false;
+    }
+    int w = 0, h = 0;
+    if (auto declared = PictureManifest::getInstance()->sizeFor(picturePath)) {
+        w = std::max(1, static_cast<int>(std::lround(declared->width)));
+        h = std::max(1, static_cast<int>(std::lround(declared->height)));
+    }
+    std::string error;
+    if (!rasterize(*text, w, h, out, &error)) {
+        log("SvgPicture: \"%s\": %s", source.c_str(), error.c_str());
+        return false;
+    }
+    ++gRasterized;
+    return true;
+}
+
+void SvgPicture::setEnabled(bool enabled) { gEnabled = enabled; }
+bool SvgPicture::isEnabled() { return gEnabled; }
+int SvgPicture::rasterizedCount() { return gRasterized; }
+
+}  // namespace engine
