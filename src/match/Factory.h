@@ -2,9 +2,10 @@
 // asks for the screen of its game type and puts it on the scene.
 //
 // Offline training (with or without hot seat) and the tutorial are built
-// here. Campaign and quest levels and online matches need the campaign rules
-// and the online match controller, which this build does not have yet:
-// those forms log one line and answer null, and the caller stays where it is.
+// here; online matches with their match controller (src/online). Campaign
+// and quest levels need the campaign rules, which this build does not have
+// yet: those forms log one line and answer null, and the caller stays where
+// it is.
 #pragma once
 
 #include <array>
@@ -24,6 +25,9 @@ public:
     static GameScreen* createGameScreenTutorialGotoMPAfterThis();
     static GameScreen* createGameScreenQuest(int questType, int level);
     static GameScreen* createGameScreenCampaign(int level);
+    // An online match screen (game mode 1) that owns a new online match
+    // controller for the joined room of the connection; null without a
+    // connection.
     static GameScreen* createGameScreenWithMultiplayController(VortPhoton* connection, int gameType, int battleType,
                                                                int roomSize);
 };

@@ -28,7 +28,7 @@
 #include "matchscreen/TutorialHandler.h"
 #include "matchscreen/arena_autoplay.h"
 #include "online/GameOverDialogNew.h"
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 #include "wardrobe/PlayerData.h"
 
 namespace autoplay {

@@ -45,7 +45,7 @@
 #include "engine/Sprite.h"
 #include "engine/Types.h"
 #include "match/GameDefinitions.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "matchscreen/TileSprite.h"
 
 namespace engine {
@@ -151,7 +151,7 @@ public:
     // observer or a dead record, else a player, at the record's position.
     GameChar* initCharacter(ModelCharacter* record);
     // initCharacter, on the board at z 100, initialised, added to the list.
-    GameChar* createGameCharForNewModelChar(ModelCharacter* record);
+    GameChar* createGameCharForNewModelChar(ModelCharacter* record) override;
     // One character per player record; characters built before are taken
     // off the board first.
     void initGameChars();
@@ -169,7 +169,7 @@ public:
     void checkForEndConditions(bool flag);
     void handleGameFinished(int winner, bool killLosers, bool quick);
     // winner: a player number, a team number in team battles, 0 a draw.
-    void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick);
+    void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick) override;
     void setDancingAnimationForWinner(int winner, int team);
     void clearWinnerLabelIfExists();
     engine::Node* getWinnerLabel() const;
@@ -221,12 +221,12 @@ public:
     SapperMapTileSprite* getTileSpriteGrid() const;
     std::vector<GameChar*>& getGameChars();
     MultiPlayerData* getMpData() const;
-    float getTimeLeft() const;
+    float getTimeLeft() const override;
     bool isTimeElapsed() const;
-    int getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist() const;
+    int getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist() const override;
     int getAmountOfVideoAdsShownForThisLevel() const;
     // Deletes the model when there is one and forgets it.
-    void deleteGameModelIfExists();
+    void deleteGameModelIfExists() override;
     void pauseGame();
     void resumeGame();
     void setSkipUpdateForNextFrame();
@@ -236,7 +236,7 @@ public:
 
     // The local player's round counters.
     void increaseKillsByThisPlayer();
-    void increaseInfectsByThisPlayer();
+    void increaseInfectsByThisPlayer() override;
     void setPlayerCommittedSuicide();
     void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses);
     int getKillsByThisPlayer() const;
