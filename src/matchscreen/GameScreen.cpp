@@ -112,10 +112,10 @@ GameScreen::~GameScreen() {
     }
     mRecord.reset();
     --gScreens;
-    if (gScreens <= 0) {
-        gScreens = 0;
-        gLive = nullptr;
-    }
+    // A screen that goes while another exists may still be the live one (the
+    // other was built first): it must not stay reachable.
+    if (gScreens <= 0 || gLive == this) gLive = nullptr;
+    if (gScreens < 0) gScreens = 0;
 }
 
 GameScreen* GameScreen::getInstance() { return gLive; }

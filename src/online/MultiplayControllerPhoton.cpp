@@ -296,7 +296,7 @@ bool MultiplayControllerPhoton::doPhotonConnectionStatusChecking(float dt) {
         hideBadConnectionNotify();
     }
     if (inRoom && !stopped) return true;
-    if (mBadConnectionIcon && mIconSeconds > LOST_ROOM_SECONDS) {
+    if (mIconShown && mIconSeconds > LOST_ROOM_SECONDS) {
         if (GameOverDialogBase* l = lobby()) l->disableRematch();
         else endRoundForFailure();
     }
@@ -314,7 +314,8 @@ void MultiplayControllerPhoton::endRoundForFailure() {
 }
 
 void MultiplayControllerPhoton::showBadConnectionNotify() {
-    if (mBadConnectionIcon) return;
+    if (mIconShown) return;
+    mIconShown = true;
     mIconSeconds = 0.f;
     if (!mScreen) return;
     engine::Sprite* bg = VUU::addSprite(mScreen, "ui/halloween_button_bg.png", engine::Vec2(0.5f, 0.5f),
@@ -329,10 +330,11 @@ void MultiplayControllerPhoton::showBadConnectionNotify() {
 }
 
 void MultiplayControllerPhoton::hideBadConnectionNotify() {
-    if (!mBadConnectionIcon) return;
-    mBadConnectionIcon->removeFromParent();
-    mBadConnectionIcon = nullptr;
+    if (!mIconShown) return;
+    mIconShown = false;
     mIconSeconds = 0.f;
+    if (mBadConnectionIcon) mBadConnectionIcon->removeFromParent();
+    mBadConnectionIcon = nullptr;
 }
 
 // --- peers -------------------------------------------------------------------------------------------------

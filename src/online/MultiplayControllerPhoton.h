@@ -85,7 +85,7 @@ public:
 
     // --- state for the screens and tests -----------------------------------------------
     size_t getQueuedMessageCount() const { return mQueue.size(); }
-    bool isBadConnectionIconShown() const { return mBadConnectionIcon != nullptr; }
+    bool isBadConnectionIconShown() const { return mIconShown; }
     engine::Sprite* getBadConnectionIcon() const { return mBadConnectionIcon.get(); }
     // Gives the queued messages to the receive path, oldest first.
     void handleQueuedMessages();
@@ -109,6 +109,7 @@ private:
     std::string mOriginalRoomName;
     std::deque<std::unique_ptr<MpMessage>> mQueue;
     engine::RefPtr<engine::Sprite> mBadConnectionIcon;
+    bool mIconShown = false;  // also without a match screen to draw it on
     float mIconSeconds = 0.f;
     bool mFailureRoundEnded = false;
     bool mHandlingQueue = false;

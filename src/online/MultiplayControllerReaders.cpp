@@ -320,6 +320,12 @@ void MultiplayControllerTmp::receivePlayerDataMessage(const MpMessage& message) 
     if (!hasLength(message, 27) || !mModel) return;
     const int sender = message.mSenderActorNr;
     if (sender < 1 || sender == mModel->getPlayerNo()) return;
+    // Only a player of the room gets a record.
+    const std::vector<int> room = getCurrentPlayerIds();
+    if (std::find(room.begin(), room.end(), sender) == room.end()) {
+        engine::log("Player data from %d dropped: not a player of the room", sender);
+        return;
+    }
     std::string name = textAt(message, 26, 21);
     for (int i = 0; i < 16 && engine::utf8::length(name) > 10; ++i) name = engine::utf8::dropLast(name);
     name = engine::utf8::sanitize(name);
