@@ -170,6 +170,27 @@ TEST_F(RoundsTest, WhenTheMasterLeavesMidRoundAnotherDeviceTakesOverAndStartsThe
     EXPECT_EQ(aliveOf(next).size(), 2u);
 }
 
+TEST_F(RoundsTest, AQuickRoomIsClosedToNewcomersWhileARoundHasMoreThanTwentySecondsLeft) {
+    Device& a = addDevice();
+    Device& b = addDevice();
+    enterRoom(a, "quick", 2);
+    startMatch(a, 2);
+    ASSERT_TRUE(runUntil([&] { return a.state() == GAMESTATE_RUNNING; }, 300));
+    frames(20);
+    EXPECT_TRUE(a.client()->getCurrentlyJoinedRoom().getIsOpen());  // the warm-up keeps it open
+    enterRoom(b, "quick", 2);
+    startMatch(b, 2);
+    a.autopilot = b.autopilot = false;
+    ASSERT_TRUE(runUntil([&] { return allRunningRound(2); }, 900));
+    frames(12);
+    EXPECT_FALSE(a.client()->getCurrentlyJoinedRoom().getIsOpen());
+    // The last 20 s of the round (or its end, when the closing walls take a
+    // player first) open it again.
+    ASSERT_TRUE(runUntil([&] { return a.state() != GAMESTATE_RUNNING || a.model()->getTimeLeft() < 19.5f; }, 3000));
+    frames(12);
+    EXPECT_TRUE(a.client()->getCurrentlyJoinedRoom().getIsOpen());
+}
+
 TEST_F(RoundsTest, ADeviceThatLosesItsConnectionEndsItsRoundWithoutAWinAndTheOthersSeeItLeave) {
     Device& a = addDevice();
     Device& b = addDevice();
