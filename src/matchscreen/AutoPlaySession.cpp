@@ -28,6 +28,8 @@
 #include "matchscreen/TutorialHandler.h"
 #include "matchscreen/arena_autoplay.h"
 #include "online/GameOverDialogNew.h"
+#include "online/PhotonSettings.h"
+#include "online/QuickMatchDirect.h"
 #include "match/MpPlayer.h"
 #include "wardrobe/PlayerData.h"
 
@@ -43,8 +45,23 @@ std::string gResult;
 
 bool setOption(const std::string& name, const std::string& value) {
     if (name == "play") {
-        if (value != "training" && value != "tutorial") return false;
+        if (value != "training" && value != "tutorial" && value != "online") return false;
         gOptions.mode = value;
+        return true;
+    }
+    if (name == "cloud") {
+        // host:port of a realtime cloud server, reached over UDP.
+        const size_t colon = value.rfind(':');
+        if (value.empty() || colon == std::string::npos || colon == 0 || colon + 1 == value.size()) return false;
+        gOptions.cloud = value;
+        return true;
+    }
+    if (name == "roomsize") {
+        char* end = nullptr;
+        errno = 0;
+        const long size = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || errno || !end || *end || size < 1 || size > 8) return false;
+        gOptions.roomSize = static_cast<int>(size);
         return true;
     }
     if (name == "shots") {
@@ -87,6 +104,17 @@ VortScreenBase* createFirstScreen() {
     auto* session = engine::make<AutoPlaySession>(gOptions);
     scene->addChild(session);
     engine::log("Autoplay: %s match%s", gOptions.mode.c_str(), gOptions.seeded ? " (seeded)" : "");
+    if (gOptions.mode == "online") {
+        TutorialHandler::disableTutorial();
+        if (!gOptions.cloud.empty()) {
+            setenv("ARENA_REALTIME_TRANSPORT", "udp", 1);
+            PhotonSettings::setNameServerAddress(gOptions.cloud);
+        }
+        const int size = gOptions.roomSize > 0 ? gOptions.roomSize : (gOptions.cloud.empty() ? 1 : 2);
+        engine::log("Autoplay: online quick battle in a room of %d over the %s cloud", size,
+                    gOptions.cloud.empty() ? "in-process" : gOptions.cloud.c_str());
+        return new QuickMatchDirect(BATTLETYPE_CLASSIC, size);
+    }
     return Factory::createGameScreenTraining();
 }
 
@@ -139,8 +167,9 @@ extern "C" int arena_localPlayerPoint(float* x, float* y) {
 // --- the session ------------------------------------------------------------------------------------
 
 AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) {
-    // The tutorial has no lobby: its match counts down at once.
-    if (mOptions.mode == "tutorial") mPhase = WAITING_FOR_START;
+    // The tutorial has no lobby: its match counts down at once; online the
+    // rounds come by themselves.
+    if (mOptions.mode == "tutorial" || mOptions.mode == "online") mPhase = WAITING_FOR_START;
     scheduleUpdate();
 }
 
@@ -156,6 +185,11 @@ void AutoPlaySession::update(float) {
             startFromLobby();
             break;
         case WAITING_FOR_START:
+            if (mOptions.mode == "online") {
+                waitForRealRound(screen, model);
+                play();
+                break;
+            }
             if (model && model->getGameState() == GAMESTATE_RUNNING && !screen->getChildScreen() &&
                 model->getTimeElapsed() >= 0.2f) {
                 mStartShot = renderPng();
@@ -195,6 +229,16 @@ void AutoPlaySession::update(float) {
         case DONE: break;
     }
     if (mPhase != DONE && mFrames > 30L * 60L * 10L) finish("the run took too long");
+}
+
+void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
+    // Warm-up rounds are played but not reported.
+    if (!model || model->getGameState() != GAMESTATE_RUNNING || model->isPrematchWarmupRound()) return;
+    if (screen->getChildScreen() || model->getTimeElapsed() < 0.2f) return;
+    mStartShot = renderPng();
+    mNextCandidate = 1.f;
+    mPhase = PLAYING;
+    engine::log("Autoplay: the online round %d runs", model->getRoundNumber());
 }
 
 void AutoPlaySession::startFromLobby() {
@@ -259,6 +303,12 @@ void AutoPlaySession::finish(const std::string& failure) {
     if (!failure.empty()) {
         text = "autoplay failed: " + failure + "\n";
     } else {
+        if (mOptions.mode == "online")
+            if (GameLayerImpl* board = screen ? screen->getGameLayer() : nullptr) {
+                // The room's master may have named another winner meanwhile.
+                mWinner = board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist();
+                mResultText = board->getArcadeResultText(mWinner);
+            }
         std::string winner = "draw";
         if (mWinner > 0 && model) {
             if (model->isTeamBattle()) {
@@ -269,6 +319,12 @@ void AutoPlaySession::finish(const std::string& failure) {
             }
         }
         text += "winner: " + winner + "\n";
+        if (mOptions.mode == "online" && model) {
+            // What every device of the room agrees on.
+            text += "winner player number: " + std::to_string(mWinner) + "\n";
+            text += "this device: player " + std::to_string(model->getPlayerNo()) + "\n";
+            text += "round: " + std::to_string(model->getRoundNumber()) + "\n";
+        }
         std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
         text += line;
         text += "result: " + mResultText + "\n";

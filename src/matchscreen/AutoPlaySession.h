@@ -17,6 +17,8 @@
 
 #include "engine/Node.h"
 
+class GameModel;
+class GameScreen;
 class MatchAutopilot;
 class VortButton;
 class VortScreenBase;
@@ -24,11 +26,16 @@ class VortScreenBase;
 namespace autoplay {
 
 struct Options {
-    std::string mode;        // "training", "tutorial", or empty: no autoplay
+    std::string mode;        // "training", "tutorial", "online", or empty: no autoplay
     std::string shotPrefix;  // empty: no pictures
     bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;
     long seed = 0;
+    // Online: the realtime cloud's name server ("host:port") over UDP;
+    // empty: the in-process cloud. The room's size (0: 2 with a cloud
+    // server, 1 in-process, where this device plays alone).
+    std::string cloud;
+    int roomSize = 0;
 };
 
 // False (and nothing changed) for an unknown option or a bad value.
@@ -43,8 +50,8 @@ void setResult(const std::string& text);
 void resetForTests();
 
 // The first screen of an autoplay run, not yet in the chain: the training
-// match screen (the tutorial is switched off for the run); the session that
-// plays it joins the scene.
+// match screen (the tutorial is switched off for the run), or online the
+// direct quick-match search; the session that plays it joins the scene.
 VortScreenBase* createFirstScreen();
 
 }  // namespace autoplay
@@ -73,6 +80,8 @@ public:
 
 private:
     void startFromLobby();
+    // Online: the first real round (not a warm-up) is the one reported.
+    void waitForRealRound(GameScreen* screen, GameModel* model);
     void play();
     void finish(const std::string& failure);
     void keepCandidate(float matchTime);

@@ -8,6 +8,14 @@
  *                       starting at the account screen
  *           "tutorial"  play the first-match tutorial instead (on a profile
  *                       that has not played yet; no lobby)
+ *           "online"    join or create an online quick battle and play its
+ *                       warm-up and first real round; the result is that
+ *                       round's (the winner's player number is the same on
+ *                       every device of the room)
+ *   "cloud" HOST:PORT   online: the realtime cloud server there, over UDP
+ *                       (default: the in-process cloud)
+ *   "roomsize" N        online: the room's size, 1 to 8 (default 2 with a
+ *                       cloud server, 1 in-process)
  *   "shots" PREFIX      save PREFIX-start.png, PREFIX-middle.png and
  *                       PREFIX-end.png (the match just begun, the middle of
  *                       the match, the end screen); empty for none
