@@ -190,17 +190,17 @@ public:
     // --- coordinates (board positions are in the map root) -----------------
     // x = start.x + cell.x / 12 * area width, y = start.y - cell.y / 10 *
     // area height; fractional cells give positions between centres.
-    virtual engine::Vec2 convertTileCoordinatesToScreenCoordinates(const engine::Vec2& cell) const;
+    engine::Vec2 convertTileCoordinatesToScreenCoordinates(const engine::Vec2& cell) const override;
     // The cell whose centre is nearest: positions up to half a pitch from a
     // centre belong to that cell; left of or above the board the column or
     // row goes negative (rounded down, never towards zero).
     virtual PointInt convertScreenCoordinatesToWholeTileCoordinates(const engine::Vec2& position) const;
     // (p.x - start.x) / pitch x, (start.y - p.y) / pitch y.
-    virtual engine::Vec2 convertScreenCoordinatesToExactTileCoordinates(const engine::Vec2& position) const;
+    engine::Vec2 convertScreenCoordinatesToExactTileCoordinates(const engine::Vec2& position) const override;
     // The distance between neighbouring cell centres (x, y).
     virtual engine::Vec2 getSingleTileSizeInScreenCoords() const;
     // Area height / window height.
-    virtual float getScaleRateCausedByGameAreaSize() const;
+    float getScaleRateCausedByGameAreaSize() const override;
     // (x, y) scale of a 64 x 64 cell picture.
     virtual engine::Vec2 getTileScale() const;
     float getObjectScale() const;
@@ -210,11 +210,11 @@ public:
     engine::Size getGameAreaSize() const;
 
     // --- accessors ------------------------------------------------------------
-    GameModel* getGameModel() const;
+    GameModel* getGameModel() const override;
     GameScreen* getGameScreen() const;
-    GameUI* getGameUI() const;
+    GameUI* getGameUI() const override;
     void setGameUI(GameUI* ui);
-    engine::Node* getMapRootNode() const;
+    engine::Node* getMapRootNode() const override;
     // The record or floor of a cell; null outside the grid (logged).
     TileSprite* getTileSprite(int column, int row) const;
     engine::Sprite* getFloorSpriteForTile(int column, int row) const;
@@ -235,10 +235,10 @@ public:
     void clearRecheckWinConditions();
 
     // The local player's round counters.
-    void increaseKillsByThisPlayer();
+    void increaseKillsByThisPlayer() override;
     void increaseInfectsByThisPlayer() override;
-    void setPlayerCommittedSuicide();
-    void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses);
+    void setPlayerCommittedSuicide() override;
+    void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses) override;
     int getKillsByThisPlayer() const;
     int getPowerUpsCollectedByThisPlayer() const;
 

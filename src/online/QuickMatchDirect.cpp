@@ -112,10 +112,11 @@ void QuickMatchDirect::startMultiplayerGame() {
     if (mConnection->isThisDeviceMaster()) mConnection->sendDummyHelloMsgA(VortPhoton::TARGET_OTHERS);
     GameScreen* screen = Factory::createGameScreenWithMultiplayController(mConnection, GAMETYPE_QUICKMATCH, mBattleType,
                                                                           mRoomSize);
-    if (!screen) return;
     // The match's controller is the listener now; the room stays.
-    VortScene::replaceTopmostVortScreen(screen, true);
+    if (screen) showMatchScreen(screen);
 }
+
+void QuickMatchDirect::showMatchScreen(GameScreen* screen) { VortScene::replaceTopmostVortScreen(screen, true); }
 
 void QuickMatchDirect::keyBackClicked_OverrideThis() {
     if (mConnection) {

@@ -14,6 +14,7 @@
 namespace engine {
 class Label;
 }
+class GameScreen;
 class VortPhotonImpl;
 
 class QuickMatchDirect : public VortScreenBase, public MultiplayerListener {
@@ -35,6 +36,10 @@ public:
 
     bool isStarted() const { return mStarted; }
     float getSecondsInRoom() const { return mSecondsInRoom; }
+
+protected:
+    // Puts the match screen in place of this screen's chain.
+    virtual void showMatchScreen(GameScreen* screen);
 
 private:
     void joinRandomRoom();

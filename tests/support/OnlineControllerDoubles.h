@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "match/GameDefinitions.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/TimeSyncer.h"
 #include "online/VortPhoton.h"
