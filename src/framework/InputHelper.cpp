@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "framework/VortScene.h"
-#include "host/Host.h"
+#include "framework/BaseClassAndroid.h"
 
 namespace {
 InputHelper* gInputHelper = nullptr;
@@ -43,8 +43,8 @@ void InputHelper::askForInput(const std::string& title, const std::string& initi
     mContent.clear();
     mWaiting = true;
     mReady = false;
-    const bool asked = host::callVoid(HOST_CLASS, "askForUserInput", "(Ljava/lang/String;Ljava/lang/String;IZ)V",
-                                      {title, initialText, static_cast<int32_t>(maxLength), flag});
+    const bool asked = BaseClassAndroid::callCommonVoid("askForUserInput", "(Ljava/lang/String;Ljava/lang/String;IZ)V",
+                                                        {title, initialText, static_cast<int32_t>(maxLength), flag});
     if (!asked) {
         engine::log("InputHelper: the host has no text input; the request fails");
         dataReceivedImpl(false, std::string());

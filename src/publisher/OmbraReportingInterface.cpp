@@ -37,3 +37,10 @@ void OmbraReportingInterface::sendSwitchRedeemcode(const std::string& channelId)
     engine::log("sendSwitchRedeemcode channel: %s", channelId.c_str());
     mRedeemSwitchRequests.push_back(channelId);
 }
+
+void OmbraReportingInterface::sendupLoadCostLog(const std::string& rewardType, int rewardCount, int rewardCode,
+                                                const std::string& reqType) {
+    engine::log("sendupLoadCostLog buffer: %s %d %d %s", rewardType.c_str(), rewardCount, rewardCode,
+                reqType.c_str());
+    mCostLogs.push_back({rewardType, rewardCount, rewardCode, reqType});
+}

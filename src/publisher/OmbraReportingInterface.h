@@ -31,6 +31,23 @@ public:
     void sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
                              const std::string& reqType);
 
+    // Records one spend (what, how much, item id or 0, where).
+    void sendupLoadCostLog(const std::string& rewardType, int rewardCount, int rewardCode,
+                           const std::string& reqType);
+    // Uploads a JSON list of unlocked costume items ([{"type":kind,"id":id}]).
+    void uploadDecorateInfo(const std::string& uploadData) { mDecorateUploads.push_back(uploadData); }
+    // Asks for the player's unlocked costume items. Recorded only: the
+    // request and its reply come with the game-server client.
+    void getAllDecorate() { ++mDecorateRequests; }
+    // One item event of the data platform: three integers and a text.
+    struct ItemEvent {
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        std::string text;
+    };
+    void sendgameevent_item(int a, int b, int c, const std::string& text) { mItemEvents.push_back({a, b, c, text}); }
+
     // Asks the redeem-code service whether codes are open for the
     // distribution channel. Recorded only: the request and its reply come
     // with the game-server client.
@@ -45,12 +62,20 @@ public:
     const std::vector<int>& levelEvents() const { return mLevelEvents; }
     int activeCostumeUploads() const { return mActiveCostumeUploads; }
     const std::vector<RewardLog>& rewardLogs() const { return mRewardLogs; }
+    const std::vector<RewardLog>& costLogs() const { return mCostLogs; }
+    const std::vector<std::string>& decorateUploads() const { return mDecorateUploads; }
+    int decorateRequests() const { return mDecorateRequests; }
+    const std::vector<ItemEvent>& itemEvents() const { return mItemEvents; }
 
 private:
     std::vector<std::string> mCurrencyUploads;
     std::vector<int> mLevelEvents;
     int mActiveCostumeUploads = 0;
     std::vector<RewardLog> mRewardLogs;
+    std::vector<RewardLog> mCostLogs;
+    std::vector<std::string> mDecorateUploads;
+    int mDecorateRequests = 0;
+    std::vector<ItemEvent> mItemEvents;
     std::vector<int> mOnlineTimeEvents;
     std::vector<std::string> mRedeemSwitchRequests;
 };
