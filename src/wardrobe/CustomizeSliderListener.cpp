@@ -122,11 +122,8 @@ void CustomizeSliderListener::updateCharacterRotation(CustomizeDialogVariables* 
 }
 
 void CustomizeSliderListener::setBody(int id, bool, CustomizeDialogVariables* s) {
-    if (s->previewSkeleton) {
-        s->previewSkeleton->removeFromParent();
-        s->previewSkeleton = nullptr;
-    }
     mGear[GEAR_BODY] = BODIES::getIndex(id);
+    // The old skeleton goes with its parts (resetCharacter removes both).
     if (s->dialog) s->dialog->resetCharacter(id);
     setHead(mGear[GEAR_FACE], false, s);
     setHair(mGear[GEAR_HAIR], false, s);
