@@ -343,6 +343,9 @@ void CustomizeDialog::resetCharacter(int body) {
     skeleton->setScale(rootHeight / 480.f * 0.34f);
     if (s->previewMarker) skeleton->setPosition(s->previewMarker->getPosition());
     mPreviewArea->addChild(skeleton, 1);
+    // The skeleton animates with the scheduler, before the screen's update
+    // puts the head and hat on its bones.
+    skeleton->scheduleUpdateWithPriority(-1);
     skeleton->setAnimation(0, "idlefront", true);
     s->hatSlot = VortHackMarrowkin::HideHats(skeleton);
     s->headSlot = VortHackMarrowkin::HideHeads(skeleton);

@@ -412,6 +412,7 @@ void CustomizeItemsDialog::addPresetCharacter(int position, VortButton* button) 
     const Size area = holder->getContentSize();
     if (engine::SkeletonNode* skeleton =
             character->init(holder, costume, Vec2(0.5f * area.width, 0.16f * area.height), RATEY * 0.12f)) {
+        skeleton->scheduleUpdateWithPriority(-1);
         skeleton->setAnimation(0, "idlefront", true);
         skeleton->setTimeScale(0.7f);
         skeleton->updateAnimation(0.01f);

@@ -18,6 +18,7 @@
 #include "framework/Audio.h"
 #include "framework/SavedGames.h"
 #include "framework/VUU.h"
+#include "framework/VortMoga.h"
 #include "framework/VortButton.h"
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
@@ -56,6 +57,8 @@ protected:
     }
 
     void TearDown() override {
+        VortMoga::destroyInstanceForTests();
+        VortScreenBase::setMOGA_BUTTONS_ENABLED_BY_DEFAULT(false);
         testsupport::resetEngine();
         Audio::destroyInstance();
         OmbraReportingInterface::destroyInstance();
@@ -83,6 +86,14 @@ protected:
         menu->addChildScreen(dialog);
         driver.step();
         return dialog;
+    }
+
+    // A gamepad connects (before the screens are opened: screens take the
+    // gamepad setting when they are made).
+    static void connectGamepad() {
+        VortScreenBase::setMOGA_BUTTONS_ENABLED_BY_DEFAULT(true);
+        VortMoga::getInstance();
+        VortMoga::setJoystickValueAndroidStatic(0.f, 0.f, 1);
     }
 
     // A finger's tap on the middle of the button's look.
