@@ -7,28 +7,14 @@
 #include "wardrobe/PlayerData.h"
 
 namespace {
-AbstractTapJoyInterface* gInstance = nullptr;
+using Instance = BridgeInstance<AbstractTapJoyInterface, TapJoyInterfaceAndroid>;
 }
 
-AbstractTapJoyInterface* AbstractTapJoyInterface::getTapjoyInterface() {
-    if (!gInstance) gInstance = new TapJoyInterfaceAndroid();
-    return gInstance;
-}
-
-bool AbstractTapJoyInterface::hasInstance() { return gInstance != nullptr; }
-
-void AbstractTapJoyInterface::destroyInstance() {
-    delete gInstance;
-    gInstance = nullptr;
-}
-
-void AbstractTapJoyInterface::staticPause() {
-    if (gInstance) gInstance->pause();
-}
-
-void AbstractTapJoyInterface::staticResume() {
-    if (gInstance) gInstance->resume();
-}
+AbstractTapJoyInterface* AbstractTapJoyInterface::getTapjoyInterface() { return Instance::get(); }
+bool AbstractTapJoyInterface::hasInstance() { return Instance::exists(); }
+void AbstractTapJoyInterface::destroyInstance() { Instance::destroy(); }
+void AbstractTapJoyInterface::staticPause() { Instance::pause(); }
+void AbstractTapJoyInterface::staticResume() { Instance::resume(); }
 
 void AbstractTapJoyInterface::currentPointsOnServer(const std::string& currency, int amount) {
     if (amount <= 0) return;

@@ -112,3 +112,29 @@ protected:
     std::string mRopeClass;
     std::string mClassName;
 };
+
+// The process-wide instance of a bridge, made as `Concrete` on first use,
+// and the pause and resume the scene fans out to it (nothing while there is
+// none). Each bridge's static accessors forward here.
+template <class Bridge, class Concrete = Bridge>
+class BridgeInstance {
+public:
+    static Bridge* get() {
+        if (!sInstance) sInstance = new Concrete();
+        return sInstance;
+    }
+    static bool exists() { return sInstance != nullptr; }
+    static void destroy() {
+        delete sInstance;
+        sInstance = nullptr;
+    }
+    static void pause() {
+        if (sInstance) sInstance->pause();
+    }
+    static void resume() {
+        if (sInstance) sInstance->resume();
+    }
+
+private:
+    static inline Bridge* sInstance = nullptr;
+};

@@ -7,19 +7,14 @@
 std::deque<FacebookInterface::QueuedAction> FacebookInterface::mFaboActionsQueue;
 
 namespace {
-FacebookInterface* gFacebook = nullptr;
+using Instance = BridgeInstance<FacebookInterface, FacebookInterfaceAndroid>;
 }
 
-FacebookInterface* FacebookInterface::getFacebookInterface() {
-    if (!gFacebook) gFacebook = new FacebookInterfaceAndroid();
-    return gFacebook;
-}
-
-bool FacebookInterface::hasInstance() { return gFacebook != nullptr; }
+FacebookInterface* FacebookInterface::getFacebookInterface() { return Instance::get(); }
+bool FacebookInterface::hasInstance() { return Instance::exists(); }
 
 void FacebookInterface::destroyInstance() {
-    delete gFacebook;
-    gFacebook = nullptr;
+    Instance::destroy();
     mFaboActionsQueue.clear();
 }
 
@@ -36,13 +31,8 @@ std::string FacebookInterface::getUniqueID() { return getFacebookInterface()->ge
 std::string FacebookInterface::getFaboName() { return getFacebookInterface()->getFaboNameImpl(); }
 std::string FacebookInterface::getAccessToken() { return getFacebookInterface()->getAccessTokenImpl(); }
 
-void FacebookInterface::staticPause() {
-    if (gFacebook) gFacebook->pause();
-}
-
-void FacebookInterface::staticResume() {
-    if (gFacebook) gFacebook->resume();
-}
+void FacebookInterface::staticPause() { Instance::pause(); }
+void FacebookInterface::staticResume() { Instance::resume(); }
 
 void FacebookInterface::addNewFacebookActionListenerIfNew(FacebookActionListener* listener) {
     if (!listener || std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end()) return;

@@ -2,7 +2,7 @@
 
 namespace {
 
-GoogleAnalyticsInterface* gAnalytics = nullptr;
+using Instance = BridgeInstance<GoogleAnalyticsInterface, GoogleAnalyticsInterfaceAndroid>;
 
 struct Bucket {
     int upTo;
@@ -28,17 +28,9 @@ const Bucket* bucketFor(int n) {
 
 }  // namespace
 
-GoogleAnalyticsInterface* GoogleAnalyticsInterface::getGoogleAnalyticsInterface() {
-    if (!gAnalytics) gAnalytics = new GoogleAnalyticsInterfaceAndroid();
-    return gAnalytics;
-}
-
-bool GoogleAnalyticsInterface::hasInstance() { return gAnalytics != nullptr; }
-
-void GoogleAnalyticsInterface::destroyInstance() {
-    delete gAnalytics;
-    gAnalytics = nullptr;
-}
+GoogleAnalyticsInterface* GoogleAnalyticsInterface::getGoogleAnalyticsInterface() { return Instance::get(); }
+bool GoogleAnalyticsInterface::hasInstance() { return Instance::exists(); }
+void GoogleAnalyticsInterface::destroyInstance() { Instance::destroy(); }
 
 void GoogleAnalyticsInterface::sendEventSTATIC(const std::string& category, const std::string& action,
                                                const std::string& label, int value) {
@@ -66,13 +58,8 @@ void GoogleAnalyticsInterface::sendView(const std::string& name) {
     sendViewImpl(name);
 }
 
-void GoogleAnalyticsInterface::staticPause() {
-    if (gAnalytics) gAnalytics->pause();
-}
-
-void GoogleAnalyticsInterface::staticResume() {
-    if (gAnalytics) gAnalytics->resume();
-}
+void GoogleAnalyticsInterface::staticPause() { Instance::pause(); }
+void GoogleAnalyticsInterface::staticResume() { Instance::resume(); }
 
 std::string GoogleAnalyticsInterface::getLabelForGamesPlayed(int count) {
     const Bucket* b = bucketFor(count);

@@ -4,28 +4,14 @@
 #include "host/Host.h"
 
 namespace {
-GooglePlayServiceAndroid* gInstance = nullptr;
+using Instance = BridgeInstance<GooglePlayServiceAndroid>;
 }
 
-GooglePlayServiceAndroid* GooglePlayServiceAndroid::getInstance() {
-    if (!gInstance) gInstance = new GooglePlayServiceAndroid();
-    return gInstance;
-}
-
-bool GooglePlayServiceAndroid::hasInstance() { return gInstance != nullptr; }
-
-void GooglePlayServiceAndroid::destroyInstance() {
-    delete gInstance;
-    gInstance = nullptr;
-}
-
-void GooglePlayServiceAndroid::staticPause() {
-    if (gInstance) gInstance->pause();
-}
-
-void GooglePlayServiceAndroid::staticResume() {
-    if (gInstance) gInstance->resume();
-}
+GooglePlayServiceAndroid* GooglePlayServiceAndroid::getInstance() { return Instance::get(); }
+bool GooglePlayServiceAndroid::hasInstance() { return Instance::exists(); }
+void GooglePlayServiceAndroid::destroyInstance() { Instance::destroy(); }
+void GooglePlayServiceAndroid::staticPause() { Instance::pause(); }
+void GooglePlayServiceAndroid::staticResume() { Instance::resume(); }
 
 GooglePlayServiceAndroid::GooglePlayServiceAndroid() { setUp(); }
 

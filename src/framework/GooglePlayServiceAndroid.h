@@ -54,6 +54,7 @@ public:
     void makeToast(const std::string& text, float seconds);
 
 private:
+    friend class BridgeInstance<GooglePlayServiceAndroid>;
     GooglePlayServiceAndroid();
     void setUp();
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "framework/VortScene.h"
+#include "framework/SceneHelperNode.h"
 
 namespace {
 HTMLHelper* gHtmlHelper = nullptr;
@@ -16,25 +16,15 @@ HTMLHelper::HTMLHelper() { initAndroidClass(COMMON_CLASS); }
 HTMLHelper* HTMLHelper::getInstance() {
     // The reference of `new` is the singleton's own.
     if (!gHtmlHelper) gHtmlHelper = new HTMLHelper();
-    gHtmlHelper->attachToSceneIfNeeded();
+    scenehelper::attach(gHtmlHelper);
     return gHtmlHelper;
 }
 
 bool HTMLHelper::hasInstance() { return gHtmlHelper != nullptr; }
 
 void HTMLHelper::destroyInstanceForTests() {
-    if (!gHtmlHelper) return;
-    HTMLHelper* helper = gHtmlHelper;
+    scenehelper::destroy(gHtmlHelper);
     gHtmlHelper = nullptr;
-    helper->unscheduleUpdate();
-    if (helper->getParent()) helper->removeFromParent();
-    helper->release();
-}
-
-void HTMLHelper::attachToSceneIfNeeded() {
-    if (getParent() || !VortScene::isInitialized()) return;
-    VortScene::getInstance()->addChild(this);
-    scheduleUpdate();
 }
 
 int HTMLHelper::getHtmlPage(const std::string& url, Callback callback, float timeout) {

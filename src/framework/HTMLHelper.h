@@ -77,7 +77,6 @@ private:
     HTMLHelper();
     PendingRequest* find(int id);
     const PendingRequest* find(int id) const;
-    void attachToSceneIfNeeded();
 
     int32_t mLastId = 0;
     std::vector<std::unique_ptr<PendingRequest>> mRequests;

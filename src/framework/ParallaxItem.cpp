@@ -7,13 +7,19 @@
 #include "engine/Log.h"
 
 std::vector<ParallaxItem> readItems(const std::string& folder, float& masterScale) {
-    std::vector<ParallaxItem> items;
     const std::string file = folder + "/settings.txt";
     const std::optional<std::string> text = engine::FileUtils::getInstance()->getStringFromFile(file);
     if (!text) {
         engine::log("readItems: %s not found", file.c_str());
-        return items;
+        return {};
     }
+    return readItemsFromText(*text, folder, masterScale);
+}
+
+std::vector<ParallaxItem> readItemsFromText(const std::string& content, const std::string& folder,
+                                            float& masterScale) {
+    std::vector<ParallaxItem> items;
+    const std::string* text = &content;
     bool haveScale = false;
     int field = 0;
     size_t pos = 0;

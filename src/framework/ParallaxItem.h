@@ -24,5 +24,7 @@ struct ParallaxItem {
 // The items in file order; the master scale is written only when the file
 // names one. A missing file gives no items (with a log line).
 std::vector<ParallaxItem> readItems(const std::string& folder, float& masterScale);
+// The same from the text of a settings file of that folder.
+std::vector<ParallaxItem> readItemsFromText(const std::string& text, const std::string& folder, float& masterScale);
 // The same, each item allocated separately and owned by the caller.
 std::vector<std::unique_ptr<ParallaxItem>> readItemsPtr(const std::string& folder, float& masterScale);

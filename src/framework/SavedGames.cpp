@@ -4,30 +4,20 @@ int SavedGames::lastStatusCode = SavedGames::NO_STATUS;
 int SavedGames::lastStatusCodeOfTime = SavedGames::NO_STATUS;
 
 namespace {
-SavedGames* gInstance = nullptr;
+using Instance = BridgeInstance<SavedGames>;
 }
 
-SavedGames* SavedGames::getInstance() {
-    if (!gInstance) gInstance = new SavedGames();
-    return gInstance;
-}
-
-bool SavedGames::hasInstance() { return gInstance != nullptr; }
+SavedGames* SavedGames::getInstance() { return Instance::get(); }
+bool SavedGames::hasInstance() { return Instance::exists(); }
 
 void SavedGames::destroyInstance() {
-    delete gInstance;
-    gInstance = nullptr;
+    Instance::destroy();
     lastStatusCode = NO_STATUS;
     lastStatusCodeOfTime = NO_STATUS;
 }
 
-void SavedGames::staticPause() {
-    if (gInstance) gInstance->pause();
-}
-
-void SavedGames::staticResume() {
-    if (gInstance) gInstance->resume();
-}
+void SavedGames::staticPause() { Instance::pause(); }
+void SavedGames::staticResume() { Instance::resume(); }
 
 SavedGames::SavedGames() { initAndroidClass(HOST_CLASS); }
 

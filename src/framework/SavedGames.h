@@ -34,5 +34,6 @@ public:
     bool requestLoadFromCloud();
 
 private:
+    friend class BridgeInstance<SavedGames>;
     SavedGames();
 };

@@ -13,7 +13,7 @@
 namespace {
 
 VortAds* gAds = nullptr;
-VortAds2Interface* gAds2 = nullptr;
+using ListInstance = BridgeInstance<VortAds2Interface, VortAds2InterfaceAndroid>;
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
@@ -155,25 +155,11 @@ void VortAds::speak(const std::string& text, int number) {
 
 // --- the ad list ------------------------------------------------------------------------------
 
-VortAds2Interface* VortAds2Interface::getVortAds2Interface() {
-    if (!gAds2) gAds2 = new VortAds2InterfaceAndroid();
-    return gAds2;
-}
-
-bool VortAds2Interface::hasInstance() { return gAds2 != nullptr; }
-
-void VortAds2Interface::destroyInstance() {
-    delete gAds2;
-    gAds2 = nullptr;
-}
-
-void VortAds2Interface::staticPause() {
-    if (gAds2) gAds2->pause();
-}
-
-void VortAds2Interface::staticResume() {
-    if (gAds2) gAds2->resume();
-}
+VortAds2Interface* VortAds2Interface::getVortAds2Interface() { return ListInstance::get(); }
+bool VortAds2Interface::hasInstance() { return ListInstance::exists(); }
+void VortAds2Interface::destroyInstance() { ListInstance::destroy(); }
+void VortAds2Interface::staticPause() { ListInstance::pause(); }
+void VortAds2Interface::staticResume() { ListInstance::resume(); }
 
 VortAd2* VortAds2Interface::find(int id) const {
     for (const auto& ad : mAll)

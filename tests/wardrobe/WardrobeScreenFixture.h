@@ -26,19 +26,18 @@
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"
+#include "tests/wardrobe/WardrobeFixture.h"
 #include "wardrobe/CustomizeDialog.h"
 #include "wardrobe/CustomizeSliderListener.h"
 #include "wardrobe/PlayerData.h"
 
 namespace wardrobetest {
 
-class WardrobeScreenTest : public testsupport::EngineTest {
+class WardrobeScreenTest : public WardrobeTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        wipeProfile();
-        OmbraReportingInterface::destroyInstance();
-        OmbraJniCall::destroyInstance();
+        WardrobeTest::SetUp();
+        testsupport::resetEngine();
         SavedGames::destroyInstance();
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->addSearchPath("res");
@@ -61,24 +60,10 @@ protected:
         VortScreenBase::setMOGA_BUTTONS_ENABLED_BY_DEFAULT(false);
         testsupport::resetEngine();
         Audio::destroyInstance();
-        OmbraReportingInterface::destroyInstance();
-        OmbraJniCall::destroyInstance();
         SavedGames::destroyInstance();
-        wipeProfile();
-        EngineTest::TearDown();
+        WardrobeTest::TearDown();
     }
 
-    static void wipeProfile() {
-        PlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
-    }
-
-    static PlayerData* profile() { return PlayerData::getInstance(); }
-    static OmbraReportingInterface* reports() { return OmbraReportingInterface::GetInstance(); }
-    static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
     // The customisation screen over the main menu, built and one frame run.
     CustomizeDialog* openWardrobe(bool openedFromMatch = false, bool note = false) {
