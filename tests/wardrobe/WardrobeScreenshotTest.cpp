@@ -16,6 +16,7 @@
 #include "framework/VortSliderNew.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/CustomizeItemsDialog.h"
+#include "wardrobe/HairColorDialog.h"
 
 namespace wardrobetest {
 namespace {
@@ -117,6 +118,19 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     const engine::Image priced = shoot("customise-price");
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_BUY), background);
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HATS), background);
+}
+
+TEST_F(WardrobeScreenshotTest, TheColourPicker) {
+    CustomizeDialog* screen = openWardrobe();
+    tap(screen->getButton(CustomizeDialog::BUTTON_COLOURS));
+    driver.step(45);
+    auto* picker = childOf<HairColorDialog>(screen);
+    ASSERT_NE(picker, nullptr);
+    const engine::Image picture = shoot("colours");
+    const engine::Sprite* background = backgroundOf(picker->getContentLayer());
+    for (int i = 0; i < HairColorDialog::COLOURS; ++i) expectDrawnOver(picture, picker->getChip(i), background);
+    for (int part = 0; part < HairColorDialog::PARTS; ++part)
+        expectDrawnOver(picture, picker->getToggle(part), background);
 }
 
 TEST_F(WardrobeScreenshotTest, EveryItemGrid) {
