@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "entry/arena_bridges.h"
 #include "entry/arena_entry.h"
 #include "matchscreen/arena_autoplay.h"
 
@@ -41,6 +42,10 @@ struct WindowLibrary {
     // Optional: with it the input report also follows our player's cell.
     decltype(&arena_localPlayerCell) localPlayerCell = nullptr;
     decltype(&arena_localPlayerPoint) localPlayerPoint = nullptr;
+    // Optional: with them the window's keyboard answers the game's text input.
+    decltype(&arena_desktopEnableTextInput) enableTextInput = nullptr;
+    decltype(&arena_desktopTakeTextRequest) takeTextRequest = nullptr;
+    decltype(&arena_inputChanged) inputChanged = nullptr;
 };
 
 // What --play needs on top.

@@ -6,6 +6,7 @@
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
 //           [--play training|tutorial [--shots PREFIX] [--seed N] [--autopilot on|off]]
+//           [--play wardrobe]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -34,7 +35,14 @@
 // button starts it (a click, or space as the gamepad's A), then the mouse on
 // the stick or the arrow keys steer and space drops a bomb; the run ends with
 // the end screen.
+// --play wardrobe: the game opens the customisation screen (over the main
+// menu) instead of the account screen, for a person to dress the character
+// (with --window); headless it runs the frames asked for.
 // Without --play the game boots to its first screen as on a phone.
+//
+// In a window the keyboard also answers the game's text input (a name, a
+// chat line; see InteractiveWindow.h); headless the game is told that the
+// desktop has no text input.
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
 // point missing or wrong, 5 a screenshot could not be written, 6 no window,
@@ -107,6 +115,7 @@ void usage(FILE* out) {
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
                  "               [--window [--report-input]]\n"
                  "               [--play training|tutorial [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
+                 "               [--play wardrobe]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -167,7 +176,7 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
         } else if (a == "--play") {
             o->play = v;
-            ok = o->play == "training" || o->play == "tutorial";
+            ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe";
         } else if (a == "--shots") {
             o->shots = v;
             ok = !o->shots.empty();
@@ -195,7 +204,11 @@ bool parseArgs(int argc, char** argv, Options* o) {
         std::fprintf(stderr, "desktop: --shots, --seed and --autopilot need --play\n");
         return false;
     }
-    if (!o->play.empty() && !o->framesGiven) o->frames = kAutoplayFrameLimit;
+    if (o->play == "wardrobe" && (!o->shots.empty() || !o->seed.empty() || !o->autopilot.empty())) {
+        std::fprintf(stderr, "desktop: --shots, --seed and --autopilot belong to a match, not --play wardrobe\n");
+        return false;
+    }
+    if (!o->play.empty() && o->play != "wardrobe" && !o->framesGiven) o->frames = kAutoplayFrameLimit;
     return true;
 }
 
@@ -254,6 +267,9 @@ bool resolveWindow(void* h, WindowLibrary* w) {
     // Optional: a library without it still runs in a window.
     w->localPlayerCell = reinterpret_cast<decltype(w->localPlayerCell)>(dlsym(h, "arena_localPlayerCell"));
     w->localPlayerPoint = reinterpret_cast<decltype(w->localPlayerPoint)>(dlsym(h, "arena_localPlayerPoint"));
+    w->enableTextInput = reinterpret_cast<decltype(w->enableTextInput)>(dlsym(h, "arena_desktopEnableTextInput"));
+    w->takeTextRequest = reinterpret_cast<decltype(w->takeTextRequest)>(dlsym(h, "arena_desktopTakeTextRequest"));
+    w->inputChanged = reinterpret_cast<decltype(w->inputChanged)>(dlsym(h, "arena_inputChanged"));
     return ok;
 }
 
@@ -317,8 +333,15 @@ int main(int argc, char** argv) {
         return NO_ENTRY;
     }
     lib.installDesktopHost();
+    if (o.window && windowLib.enableTextInput && windowLib.takeTextRequest && windowLib.inputChanged)
+        windowLib.enableTextInput(1);
     AutoplayLibrary autoplay;
-    if (!o.play.empty()) {
+    const bool wardrobe = o.play == "wardrobe";
+    if (wardrobe) {
+        int (*openWardrobe)() = nullptr;
+        if (!resolve(handle, "arena_openWardrobeAtStart", &openWardrobe)) return NO_ENTRY;
+        openWardrobe();
+    } else if (!o.play.empty()) {
         if (!resolve(handle, "arena_setStartOption", &autoplay.setStartOption) ||
             !resolve(handle, "arena_autoPlayResult", &autoplay.result))
             return NO_ENTRY;
@@ -352,7 +375,8 @@ int main(int argc, char** argv) {
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",
                     static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
                     r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
-        if (!o.play.empty() && !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
+        if (!o.play.empty() && !wardrobe &&
+            !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
             return AUTOPLAY_UNFINISHED;
         return failed ? SCREENSHOT_FAILED : OK;
     }
@@ -378,6 +402,6 @@ int main(int argc, char** argv) {
                 lib.isEndRequested() ? ", ended by the game" : "");
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
-    if (!o.play.empty() && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
+    if (!o.play.empty() && !wardrobe && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
     return failed ? SCREENSHOT_FAILED : OK;
 }

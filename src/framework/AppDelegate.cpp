@@ -21,10 +21,14 @@
 #include "publisherscreens/OmbraFreeSuitData.h"
 #include "publisherscreens/OmbrasignedMsg.h"
 #include "wardrobe/Catalogue.h"
+#include "wardrobe/WardrobeStart.h"
 
 namespace {
 // The first screen of an autoplay run: the same set-up, then its match.
 VortScreenBase* createFirstScreenForAutoPlay();
+// The first screen of the desktop's wardrobe run: the same set-up, then the
+// customisation screen.
+VortScreenBase* createFirstScreenForWardrobe();
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -90,6 +94,8 @@ engine::Scene* AppDelegate::createStartScene() {
     // its match instead of the account screen.
     LoadingScreen::Factory first = createFirstScreen;
     if (autoplay::isRequested()) first = createFirstScreenForAutoPlay;
+    // The desktop's --play wardrobe opens the customisation screen instead.
+    if (wardrobestart::isRequested()) first = createFirstScreenForWardrobe;
     VortScene::addTopmostVortScreen(new LoadingScreen(first), true);
     return scene;
 }
@@ -153,5 +159,10 @@ namespace {
 VortScreenBase* createFirstScreenForAutoPlay() {
     setUpForFirstScreen();
     return autoplay::createFirstScreen();
+}
+
+VortScreenBase* createFirstScreenForWardrobe() {
+    setUpForFirstScreen();
+    return wardrobestart::createFirstScreen();
 }
 }  // namespace

@@ -51,6 +51,19 @@ public:
     void sendupLoadFormationInfo(int slot, int status, int colour, int level);
     // Reports `count` gem-bag entries.
     void sendupLoadDiamondInfo(const srtupLoadDiamondInfo* records, int count);
+    // Uploads a JSON list of unlocked costume items ([{"type":kind,"id":id}]).
+    void uploadDecorateInfo(const std::string& uploadData) { mDecorateUploads.push_back(uploadData); }
+    // Asks for the player's unlocked costume items. Recorded only: the
+    // request and its reply come with the game-server client.
+    void getAllDecorate() { ++mDecorateRequests; }
+    // One item event of the data platform: three integers and a text.
+    struct ItemEvent {
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        std::string text;
+    };
+    void sendgameevent_item(int a, int b, int c, const std::string& text) { mItemEvents.push_back({a, b, c, text}); }
 
     // Asks the redeem-code service whether codes are open for the
     // distribution channel. Recorded only: the request and its reply come
@@ -70,6 +83,9 @@ public:
     const std::vector<FormationInfo>& formationReports() const { return mFormationReports; }
     // One entry per report, each with its records.
     const std::vector<std::vector<srtupLoadDiamondInfo>>& diamondReports() const { return mDiamondReports; }
+    const std::vector<std::string>& decorateUploads() const { return mDecorateUploads; }
+    int decorateRequests() const { return mDecorateRequests; }
+    const std::vector<ItemEvent>& itemEvents() const { return mItemEvents; }
 
 private:
     std::vector<std::string> mCurrencyUploads;
@@ -79,6 +95,9 @@ private:
     std::vector<RewardLog> mCostLogs;
     std::vector<FormationInfo> mFormationReports;
     std::vector<std::vector<srtupLoadDiamondInfo>> mDiamondReports;
+    std::vector<std::string> mDecorateUploads;
+    int mDecorateRequests = 0;
+    std::vector<ItemEvent> mItemEvents;
     std::vector<int> mOnlineTimeEvents;
     std::vector<std::string> mRedeemSwitchRequests;
 };
