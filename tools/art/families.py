@@ -1038,20 +1038,66 @@ def rank_picture(p, size):
     return doc(w, h, body, 128, 128)
 
 
+def body_colour(name):
+    """The main colour of an outfit, from the words in its name."""
+    for key, c in (("robot", "#8fa3b5"), ("Robot", "#8fa3b5"), ("luuranko", "#f4f0e8"), ("orkki", "#5f9f3f"),
+                   ("dracula", "#2b2b33"), ("joulu", "#d83a3a"), ("army", "#6b7a3a"), ("black", "#303040"),
+                   ("white", "#f0f0f0"), ("orange", "#f08a24"), ("purple", "#8a4fd0"), ("pink", "#f07ab0"),
+                   ("blue", "#3a7bd5"), ("King", "#d8a020"), ("Knight", "#a8b4c0"), ("prinsessa", "#f07ab0"),
+                   ("President", "#2a3a5c"), ("cowboy", "#a0683a"), ("pirate", "#8a2a2a"), ("harmaa", "#303040"),
+                   ("valkonen", "#f0f0f0"), ("violetti", "#8a4fd0"), ("vihrea", "#2fb85a")):
+        if key in name:
+            return c
+    return hue_colour(name, 0.6, 0.78)
+
+
+def body_icon(p, size):
+    """The wardrobe's picture of an outfit: a bust in the outfit's colours on
+    a round badge."""
+    w, h = size_or(size, 128, 128)
+    name = os.path.splitext(os.path.basename(p))[0]
+    col = body_colour(name)
+    skin = SKINS[seed(name) % len(SKINS)]
+    b = badge(shade(col, 1.1) if col != "#f0f0f0" else "#9fb0c8",
+              path("M18,90 Q20,62 50,60 Q80,62 82,90 Z", col, sw=4) +
+              path("M36,62 L50,74 L64,62", "none", shade(col, 1.35), 5) +
+              circle(50, 40, 17, skin, sw=4) + circle(44, 38, 2.6, INK) + circle(56, 38, 2.6, INK) +
+              path("M44,46 Q50,51 56,46", "none", INK, 2.5))
+    return doc(w, h, b, 100, 100)
+
+
+def taunt_icon(p, size):
+    """A taunt: a face pulling one of a few expressions on a round badge."""
+    w, h = size_or(size, 128, 128)
+    name = os.path.splitext(os.path.basename(p))[0]
+    n = int(re.sub(r"\D", "", name) or 0)
+    face = circle(50, 48, 26, "#ffd23f", sw=4)
+    kind = n % 5
+    if kind == 0:    # laughing: closed eyes, open mouth
+        face += path("M36,40 Q41,35 46,40", "none", INK, 3) + path("M54,40 Q59,35 64,40", "none", INK, 3)
+        face += path("M36,52 Q50,70 64,52 Z", "#8a2a2a", sw=3)
+    elif kind == 1:  # tongue out
+        face += circle(41, 41, 3, INK) + circle(59, 41, 3, INK) + line([(38, 54), (62, 54)], INK, 3)
+        face += path("M46,54 Q46,66 52,66 Q58,66 58,54 Z", "#f07ab0", sw=2.5)
+    elif kind == 2:  # wink
+        face += path("M36,41 L46,41", "none", INK, 3) + circle(59, 41, 3, INK)
+        face += path("M38,54 Q50,64 62,54", "none", INK, 3)
+    elif kind == 3:  # smug
+        face += line([(35, 40), (46, 42)], INK, 3) + line([(54, 42), (65, 40)], INK, 3)
+        face += path("M40,57 Q54,60 62,51", "none", INK, 3)
+    else:            # shouting
+        face += circle(41, 40, 4, "#ffffff", sw=2) + circle(59, 40, 4, "#ffffff", sw=2)
+        face += ellipse(50, 58, 8, 9, "#8a2a2a", sw=3)
+    b = badge(hue_colour(name, 0.65, 0.8), face)
+    return doc(w, h, b, 100, 100)
+
+
 def body_atlas(p, size):
     """A character's body parts on one texture, at the regions of the body
     atlases (see res/characters/*.atlas)."""
     name = os.path.splitext(os.path.basename(p))[0]
     rnd = seed(name)
-    col = hue_colour(name, 0.6, 0.78)
-    for key, c in (("robot", "#8fa3b5"), ("Robot", "#8fa3b5"), ("luuranko", "#f4f0e8"), ("orkki", "#5f9f3f"),
-                   ("dracula", "#2b2b33"), ("joulu", "#d83a3a"), ("army", "#6b7a3a"), ("black", "#303040"),
-                   ("white", "#f0f0f0"), ("orange", "#f08a24"), ("purple", "#8a4fd0"), ("pink", "#f07ab0"),
-                   ("blue", "#3a7bd5"), ("King", "#d8a020"), ("Knight", "#a8b4c0"), ("prinsessa", "#f07ab0"),
-                   ("President", "#2a3a5c"), ("cowboy", "#a0683a"), ("pirate", "#8a2a2a")):
-        if key in name:
-            col = c
-            break
+    col = body_colour(name)
     dark, light = shade(col, 0.68), shade(col, 1.3)
     trim = hue_colour(name, 0.7, 0.9, 170)
     skin = SKINS[rnd % len(SKINS)]
@@ -1384,6 +1430,8 @@ RULES = [
     (r"^characters/hats_new/", hat_picture),
     (r"^characters/greetings/", greeting_picture),
     (r"^characters/ghost[^/]*\.png$", ghost_atlas),
+    (r"^characters/icons/", body_icon),
+    (r"^characters/taunts/", taunt_icon),
     (r"^characters/.*\.png$", body_atlas),
     (r"^monsters/ikonit/", monster_icon),
     (r"^tiles/sp/", campaign_tile),
