@@ -527,10 +527,12 @@ void GameChar::moveAndCollide(float dt, bool remote) {
 }
 
 void GameChar::checkIfDropsBomb() {
-    GameModel* model = getGameModel();
-    if (!model || !mRecord || !mRecord->mAlive || mRecord->mGhost || isRemote()) return;
+    // The pending button always clears, also when this character may not
+    // drop (a press kept by a ghost would fire after its respawn).
     const int button = v->pendingButton;
     v->pendingButton = 0;
+    GameModel* model = getGameModel();
+    if (!model || !mRecord || !mRecord->mAlive || mRecord->mGhost || isRemote()) return;
     static const int SPECIAL_TYPES[6] = {10, 11, 12, 24, 25, 29};
     const bool special = button >= BUTTON_SPECIAL_FIRST && button <= BUTTON_SPECIAL_LAST &&
                          mRecord->getItemCount(ITEM_SPECIAL_TNT + button - BUTTON_SPECIAL_FIRST) > 0;

@@ -100,6 +100,22 @@ TEST_F(PlayerCharTest, ASecondPressOnTheSameCellAndPressesOutsideTheRunningMatch
     EXPECT_EQ(record(1)->mActiveBombs, 1);
 }
 
+// The bomb-drop step clears the pending button also when it drops nothing
+// because of who the character is, so an old press never fires later.
+TEST_F(PlayerCharTest, APressWhileAGhostIsDroppedAndNeverFiresLater) {
+    makeMatch(ROOM);
+    GameChar* ch = spawn(1, 1.f, 1.f);
+    ModelCharacter* me = record(1);
+    me->mGhost = true;
+    ch->setBombButtonPressed(GameChar::BUTTON_BOMB);
+    frame(ch);
+    EXPECT_EQ(ch->getPendingButton(), 0);
+    me->mGhost = false;
+    frame(ch);
+    EXPECT_EQ(me->mActiveBombs, 0);
+    EXPECT_EQ(model->getTileForCoordinatesOrNULL(1, 1)->mBomb, nullptr);
+}
+
 TEST_F(PlayerCharTest, PickUpsCountOneSpecialAtATimeAndTheShieldStopsBlastsAndCurses) {
     makeMatch({"#########", "#.......#", "#########"});
     model->getTileForCoordinatesOrNULL(3, 1)->setTileItem(ITEM_SPEEDUP);
