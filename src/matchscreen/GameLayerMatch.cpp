@@ -30,6 +30,7 @@
 #include "online/MpPlayer.h"
 #include "online/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"
+#include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
@@ -124,6 +125,10 @@ void GameLayerImpl::initGame() {
     v->cameraFollows = m->getGameMode() == GAMEMODE_SINGLEPLAYER && m->isCampaignOrChallengeOrQuest() &&
                        m->getMapWidth() > 13;
     if (v->cameraFollows) runScrollingActionForMapIfNeeded();
+    // The battle log of the match's start: "其他模式/", then the mode, then
+    // the battle type.
+    OmbraReportingInterface::GetInstance()->sendupLoadBattleLog(
+        "其他模式/" + m->getReportingModeText() + m->getReportingBattleTypeText(), 0, -1, -1);
     v->recheck = false;
     v->winner = -999;
     v->roundSettled = false;

@@ -1,7 +1,7 @@
 // Client of the publisher's game server and data platform: every grant and
-// spend of coins and items is reported through it. The requests are fire and
-// forget; this version keeps each report in memory (most recent last) so the
-// callers' reports can be inspected, and sends nothing over the network.
+// spend of coins and items is reported through it. The reports are fire and
+// forget: this class records each report in memory (most recent last), where
+// the callers' reports can be inspected, and sends nothing over the network.
 #pragma once
 
 #include <string>
@@ -14,6 +14,18 @@ public:
         int rewardCount = 0;
         int rewardCode = 0;
         std::string reqType;
+    };
+    struct ItemEvent {
+        int logType = 0;
+        int itemId = 0;
+        int count = 0;
+        std::string reason;
+    };
+    struct BattleLog {
+        std::string battleType;
+        int type = 0;  // 0 a battle starts, 1 it ends
+        int win = 0;
+        int gateId = 0;
     };
 
     static OmbraReportingInterface* GetInstance();
@@ -31,9 +43,16 @@ public:
     void sendupLoadRewardLog(const std::string& rewardType, int rewardCount, int rewardCode,
                              const std::string& reqType);
 
+    // The data platform's item event: log type (1 a grant, 2 a spend), item
+    // id (1 coins, 2 gold bars), count and the reason text.
+    void sendgameevent_item(int logType, int itemId, int count, const std::string& reason);
+    // A battle log for the game server: the mode and battle-type text, type
+    // 0 when a battle starts and 1 when it ends, the win and the level (-1
+    // when none).
+    void sendupLoadBattleLog(const std::string& battleType, int type, int win, int gateId);
+
     // Asks the redeem-code service whether codes are open for the
-    // distribution channel. Recorded only: the request and its reply come
-    // with the game-server client.
+    // distribution channel. Recorded only; no request is made.
     void sendSwitchRedeemcode(const std::string& channelId);
 
     // Reports `validTime` seconds of online time to the data platform.
@@ -45,12 +64,16 @@ public:
     const std::vector<int>& levelEvents() const { return mLevelEvents; }
     int activeCostumeUploads() const { return mActiveCostumeUploads; }
     const std::vector<RewardLog>& rewardLogs() const { return mRewardLogs; }
+    const std::vector<ItemEvent>& itemEvents() const { return mItemEvents; }
+    const std::vector<BattleLog>& battleLogs() const { return mBattleLogs; }
 
 private:
     std::vector<std::string> mCurrencyUploads;
     std::vector<int> mLevelEvents;
     int mActiveCostumeUploads = 0;
     std::vector<RewardLog> mRewardLogs;
+    std::vector<ItemEvent> mItemEvents;
+    std::vector<BattleLog> mBattleLogs;
     std::vector<int> mOnlineTimeEvents;
     std::vector<std::string> mRedeemSwitchRequests;
 };

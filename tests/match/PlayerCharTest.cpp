@@ -153,7 +153,7 @@ TEST_F(PlayerCharTest, PickUpsCountOneSpecialAtATimeAndTheShieldStopsBlastsAndCu
     EXPECT_NE(ch->getEffect(), ITEM_IMMORTAL);
 }
 
-TEST_F(PlayerCharTest, CoinsAreReportedWithTheTrainingSource) {
+TEST_F(PlayerCharTest, CoinsAreReportedAsARewardLogAndAnItemEventWithTheTrainingSource) {
     makeMatch(ROOM);
     model->getTileForCoordinatesOrNULL(2, 1)->setTileItem(ITEM_COINS20);
     GameChar* ch = spawn(1, 1.f, 1.f);
@@ -164,6 +164,12 @@ TEST_F(PlayerCharTest, CoinsAreReportedWithTheTrainingSource) {
     EXPECT_EQ(logs[0].rewardType, "金币");
     EXPECT_EQ(logs[0].rewardCount, 20);
     EXPECT_EQ(logs[0].reqType, "训练模式/经典乱斗对战中获取");
+    const auto& events = OmbraReportingInterface::GetInstance()->itemEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].logType, 1);
+    EXPECT_EQ(events[0].itemId, 1);
+    EXPECT_EQ(events[0].count, 20);
+    EXPECT_EQ(events[0].reason, "训练模式/经典乱斗对战中获取");
 }
 
 TEST_F(PlayerCharTest, GhostsPassOnEveryCurseButTheSlowWalkAndCursedPlayersTheirOwn) {
