@@ -3,8 +3,8 @@
 //
 // All answers live in one table keyed by (class path, method name), filled in
 // the constructor; a class exists when the table answers at least one of its
-// methods. For now the table is empty, so every class is missing and every
-// call answers absent.
+// methods. The table is empty: every class is missing and every call
+// answers absent.
 #pragma once
 
 #include "host/AnswerTable.h"

@@ -2,7 +2,7 @@
 // multiplayer arenas use: "width", "height", "tilesets" of named pictures
 // and the grid layers "tiles", "fences", "monsters" and "extras". Objectives,
 // tile-layer properties other than the walls fraction and the object layer
-// are not read in this form.
+// are not read.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Campaign progress and currency store. This version holds the gem counts
-// that the theme-pack unlocks add to.
+// Campaign progress and currency store. It holds the gem counts that the
+// theme-pack unlocks add to.
 #pragma once
 
 #include <string>

@@ -1,7 +1,6 @@
 // The rules object of one single-player level, owned by the match model:
-// the smallest form the match core calls. The campaign subsystem fills in
-// objectives, end conditions, doors, monsters and devices; this form keeps
-// the device list and the delayed item drops, and has no monsters.
+// the calls the match core makes. It keeps the device list and the delayed
+// item drops; it has no objectives, end conditions, doors or monsters.
 #pragma once
 
 #include <vector>
@@ -60,7 +59,7 @@ protected:
         float dueTime;
     };
     GameModel* mModel;
-    std::vector<MonsterChar*> mMonsters;  // not owned in this form
+    std::vector<MonsterChar*> mMonsters;  // not owned
     std::vector<ItemController*> mItemControllers;
     std::vector<DelayedItem> mDelayedItems;
     std::vector<GameObjective> mObjectives;

@@ -1,4 +1,4 @@
-// Bridge to the host's analytics service. Only the scene's pause and resume fan-out reaches it so far; the host class is never obtained in this edition.
+// Bridge to the host's analytics service. Only the scene's pause and resume fan-out reaches it; the host class is never obtained in this edition.
 #pragma once
 
 class GoogleAnalyticsInterface {

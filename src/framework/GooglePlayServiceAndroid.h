@@ -1,6 +1,5 @@
 // Bridge to the host's games service. The launch creates it; the scene's pause
-// and resume fan-out reaches it. Its requests come with the games-service
-// screens.
+// and resume fan-out reaches it. It sends no request to the service.
 #pragma once
 
 class GooglePlayServiceAndroid {

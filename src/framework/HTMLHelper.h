@@ -1,4 +1,4 @@
-// Host page loads. Only the scene's pause and resume fan-out reaches it so far.
+// Host page loads. Only the scene's pause and resume fan-out reaches it.
 #pragma once
 
 class HTMLHelper {

@@ -1,4 +1,4 @@
-// Direct calls on the host's common class (for now: keeping the screen on).
+// Direct calls on the host's common class: keeping the screen on.
 //
 // Each call is fire-and-forget: a host without the method (the desktop host
 // answers most of them absent) is logged once per method and otherwise

@@ -1,6 +1,6 @@
-// The studio's single promotional ad. This version holds only what the start-up
-// needs: the process-wide instance, created with ads enabled or not, and its
-// initialisation. Receiving, storing and showing an ad come later.
+// The studio's single promotional ad: the process-wide instance, created with
+// ads enabled or not, and its initialisation, as the start-up uses them. It
+// receives, stores and shows no ad.
 #pragma once
 
 class VortAds {

@@ -511,7 +511,7 @@ void VortScreenBase::handleMogaMovement(float dt, UIDirection direction) {
     else if (direction == UIDIRECTION_NEXT)
         mogaGotoNextButton();
     // A button inside a slider would also ask the slider to bring it into
-    // view here; no slider hosts navigable buttons yet.
+    // view here; no slider hosts navigable buttons.
     if (v.activeMogaButton)
         v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
 }

@@ -297,8 +297,8 @@ void GameLayerImpl::removeGhostAsPlayerLeft(ModelCharacter* record) {
 }
 
 void GameLayerImpl::updateCharacterVisibilitiesIfNeeded() {
-    // Only wide single-player maps hide monsters out of view; there are no
-    // monsters on the board yet.
+    // Only wide single-player maps hide monsters out of view; no monster is
+    // ever on the board.
 }
 
 GameChar* GameLayerImpl::getGameCharByPlayerId(int playerId) const {
@@ -580,8 +580,7 @@ void GameLayerImpl::setDancingAnimationForWinner(int winner, int team) {
 // --- the end screen and the round's settlement --------------------------------------------------------------
 
 void GameLayerImpl::showMatchEndedDialog() {
-    // The campaign's continue offer and its interstitials come with the
-    // campaign screens.
+    // No campaign continue offer and no interstitial: the end screen opens.
     showMatchEndedDialogImpl(false, false);
 }
 
@@ -610,7 +609,7 @@ GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart
     }
     if (m->isCampaignOrChallengeOrQuest()) {
         engine::log("==============================isCampaignOrChallengeOrQuest");
-        engine::log("GameLayer: the level-end screen comes with the campaign screens");
+        engine::log("GameLayer: a single-player level ended; there is no level-end screen to open");
         return nullptr;
     }
     if (!v->screen) {

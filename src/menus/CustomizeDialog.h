@@ -1,6 +1,6 @@
-// The costume customisation screen, in its smallest form until the wardrobe
-// screens come: a panel with its title and a close button; the back key
-// closes it.
+// The costume customisation screen as the pause dialog opens it: a panel
+// with its title and a close button; the back key closes it. It shows no
+// costume items.
 #pragma once
 
 #include "framework/VortScreenBase.h"

@@ -1,6 +1,6 @@
-// A monster on the board of a single-player level, and its behaviour: the
-// smallest form the match core asks questions of. The monsters subsystem
-// fills in movement, looks and behaviour.
+// A monster on the board of a single-player level, and its behaviour, with
+// the questions the match core asks of it. It has no movement, looks or
+// behaviour of its own.
 #pragma once
 
 #include "match/BaseChar.h"
