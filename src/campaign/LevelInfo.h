@@ -1,6 +1,6 @@
 // One level's description as far as the map readers fill it: the map
-// definition of an editor map and the level's defaults. The campaign
-// subsystem adds the level table's fields.
+// definition of an editor map and the level's defaults; it has no fields
+// of the level table.
 #pragma once
 
 #include <memory>

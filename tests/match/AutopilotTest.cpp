@@ -4,9 +4,17 @@
 
 namespace {
 
-using chartest::CharTest;
-
-class AutopilotTest : public CharTest {};
+class AutopilotTest : public chartest::CharTest {
+protected:
+    // Our player at `at` on the rows, another player's bomb of range 2
+    // going off in one second at (2, 1).
+    GameChar* underBomb(const std::vector<std::string>& rows, PointInt at) {
+        makeMatch(rows);
+        GameChar* me = spawn(1, static_cast<float>(at.x), static_cast<float>(at.y));
+        EXPECT_TRUE(model->addBombToTile(record(2), 2, 1, 0, 2, model->getTimeElapsed() + 1.f, false));
+        return me;
+    }
+};
 
 // Our player stands in the line of another player's bomb, with a safe cell
 // on either side. The nearest safe cell is looked for every frame and the
@@ -16,20 +24,11 @@ TEST_F(AutopilotTest, LeavesABlastLineByOneSideWhenBothSidesAreEquallySafe) {
     for (long seed : {1L, 2L, 3L, 4L, 5L, 6L}) {
         SCOPED_TRACE(seed);
         srand48(seed);
-        makeMatch({
-            "#####",
-            "##.##",
-            "##.##",
-            "#...#",
-            "#####",
-        });
-        GameChar* me = spawn(1, 2.f, 3.f);
-        ModelCharacter* ours = me->getModelChar();
-        ASSERT_TRUE(model->addBombToTile(record(2), 2, 1, 0, 2, model->getTimeElapsed() + 1.f, false));
+        GameChar* me = underBomb({"#####", "##.##", "##.##", "#...#", "#####"}, PointInt(2, 3));
         trainingmatch::Autopilot pilot(model.get(), hud.get());
         const ModelTile* start = model->getTileForCoordinatesOrNULL(2, 3);
         bool burnt = false;
-        for (int i = 0; i < 2 * 30 && ours->mAlive; ++i) {
+        for (int i = 0; i < 2 * 30 && record(1)->mAlive; ++i) {
             frame(me);
             pilot.update();
             if (start->mFireTimeLeft <= 0.f) continue;
@@ -37,7 +36,7 @@ TEST_F(AutopilotTest, LeavesABlastLineByOneSideWhenBothSidesAreEquallySafe) {
             EXPECT_NE(me->getWholeTilePosition().x, 2) << "off the blast's column while it burns";
         }
         EXPECT_TRUE(burnt);
-        EXPECT_TRUE(ours->mAlive);
+        EXPECT_TRUE(record(1)->mAlive);
         chars.clear();
         board.reset();
         model.reset();
@@ -47,26 +46,18 @@ TEST_F(AutopilotTest, LeavesABlastLineByOneSideWhenBothSidesAreEquallySafe) {
 // Under the inverted-controls curse the thumb pushes away from where it
 // wants to go, so the character still walks out of the blast.
 TEST_F(AutopilotTest, PushesTheOtherWayUnderTheInvertedControlsCurse) {
-    makeMatch({
-        "#####",
-        "##.##",
-        "##..#",
-        "#####",
-    });
-    GameChar* me = spawn(1, 2.f, 2.f);
-    ModelCharacter* ours = me->getModelChar();
+    GameChar* me = underBomb({"#####", "##.##", "##..#", "#####"}, PointInt(2, 2));
     me->showItemCollectedEffect(ITEM_CURSE_INVERTCONTROLS, false, -999.f);
-    ASSERT_TRUE(model->addBombToTile(record(2), 2, 1, 0, 2, model->getTimeElapsed() + 1.f, false));
     trainingmatch::Autopilot pilot(model.get(), hud.get());
     frame(me);
     pilot.update();
     EXPECT_EQ(hud->direction, JOYSTICK_LEFT) << "the safe cell is on the right";
     const ModelTile* start = model->getTileForCoordinatesOrNULL(2, 2);
-    for (int i = 0; i < 2 * 30 && ours->mAlive && start->mFireTimeLeft <= 0.f; ++i) {
+    for (int i = 0; i < 2 * 30 && record(1)->mAlive && start->mFireTimeLeft <= 0.f; ++i) {
         frame(me);
         pilot.update();
     }
-    EXPECT_TRUE(ours->mAlive);
+    EXPECT_TRUE(record(1)->mAlive);
     EXPECT_GT(start->mFireTimeLeft, 0.f) << "the blast came";
     EXPECT_EQ(me->getWholeTilePosition(), PointInt(3, 2));
 }
