@@ -1,7 +1,10 @@
 #include "framework/AppDelegate.h"
 
+#include <string>
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Font.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/BuildVersion.h"
@@ -123,6 +126,20 @@ void AppDelegate::afterResume() {
     bridge->setReturnedToForegroundBefore();
 }
 
+void startup::setFontsForLanguage(int language) {
+    const char* font = kFontDefault;
+    if (language == LANGUAGE_CHINESE) font = kFontSimplifiedChinese;
+    else if (language == LANGUAGE_CHINESE_TRADITIONAL) font = kFontTraditionalChinese;
+    VUU::setDefaultFont(font);
+    std::string ttf = kTTFFontDefault;
+    if (font != kFontDefault) {
+        const std::string face = engine::FontDescription::load(font).facePath;
+        if (!face.empty()) ttf = face;
+        else engine::log("Start-up: the face of %s is missing; system-font labels use %s", font, kTTFFontDefault);
+    }
+    VUU::setDefaultTTFFont(ttf);
+}
+
 namespace {
 
 // The process-wide UI, audio and profile state every first screen needs.
@@ -133,11 +150,7 @@ void setUpForFirstScreen() {
     initSounds(true);
     VUU::initVUU();
     VUU::setDefaultButtonTexture(startup::kDefaultButtonTexture);
-    switch (Localization::getLanguage()) {
-        case LANGUAGE_CHINESE: VUU::setDefaultFont(startup::kFontSimplifiedChinese); break;
-        case LANGUAGE_CHINESE_TRADITIONAL: VUU::setDefaultFont(startup::kFontTraditionalChinese); break;
-        default: VUU::setDefaultFont(startup::kFontDefault); break;
-    }
+    startup::setFontsForLanguage(Localization::getLanguage());
     VUU::setDefaultButtonTextColor(engine::Color3B(255, 255, 255));
     VUU::setDefaultButtonSound(startup::kDefaultButtonSound);
     const engine::Size win = engine::Director::getInstance()->getWinSize();

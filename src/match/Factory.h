@@ -3,8 +3,8 @@
 //
 // Offline training (with or without hot seat) and the tutorial are built
 // here. Campaign and quest levels and online matches need the campaign rules
-// and the online match controller, which this build does not have yet:
-// those forms log one line and answer null, and the caller stays where it is.
+// and the online match controller, which are not part of the game: those
+// forms log one line and answer null, and the caller stays where it is.
 #pragma once
 
 #include <array>

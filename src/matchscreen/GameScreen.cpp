@@ -138,7 +138,7 @@ void GameScreen::init_OverrideThis() {
     }
     init_game(nullptr);
     if (mRecord->controller) {
-        // The online loading screen comes with the match controller.
+        // An online match controller shows its own loading screen.
         engine::log("GameScreen: the online match controller brings its own loading screen");
     } else if (GameModel* model = getGameModel()) {
         if (!model->isCampaignOrChallengeOrQuest() && !mRecord->restarted && !mTutorial && mBoard)

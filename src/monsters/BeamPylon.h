@@ -1,7 +1,6 @@
-// Beam pylons of arcade maps and levels: the smallest form the match core
-// needs. Pylons that shoot beams over cells are the level devices' work; this
-// form creates none and steps nothing, so no cell of an arcade map carries a
-// beam.
+// Beam pylons of arcade maps and levels, with the calls the match core
+// makes. It creates no pylon and steps nothing, so no cell of an arcade map
+// carries a beam.
 #pragma once
 
 class GameModel;

@@ -1,5 +1,5 @@
 // Root of the active map-cell devices of a level (portals, slime sources,
-// wave spawners, pylons): the smallest form the match core needs.
+// wave spawners, pylons), with the calls the match core makes.
 #pragma once
 
 class GameModel;

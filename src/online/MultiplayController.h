@@ -1,6 +1,7 @@
 // The online match controller as the match model calls it: the synced
 // clock, the sends of in-match messages, the room's roster and the joined
-// room. The online subsystem implements it; tests use recording doubles.
+// room. The game has no implementation of it (no match is played online);
+// tests use recording doubles.
 //
 // Times travel in messages as seconds x 10000, rounded, in four big-endian
 // bytes; start times as milliseconds.

@@ -1,7 +1,7 @@
 // The realtime connection wrapper as the match screen's overlays use it:
 // leaving the room and the server, and the load-balancing client behind it
-// (its room state, and a join of a room by name). The online subsystem
-// implements both; tests use doubles.
+// (its room state, and a join of a room by name). The game has no
+// implementation of either (nothing connects); tests use doubles.
 #pragma once
 
 #include <string>

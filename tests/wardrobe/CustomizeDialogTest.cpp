@@ -133,8 +133,8 @@ TEST_F(CustomizeDialogTest, BuyingUnlocksAndReportsButOnlyOkWears) {
     EXPECT_EQ(reports()->decorateUploads(),
               (std::vector<std::string>{"[{\"type\":0,\"id\":4}]", "[{\"type\":4,\"id\":1}]"}));
     ASSERT_EQ(reports()->itemEvents().size(), 2u);
-    EXPECT_EQ(reports()->itemEvents()[0].c, 3000);
-    EXPECT_EQ(reports()->itemEvents()[0].text.rfind("装扮商店购买饰品：类型=0_name=", 0), 0u);
+    EXPECT_EQ(reports()->itemEvents()[0].count, 3000);
+    EXPECT_EQ(reports()->itemEvents()[0].reason.rfind("装扮商店购买饰品：类型=0_name=", 0), 0u);
     EXPECT_EQ(played(SOUND_BUYSUCCESS), 1u);
     EXPECT_FALSE(HATS::isHatLocked(kHatFez));
     EXPECT_FALSE(HEADS::isHeadLocked(kFaceTwo));
