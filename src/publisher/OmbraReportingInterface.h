@@ -27,6 +27,7 @@ public:
         int status = 0;
         int colour = 0;
         int level = 0;
+    };
     struct ItemEvent {
         int logType = 0;
         int itemId = 0;
