@@ -70,11 +70,11 @@ public:
     void put(const Object& key, const Object& value);
     bool remove(const Object& key);
     void clear();
-    unsigned int size() const { return static_cast<unsigned int>(mEntries.size()); }
+    unsigned int size() const;
     const std::vector<std::pair<Object, Object>>& entries() const { return mEntries; }
     bool sameContent(const KeyValueStore& other) const;
     size_t hash() const;
-    void reserve(size_t n) { mEntries.reserve(n); }
+    void reserve(size_t n);
 
 private:
     std::vector<std::pair<Object, Object>> mEntries;
