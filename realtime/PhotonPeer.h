@@ -132,7 +132,7 @@ public:
     virtual bool connect(const Common::JString& ipAddr, const Common::JString& appID, const Common::Object& customData);
 
     PhotonListener& getListener() const { return mListener; }
-    int getPeerState() const { return mState; }
+    virtual int getPeerState() const { return mState; }
     nByte getConnectionProtocol() const { return mConnectionProtocol; }
     const char* getTransportName() const;
 

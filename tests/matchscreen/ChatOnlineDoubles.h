@@ -8,6 +8,7 @@
 
 #include "match/ChatModel.h"
 #include "online/MultiplayController.h"
+#include "tests/support/FakeLoadBalancingPeer.h"
 #include "tests/support/FakeMultiplayController.h"
 #include "online/VortPhoton.h"
 
@@ -15,8 +16,11 @@ namespace matchscreentest {
 
 class FakeClient : public ExitGames::LoadBalancing::Client {
 public:
-    bool opJoinRoom(const std::string& roomName) override {
-        joins.push_back(roomName);
+    FakeClient()
+        : Client(silentListener(), L"test-app", L"1.0", 0, false, 0, testsupport::FakeLoadBalancingPeer::factory()) {}
+
+    bool opJoinRoom(const ExitGames::Common::JString& roomName, int, int) override {
+        joins.push_back(roomName.UTF8Representation());
         return acceptJoins;
     }
     bool getIsInGameRoom() const override { return inRoom; }
@@ -26,6 +30,12 @@ public:
     bool acceptJoins = true;
     bool inRoom = false;
     std::vector<std::string> joins;
+
+private:
+    static testsupport::SilentLoadBalancingListener& silentListener() {
+        static testsupport::SilentLoadBalancingListener listener;
+        return listener;
+    }
 };
 
 class FakeConnection : public VortPhoton {
