@@ -78,8 +78,6 @@ void appendScalar(JString& out, int64_t value, bool) { out += static_cast<long l
 void appendScalar(JString& out, float value, bool) { out += static_cast<double>(value); }
 void appendScalar(JString& out, double value, bool) { out += value; }
 
-// Out of line: the element type is incomplete where the class is declared.
-
 int KeyValueStore::find(const Object& key) const {
     if (mEntries.size() <= 8) {
         for (size_t i = 0; i < mEntries.size(); ++i)
