@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -134,14 +138,14 @@ bool invert(const Map& m, Map* out) {
 }
 
 // Range of integer k >= 0 with lo <= p0 + k * dp < hi, widened by one step on
-// each side (the exact test is made per pixel).
-void narrow(double p0, double dp, double lo, double hi, int count, int* kBegin, int* kEnd) {
+// each side (the exact test is made per pixel). `inverse` is 1 / dp.
+void narrow(double p0, double dp, double inverse, double lo, double hi, int count, int* kBegin, int* kEnd) {
     if (std::fabs(dp) < 1e-12) {
         if (p0 < lo || p0 >= hi) *kBegin = *kEnd = 0;
         return;
     }
-    double k1 = (lo - p0) / dp;
-    double k2 = (hi - p0) / dp;
+    double k1 = (lo - p0) * inverse;
+    double k2 = (hi - p0) * inverse;
     if (k1 > k2) std::swap(k1, k2);
     int b = static_cast<int>(std::floor(std::max(-1.0, k1))) - 1;
     int e = static_cast<int>(std::ceil(std::min(static_cast<double>(count) + 1.0, k2))) + 1;
@@ -152,18 +156,7 @@ void narrow(double p0, double dp, double lo, double hi, int count, int* kBegin, 
 }  // namespace
 
 Renderer::Renderer(int width, int height, float scale)
-    : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f) {}
-
-void Renderer::clear(Color4B color) {
-    std::vector<uint8_t>& px = mTarget.pixels();
-    if (px.empty()) return;
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = color.r;
-        px[i + 1] = color.g;
-        px[i + 2] = color.b;
-        px[i + 3] = color.a;
-    }
-}
+    : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f), mOpaqueTarget(true) {}
 
 void Renderer::pushClip(const Rect& worldRect) {
     const float s = mScale;
@@ -237,21 +230,61 @@ void forEachSpan(Image& target, const Map& m, double w, double h, const std::vec
     uint8_t* base = target.pixels().data();
     const int tw = target.width();
     const double du = inv.a, dv = inv.b;
+    const double inverseDu = 1.0 / du, inverseDv = 1.0 / dv;
     const int count = box.x1 - box.x0;
+    if (inv.b == 0.0 && inv.c == 0.0) {
+        // Axis-aligned: u depends on the column only and v on the row only,
+        // so every row inside the quad has the same run.
+        const double u0 = inv.a * (box.x0 + 0.5) + inv.tx;
+        auto insideU = [&](int k) {
+            const double u = u0 + k * du;
+            return u >= 0.0 && u < w;
+        };
+        int kb = 0, ke = count;
+        narrow(u0, du, inverseDu, 0.0, w, count, &kb, &ke);
+        if (kb < 0) kb = 0;
+        if (ke > count) ke = count;
+        while (kb < ke && !insideU(kb)) ++kb;
+        while (ke > kb && !insideU(ke - 1)) --ke;
+        if (kb >= ke) return;
+        for (int y = box.y0; y < box.y1; ++y) {
+            const double v = inv.d * (y + 0.5) + inv.ty;
+            if (!(v >= 0.0 && v < h)) continue;
+            fn(base + (static_cast<size_t>(y) * tw + box.x0 + kb) * 4, ke - kb, u0 + kb * du, v, du, 0.0);
+        }
+        return;
+    }
+    // Transformed: per row, the run is estimated from where u and v cross
+    // the quad's edges (off by far less than a pixel), widened by a pixel on
+    // each side and settled with the exact test at both ends.
+    const bool uSteps = std::fabs(du) >= 1e-12, vSteps = std::fabs(dv) >= 1e-12;
+    const double cx = box.x0 + 0.5;
     for (int y = box.y0; y < box.y1; ++y) {
         const double cy = y + 0.5;
-        const double cx = box.x0 + 0.5;
         const double u0 = inv.a * cx + inv.c * cy + inv.tx;
         const double v0 = inv.b * cx + inv.d * cy + inv.ty;
         auto inside = [&](int k) {
             const double u = u0 + k * du, v = v0 + k * dv;
             return u >= 0.0 && u < w && v >= 0.0 && v < h;
         };
-        int kb = 0, ke = count;
-        narrow(u0, du, 0.0, w, count, &kb, &ke);
-        narrow(v0, dv, 0.0, h, count, &kb, &ke);
-        if (kb < 0) kb = 0;
-        if (ke > count) ke = count;
+        double lo = 0.0, hi = count;
+        auto cross = [&](double p0, double inverse, double limit) {
+            double k1 = -p0 * inverse, k2 = (limit - p0) * inverse;
+            if (k1 > k2) std::swap(k1, k2);
+            lo = std::max(lo, k1);
+            hi = std::min(hi, k2);
+        };
+        if (uSteps)
+            cross(u0, inverseDu, w);
+        else if (!(u0 >= 0.0 && u0 < w))
+            continue;
+        if (vSteps)
+            cross(v0, inverseDv, h);
+        else if (!(v0 >= 0.0 && v0 < h))
+            continue;
+        if (!(lo <= hi + 1.0)) continue;
+        int kb = static_cast<int>(std::max(0.0, lo - 1.0));
+        int ke = std::min(count, static_cast<int>(hi) + 2);
         while (kb < ke && !inside(kb)) ++kb;
         while (ke > kb && !inside(ke - 1)) --ke;
         if (kb >= ke) continue;
@@ -266,8 +299,11 @@ constexpr double kFixOne = 4294967296.0;  // texel coordinates in 32.32 fixed po
 // arithmetic defined for quads so small that one pixel step crosses more
 // than a whole picture (only one pixel of such a quad can be inside).
 inline int64_t toFixed(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -65536.0, 65536.0) * kFixOne)); }
+// Rounded half away from zero (as llround, which is slower); exact, as
+// adding 0.5 is exact below 2^52.
 inline int64_t toFixedStep(double v) {
-    return static_cast<int64_t>(std::llround(std::clamp(v, -16384.0, 16384.0) * kFixOne));
+    const double f = std::clamp(v, -16384.0, 16384.0) * kFixOne;
+    return static_cast<int64_t>(f >= 0.0 ? std::floor(f + 0.5) : std::ceil(f - 0.5));
 }
 
 struct TexelWalk {
@@ -316,66 +352,236 @@ inline void put(uint8_t* __restrict d, const uint8_t* __restrict s, const Tint& 
     }
 }
 
-template <BlendMode Mode, TintKind Kind>
-void texturedSpan(uint8_t* __restrict d, int n, int64_t fx, int64_t fy, int64_t dfx, int64_t dfy,
-                  const TexelWalk& walk, const Tint& tintIn) {
-    // Locals, so that stores through `d` do not force reloads.
-    const Tint tint = tintIn;
-    const uint8_t* __restrict texels = walk.texels;
-    const size_t stride = static_cast<size_t>(walk.stride) * 4;
-    const int x0 = walk.x0, x1 = walk.x1 - 1, y0 = walk.y0, y1 = walk.y1 - 1;
-    auto clampX = [=](int64_t f) {
-        int v = static_cast<int>(f >> 32);
-        return v < x0 ? x0 : (v > x1 ? x1 : v);
-    };
-    auto clampY = [=](int64_t f) {
-        int v = static_cast<int>(f >> 32);
-        return v < y0 ? y0 : (v > y1 ? y1 : v);
-    };
-    if (dfy == 0) {
-        // Axis-aligned: one texel row for the whole span.
-        const uint8_t* __restrict row = texels + static_cast<size_t>(clampY(fy)) * stride;
-        const int first = static_cast<int>(fx >> 32);
-        if (dfx == (int64_t{1} << 32) && first >= x0 && first + n - 1 <= x1) {
-            // Unscaled: consecutive texels.
-            const uint8_t* __restrict s = row + static_cast<size_t>(first) * 4;
-            for (int i = 0; i < n; ++i, d += 4, s += 4) put<Mode, Kind>(d, s, tint);
-            return;
-        }
-        for (int i = 0; i < n; ++i, d += 4, fx += dfx)
-            put<Mode, Kind>(d, row + static_cast<size_t>(clampX(fx)) * 4, tint);
-        return;
-    }
-    for (int i = 0; i < n; ++i, d += 4, fx += dfx, fy += dfy)
-        put<Mode, Kind>(d, texels + static_cast<size_t>(clampY(fy)) * stride + static_cast<size_t>(clampX(fx)) * 4,
-                        tint);
+inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
-template <BlendMode Mode>
-void dispatchSpan(TintKind kind, uint8_t* d, int n, int64_t fx, int64_t fy, int64_t dfx, int64_t dfy,
-                  const TexelWalk& walk, const Tint& tint) {
-    switch (kind) {
-        case TintKind::None: texturedSpan<Mode, TintKind::None>(d, n, fx, fy, dfx, dfy, walk, tint); break;
-        case TintKind::Multiply: texturedSpan<Mode, TintKind::Multiply>(d, n, fx, fy, dfx, dfy, walk, tint); break;
-        case TintKind::Table: texturedSpan<Mode, TintKind::Table>(d, n, fx, fy, dfx, dfy, walk, tint); break;
+// Where the texels of a span come from. Each source gives the texel of
+// pixel i of the span as a pointer (`at`) and, for the vector path, four
+// texels from pixel i on as words (`four`).
+//
+// Consecutive texels of one row (an unscaled, unmirrored span).
+struct RunSource {
+    const uint8_t* first;
+    const uint8_t* at(int i) const { return first + static_cast<size_t>(i) * 4; }
+#if defined(__SSE2__)
+    __m128i four(int i) const {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + static_cast<size_t>(i) * 4));
     }
+#endif
+};
+
+// The texel of each pixel at a byte offset from a table, into one texel
+// row or the whole picture.
+struct ColumnSource {
+    const uint8_t* row;
+    const int32_t* columns;  // byte offsets from `row`
+    const uint8_t* at(int i) const { return row + columns[i]; }
+#if defined(__SSE2__)
+    __m128i four(int i) const {
+        return _mm_setr_epi32(static_cast<int>(load32(row + columns[i])), static_cast<int>(load32(row + columns[i + 1])),
+                              static_cast<int>(load32(row + columns[i + 2])),
+                              static_cast<int>(load32(row + columns[i + 3])));
+    }
+#endif
+};
+
+// Any affine walk: both texel coordinates step in fixed point. The byte
+// offset of each pixel's texel goes into a table first, so that the
+// compositing loop gathers like ColumnSource.
+__attribute__((optimize("no-tree-vectorize"))) void walkOffsets(int n, int64_t fx, int64_t fy, int64_t dfx, int64_t dfy, const TexelWalk& walk, size_t stride,
+                 std::vector<int32_t>* out) {
+    out->resize(static_cast<size_t>(n));
+    int32_t* o = out->data();
+    const int x0 = walk.x0, x1 = walk.x1 - 1, y0 = walk.y0, y1 = walk.y1 - 1;
+    const int64_t lastX = (fx + dfx * (n - 1)) >> 32, lastY = (fy + dfy * (n - 1)) >> 32;
+    const int32_t rowBytes = static_cast<int32_t>(stride);
+    if ((fx >> 32) >= x0 && (fx >> 32) <= x1 && lastX >= x0 && lastX <= x1 && (fy >> 32) >= y0 && (fy >> 32) <= y1 &&
+        lastY >= y0 && lastY <= y1) {
+        // Both ends inside the texel range, so every pixel between is.
+#pragma GCC unroll 4
+        for (int i = 0; i < n; ++i, fx += dfx, fy += dfy)
+            o[i] = static_cast<int32_t>(fy >> 32) * rowBytes + static_cast<int32_t>(fx >> 32) * 4;
+        return;
+    }
+    for (int i = 0; i < n; ++i, fx += dfx, fy += dfy) {
+        int x = static_cast<int>(fx >> 32), y = static_cast<int>(fy >> 32);
+        x = x < x0 ? x0 : (x > x1 ? x1 : x);
+        y = y < y0 ? y0 : (y > y1 ? y1 : y);
+        o[i] = y * rowBytes + x * 4;
+    }
+}
+
+#if defined(__SSE2__)
+// The vector path works on four pixels at a time, two of them per register
+// in 16-bit lanes, with the same integer arithmetic as the scalar blends
+// above, so both give the same bytes. It handles opaque destination pixels
+// (every pixel of a cleared screen); a group of four with a pixel that is
+// not opaque goes through the scalar blends.
+
+// (x + 127) / 255 in each 16-bit lane (lanes at most 255 * 255).
+inline __m128i div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// The alpha lane of each pixel copied to its four lanes.
+inline __m128i alphaLanes(__m128i px16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+struct TintLanes {
+    __m128i factors;  // r, g, b, a of the tint, twice, in 16-bit lanes
+};
+
+// Source-over of two pixels (16-bit lanes) onto two opaque ones.
+inline __m128i overOpaque16(__m128i s, __m128i d) {
+    const __m128i a = alphaLanes(s);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)));
+}
+
+// The additive term of two pixels: colour times alpha, alpha lane zero.
+inline __m128i addTerm16(__m128i s) {
+    const __m128i a = _mm_and_si128(alphaLanes(s), _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0));
+    return div255x8(_mm_mullo_epi16(s, a));
+}
+
+// Composites one span; true when every texel was opaque and taken as it is
+// (Normal blending, no tint), so the span now holds exactly its texels.
+// With `OpaqueTarget` every destination pixel is known to be opaque.
+// Kept out of line: inlined into the row loop it runs slower.
+template <BlendMode Mode, bool Tinted, bool OpaqueTarget, class Source>
+__attribute__((noinline)) bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const Tint& tint,
+                                             TintKind kind) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tintLanes = _mm_setr_epi16(static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                             static_cast<short>(tint.b), static_cast<short>(tint.a),
+                                             static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                             static_cast<short>(tint.b), static_cast<short>(tint.a));
+    constexpr bool kCopies = Mode == BlendMode::Normal && !Tinted;
+    bool copied = kCopies;
+    auto scalar = [&](int i) {
+        const uint8_t* s = src.at(i);
+        if constexpr (Tinted) {
+            if (kind == TintKind::Table)
+                put<Mode, TintKind::Table>(d + static_cast<size_t>(i) * 4, s, tint);
+            else
+                put<Mode, TintKind::Multiply>(d + static_cast<size_t>(i) * 4, s, tint);
+        } else {
+            if constexpr (kCopies) copied = copied && s[3] == 255;
+            put<Mode, TintKind::None>(d + static_cast<size_t>(i) * 4, s, tint);
+        }
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* dp = reinterpret_cast<__m128i*>(d + static_cast<size_t>(i) * 4);
+        const __m128i s = src.four(i);
+        if constexpr (kCopies) {
+            const __m128i a = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(dp, s);
+                continue;
+            }
+            copied = false;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        }
+        const __m128i dst = _mm_loadu_si128(dp);
+        if constexpr (!OpaqueTarget) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dst, alphaMask), alphaMask)) != 0xFFFF) {
+                for (int k = 0; k < 4; ++k) scalar(i + k);
+                continue;
+            }
+        }
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Tinted) {
+            slo = div255x8(_mm_mullo_epi16(slo, tintLanes));
+            shi = div255x8(_mm_mullo_epi16(shi, tintLanes));
+        }
+        __m128i out;
+        if constexpr (Mode == BlendMode::Additive) {
+            out = _mm_adds_epu8(dst, _mm_packus_epi16(addTerm16(slo), addTerm16(shi)));
+        } else {
+            const __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+            out = _mm_or_si128(_mm_packus_epi16(overOpaque16(slo, dlo), overOpaque16(shi, dhi)), alphaMask);
+        }
+        _mm_storeu_si128(dp, out);
+    }
+    for (; i < n; ++i) scalar(i);
+    return copied;
+}
+#else
+template <BlendMode Mode, bool Tinted, bool OpaqueTarget, class Source>
+inline bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const Tint& tint, TintKind kind) {
+    bool copied = Mode == BlendMode::Normal && !Tinted;
+    for (int i = 0; i < n; ++i, d += 4) {
+        const uint8_t* s = src.at(i);
+        if constexpr (Tinted) {
+            if (kind == TintKind::Table)
+                put<Mode, TintKind::Table>(d, s, tint);
+            else
+                put<Mode, TintKind::Multiply>(d, s, tint);
+        } else {
+            copied = copied && s[3] == 255;
+            put<Mode, TintKind::None>(d, s, tint);
+        }
+    }
+    return copied;
+}
+#endif
+
+// The blend, tint and target cases of a call; each combination is compiled
+// on its own.
+struct SpanCase {
+    BlendMode mode;
+    TintKind kind;
+    bool opaqueTarget;
+};
+
+template <BlendMode Mode, bool Tinted, class Source>
+inline bool compositeSpan(uint8_t* d, int n, const Source& src, const Tint& tint, const SpanCase& c) {
+    if (c.opaqueTarget) return compositeSpan<Mode, Tinted, true>(d, n, src, tint, c.kind);
+    return compositeSpan<Mode, Tinted, false>(d, n, src, tint, c.kind);
+}
+
+template <class Source>
+inline bool compositeSpan(uint8_t* d, int n, const Source& src, const Tint& tint, const SpanCase& c) {
+    const bool tinted = c.kind != TintKind::None;
+    if (c.mode == BlendMode::Additive)
+        return tinted ? compositeSpan<BlendMode::Additive, true>(d, n, src, tint, c)
+                      : compositeSpan<BlendMode::Additive, false>(d, n, src, tint, c);
+    return tinted ? compositeSpan<BlendMode::Normal, true>(d, n, src, tint, c)
+                  : compositeSpan<BlendMode::Normal, false>(d, n, src, tint, c);
+}
+
+inline void fillWords(uint8_t* d, int n, Color4B c) {
+    const uint32_t word = static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+                          static_cast<uint32_t>(c.b) << 16 | static_cast<uint32_t>(c.a) << 24;
+    for (int i = 0; i < n; ++i, d += 4) std::memcpy(d, &word, 4);
 }
 
 template <BlendMode Mode>
 void colourSpan(uint8_t* d, int n, Color4B c) {
     if (Mode == BlendMode::Normal && c.a == 255) {
-        for (int i = 0; i < n; ++i, d += 4) {
-            d[0] = c.r;
-            d[1] = c.g;
-            d[2] = c.b;
-            d[3] = 255;
-        }
+        fillWords(d, n, c);
         return;
     }
     for (int i = 0; i < n; ++i, d += 4) blend(Mode, d, c.r, c.g, c.b, c.a);
 }
 
 }  // namespace
+
+void Renderer::clear(Color4B color) {
+    std::vector<uint8_t>& px = mTarget.pixels();
+    // Blends onto an opaque pixel leave it opaque, so an opaque clear keeps
+    // the whole target opaque until someone else writes to it.
+    mOpaqueTarget = color.a == 255;
+    if (px.empty()) return;
+    fillWords(px.data(), static_cast<int>(px.size() / 4), color);
+}
 
 void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quadSize,
                          const AffineTransform& nodeToWorld, Color4B tint, bool flipX, bool flipY, BlendMode blendMode) {
@@ -424,15 +630,67 @@ void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quad
         }
     }
 
+    const size_t stride = static_cast<size_t>(iw) * 4;
+    const SpanCase spanCase{blendMode, kind, mOpaqueTarget};
+    // Axis-aligned quads: every row starts at the same texel column and
+    // steps alike, so the column table is made once per call; and a row that
+    // shows the same texel row as the one above, which took its texels as
+    // they are, is a copy of that row.
+    int64_t spanFx = 0, spanDfx = 0;
+    int spanCount = -1;
+    bool haveColumns = false;
+    const uint8_t* lastRow = nullptr;
+    const uint8_t* lastCopied = nullptr;
+    // The steps are the same for every row, and so is the first texel
+    // column of the rows of an axis-aligned quad.
+    double lastU = std::nan(""), lastDu = std::nan(""), lastDv = std::nan("");
+    int64_t fx = 0, dfx = 0, dfy = 0;
     forEachSpan(mTarget, m, qw, qh, mClips, [&](uint8_t* d, int n, double u, double v, double du, double dv) {
-        double su = flipX ? qw - u : u, dsu = flipX ? -du : du;
-        double sv = flipY ? v : qh - v, dsv = flipY ? dv : -dv;
-        const int64_t fx = toFixed(ox + su * kx), fy = toFixed(oy + sv * ky);
-        const int64_t dfx = toFixedStep(dsu * kx), dfy = toFixedStep(dsv * ky);
-        if (blendMode == BlendMode::Additive)
-            dispatchSpan<BlendMode::Additive>(kind, d, n, fx, fy, dfx, dfy, walk, t);
-        else
-            dispatchSpan<BlendMode::Normal>(kind, d, n, fx, fy, dfx, dfy, walk, t);
+        if (!(du == lastDu && dv == lastDv)) {
+            dfx = toFixedStep((flipX ? -du : du) * kx);
+            dfy = toFixedStep((flipY ? dv : -dv) * ky);
+            lastDu = du, lastDv = dv, lastU = std::nan("");
+        }
+        if (!(u == lastU)) {
+            fx = toFixed(ox + (flipX ? qw - u : u) * kx);
+            lastU = u;
+        }
+        const int64_t fy = toFixed(oy + (flipY ? v : qh - v) * ky);
+        if (dfy != 0) {
+            walkOffsets(n, fx, fy, dfx, dfy, walk, stride, &mOffsets);
+            compositeSpan(d, n, ColumnSource{walk.texels, mOffsets.data()}, t, spanCase);
+            return;
+        }
+        int ty = static_cast<int>(fy >> 32);
+        ty = ty < walk.y0 ? walk.y0 : (ty >= walk.y1 ? walk.y1 - 1 : ty);
+        const uint8_t* row = walk.texels + static_cast<size_t>(ty) * stride;
+        const bool sameColumns = spanCount == n && spanFx == fx && spanDfx == dfx;
+        if (sameColumns && row == lastRow && lastCopied) {
+            std::memcpy(d, lastCopied, static_cast<size_t>(n) * 4);
+            lastCopied = d;
+            return;
+        }
+        if (!sameColumns) haveColumns = false;
+        spanFx = fx, spanDfx = dfx, spanCount = n;
+        lastRow = row;
+        const int first = static_cast<int>(fx >> 32);
+        bool copied;
+        if (dfx == (int64_t{1} << 32) && first >= walk.x0 && first + n <= walk.x1) {
+            copied = compositeSpan(d, n, RunSource{row + static_cast<size_t>(first) * 4}, t, spanCase);
+        } else {
+            if (!haveColumns) {
+                haveColumns = true;
+                mColumns.resize(static_cast<size_t>(n));
+                int64_t f = fx;
+                for (int i = 0; i < n; ++i, f += dfx) {
+                    int x = static_cast<int>(f >> 32);
+                    x = x < walk.x0 ? walk.x0 : (x >= walk.x1 ? walk.x1 - 1 : x);
+                    mColumns[static_cast<size_t>(i)] = x * 4;
+                }
+            }
+            copied = compositeSpan(d, n, ColumnSource{row, mColumns.data()}, t, spanCase);
+        }
+        lastCopied = copied ? d : nullptr;
     });
 }
 

@@ -35,16 +35,25 @@ enum class BlendMode { Normal, Additive };
 class Renderer {
 public:
     Renderer(int width, int height, float scale = 1.f);
+    virtual ~Renderer() = default;
 
-    Image& target() { return mTarget; }
+    // Writing to the target through this reference is allowed; the renderer
+    // then makes no assumption about its pixels until the next clear.
+    Image& target() {
+        mOpaqueTarget = false;
+        return mTarget;
+    }
     const Image& target() const { return mTarget; }
     float scale() const { return mScale; }
     void clear(Color4B color);
 
     // Draws the source rectangle `srcRect` (pixels of `src`, origin top-left)
     // onto the node-space quad (0, 0)-(quadSize), through nodeToWorld.
-    void drawImage(const Image& src, const Rect& srcRect, const Size& quadSize, const AffineTransform& nodeToWorld,
-                   Color4B tint, bool flipX = false, bool flipY = false, BlendMode blend = BlendMode::Normal);
+    // Virtual so that another compositor can stand in for the renderer's own
+    // (the benchmarks compare one).
+    virtual void drawImage(const Image& src, const Rect& srcRect, const Size& quadSize,
+                           const AffineTransform& nodeToWorld, Color4B tint, bool flipX = false, bool flipY = false,
+                           BlendMode blend = BlendMode::Normal);
     // Fills the node-space quad (0, 0)-(quadSize) with a colour.
     void fillQuad(const Size& quadSize, const AffineTransform& nodeToWorld, Color4B color,
                   BlendMode blend = BlendMode::Normal);
@@ -60,11 +69,24 @@ public:
     // Counters of the last render, for tests and benchmarks.
     int drawCalls() const { return mDrawCalls; }
 
+protected:
+    // For a compositor standing in: the target (written without giving up
+    // what the renderer knows of it), the clip rectangle in target pixels
+    // (null when none), whether every target pixel is opaque, and the count
+    // of draw calls.
+    Image& drawingTarget() { return mTarget; }
+    const Rect* clipInPixels() const { return mClips.empty() ? nullptr : &mClips.back(); }
+    bool isTargetOpaque() const { return mOpaqueTarget; }
+    void countDrawCall() { ++mDrawCalls; }
+
 private:
     Image mTarget;
     float mScale;
     std::vector<Rect> mClips;  // in target pixels
     int mDrawCalls = 0;
+    bool mOpaqueTarget = false;     // every target pixel has alpha 255
+    std::vector<int32_t> mColumns;  // texel column of each pixel of a span, as a byte offset
+    std::vector<int32_t> mOffsets;  // texel of each pixel of a transformed span, as a byte offset
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-dev xvfb xauth xdotool
   python3
   clang libclang-rt-14-dev
+  libpixman-1-dev
 )
 
 missing=()

@@ -92,7 +92,6 @@ std::unique_ptr<engine::Renderer> renderScene(int w, int h) {
     if (win.width > 0.f && win.height > 0.f)
         scale = std::min(static_cast<float>(w) / win.width, static_cast<float>(h) / win.height);
     auto renderer = std::make_unique<engine::Renderer>(w, h, scale);
-    renderer->clear(engine::Color4B(0, 0, 0, 255));
     if (engine::Scene* scene = director->getRunningScene()) renderer->render(scene);
     return renderer;
 }
