@@ -102,19 +102,25 @@ BENCHMARK_CAPTURE(BM_RenderMatchFrame, pixman, PIXMAN)->Unit(benchmark::kMillise
 // A whole match, from the first frame after the lobby's button to the end
 // screen, drawn every frame. The time reported is the worst frame (step and
 // drawing); the counters give the worst step, the worst drawing, the mean
-// frame and how many frames took over 1 ms to step.
+// frame, how many frames took over 1 ms to step, and the file-system calls
+// (stat and open) of the match and of its running round.
 void BM_WorstMatchFrame(benchmark::State& state) {
     double worstStep = 0.0, worstRender = 0.0, total = 0.0;
     long frames = 0, slowSteps = 0;
+    uint64_t fileQueries = 0, roundFileQueries = 0;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
+        const uint64_t before = files->fileQueries();
         auto match = std::make_unique<MatchOnScreen>(kSeed, kCharacters);
         engine::Renderer renderer(1280, 720);
         state.ResumeTiming();
         double worst = 0.0;
         for (int frame = 0; frame < 30 * 200 && !match->over(); ++frame) {
             const Clock::time_point start = Clock::now();
+            const uint64_t queries = files->fileQueries();
             match->step();
+            if (match->running()) roundFileQueries += files->fileQueries() - queries;
             const double step = millisecondsSince(start);
             const Clock::time_point drawn = Clock::now();
             renderer.render(match->scene());
@@ -127,6 +133,7 @@ void BM_WorstMatchFrame(benchmark::State& state) {
             ++frames;
         }
         state.SetIterationTime(worst / 1000.0);
+        fileQueries += files->fileQueries() - before;
         state.PauseTiming();
         match.reset();
         state.ResumeTiming();
@@ -136,6 +143,9 @@ void BM_WorstMatchFrame(benchmark::State& state) {
     state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0.0;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["steps_over_1ms"] = static_cast<double>(slowSteps) / static_cast<double>(state.iterations());
+    state.counters["file_queries"] = static_cast<double>(fileQueries) / static_cast<double>(state.iterations());
+    state.counters["file_queries_in_round"] =
+        static_cast<double>(roundFileQueries) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WorstMatchFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

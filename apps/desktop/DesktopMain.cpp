@@ -16,6 +16,7 @@
 //
 // --window shows the game in a window of W x H and runs in real time until
 // the window is closed (or the frame count, when one is given, is reached);
+// the window's code and SDL are loaded only then (SdlModule.h);
 // the mouse is a touch, arrows or W A S D the gamepad's d-pad, space its A
 // button and Escape the back key (InteractiveWindow.h). --report-input prints
 // what the game made of the input, one line each.
@@ -36,8 +37,8 @@
 // Without --play the game boots to its first screen as on a phone.
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
-// point missing or wrong, 5 a screenshot could not be written, 6 no window,
-// 7 the autoplay match did not come to its end.
+// point missing or wrong, 5 a screenshot could not be written, 6 no window
+// (or no SDL module), 7 the autoplay match did not come to its end.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -54,6 +55,7 @@
 
 #include "DesktopLibrary.h"
 #include "InteractiveWindow.h"
+#include "SdlModule.h"
 #include "entry/arena_entry.h"
 #include "matchscreen/arena_autoplay.h"
 
@@ -334,13 +336,20 @@ int main(int argc, char** argv) {
     bool failed = false;
     int frame = 0;
     if (o.window) {
+        // SDL is loaded only now, with the module that uses it.
+        desktop::SdlModule sdl;
+        std::string why;
+        if (!sdl.open("", &why)) {
+            std::fprintf(stderr, "desktop: no window: %s\n", why.c_str());
+            return NO_WINDOW;
+        }
         desktop::WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         wo.frames = o.framesGiven ? o.frames : -1;
         wo.reportInput = o.reportInput;
         wo.shotBase = o.screenshot.empty() ? "out/window.png" : o.screenshot;
-        const desktop::WindowResult r = desktop::runInteractiveWindow(lib, windowLib, wo, stdout);
+        const desktop::WindowResult r = sdl.runInteractiveWindow(&lib, &windowLib, &wo, stdout);
         if (r.exitCode != OK) return r.exitCode;
         if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "SdlModule.h"
 #include "ViewMapping.h"
 
 namespace desktop {
@@ -334,3 +335,10 @@ WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& windo
 }
 
 }  // namespace desktop
+
+extern "C" desktop::WindowResult desktop_sdl_runInteractiveWindow(const desktop::Library* lib,
+                                                                  const desktop::WindowLibrary* window,
+                                                                  const desktop::WindowOptions* options,
+                                                                  FILE* report) {
+    return desktop::runInteractiveWindow(*lib, *window, *options, report);
+}

@@ -212,7 +212,7 @@ int arena_saveScreenshot(const char* path) {
         return 0;
     }
     std::unique_ptr<engine::Renderer> renderer = renderScene(w, h);
-    if (!renderer->target().saveToFile(path)) {
+    if (!renderer->target().saveToFile(path, true, engine::PngEncoding::Fast)) {
         engine::platformLog(engine::LOG_ERROR, kTag, "screenshot %s could not be written", path);
         return 0;
     }
