@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "bench/MatchOnScreen.h"
 #include "engine/Renderer.h"
@@ -56,7 +57,9 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
     }
 }
 
-enum Compositor { OWN, PIXMAN };
+// The renderer's own compositing on one thread and in bands on up to four,
+// and pixman (on one thread).
+enum Compositor { OWN, OWN_ONE_THREAD, PIXMAN };
 
 void BM_RenderMatchFrame(benchmark::State& state, Compositor compositor) {
     MatchOnScreen match(kSeed, kCharacters);
@@ -65,8 +68,10 @@ void BM_RenderMatchFrame(benchmark::State& state, Compositor compositor) {
         return;
     }
     engine::Renderer own(1280, 720);
+    own.setThreads(1);
     own.render(match.scene());
     std::unique_ptr<engine::Renderer> renderer = std::make_unique<engine::Renderer>(1280, 720);
+    if (compositor == OWN_ONE_THREAD) renderer->setThreads(1);
 #ifdef ARENA_HAVE_PIXMAN
     if (compositor == PIXMAN) renderer = std::make_unique<benchsupport::PixmanRenderer>(1280, 720);
 #else
@@ -96,17 +101,20 @@ void BM_RenderMatchFrame(benchmark::State& state, Compositor compositor) {
 #endif
     if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOT")) picture.saveToFile(keep);
 }
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, own, OWN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, own, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, own_one_thread, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderMatchFrame, pixman, PIXMAN)->Unit(benchmark::kMillisecond);
 
 // A whole match, from the first frame after the lobby's button to the end
 // screen, drawn every frame. The time reported is the worst frame (step and
-// drawing); the counters give the worst step, the worst drawing, the mean
-// frame, how many frames took over 1 ms to step, and the file-system calls
-// (stat and open) of the match and of its running round.
+// drawing); the counters give the worst step, the worst drawing, the frame
+// that 999 in 1000 frames stay within, the mean frame, how many frames took
+// over 1 ms to step, and the file-system calls (stat and open) of the match
+// and of its running round.
 void BM_WorstMatchFrame(benchmark::State& state) {
     double worstStep = 0.0, worstRender = 0.0, total = 0.0;
     long frames = 0, slowSteps = 0;
+    std::vector<double> frameTimes;
     uint64_t fileQueries = 0, roundFileQueries = 0;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     for (auto _ : state) {
@@ -128,6 +136,7 @@ void BM_WorstMatchFrame(benchmark::State& state) {
             worstStep = std::max(worstStep, step);
             worstRender = std::max(worstRender, render);
             worst = std::max(worst, step + render);
+            frameTimes.push_back(step + render);
             slowSteps += step > 1.0;
             total += step + render;
             ++frames;
@@ -137,6 +146,10 @@ void BM_WorstMatchFrame(benchmark::State& state) {
         state.PauseTiming();
         match.reset();
         state.ResumeTiming();
+    }
+    if (!frameTimes.empty()) {
+        std::sort(frameTimes.begin(), frameTimes.end());
+        state.counters["p999_frame_ms"] = frameTimes[frameTimes.size() * 999 / 1000];
     }
     state.counters["worst_step_ms"] = worstStep;
     state.counters["worst_render_ms"] = worstRender;

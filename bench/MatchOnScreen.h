@@ -4,8 +4,11 @@
 // device's player on autopilot through the HUD.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
@@ -35,12 +38,26 @@
 
 namespace benchsupport {
 
-// The profile store of a benchmark run lives in a scratch folder.
-inline const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+// The profile store of the matches lives in a scratch folder, in memory
+// when /dev/shm is there: the frames that store the profile (it is synced
+// to disk) would otherwise time the disk. Made once, removed at exit.
+inline const char* scratchStore() {
+    static char folder[64] = "";
+    static const bool made = [] {
+        char inMemory[] = "/dev/shm/arena-bench-XXXXXX";
+        char onDisk[] = "/tmp/arena-bench-XXXXXX";
+        const char* path = mkdtemp(inMemory);
+        if (!path) path = mkdtemp(onDisk);
+        if (!path) return false;
+        std::snprintf(folder, sizeof folder, "%s", path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        });
+        return true;
+    }();
+    return made ? folder : "";
+}
 
 class MatchOnScreen {
 public:
@@ -50,6 +67,8 @@ public:
     // `players` characters on the board (the offline count, 4 by default).
     MatchOnScreen(long seed, int players) {
         engine::setLogToStderr(false);
+        // Set here, as other benchmarks of the program set it for theirs.
+        if (*scratchStore()) setenv("ARENA_WRITABLE_PATH", scratchStore(), 1);
         engine::Director* director = engine::Director::getInstance();
         director->reset();
         engine::TextureCache::getInstance()->reset();

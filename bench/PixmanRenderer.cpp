@@ -8,7 +8,8 @@
 
 namespace benchsupport {
 
-PixmanRenderer::PixmanRenderer(int width, int height) : engine::Renderer(width, height) {}
+// One thread: pixman draws as the scene is visited.
+PixmanRenderer::PixmanRenderer(int width, int height) : engine::Renderer(width, height) { setThreads(1); }
 
 PixmanRenderer::~PixmanRenderer() {
     if (mTarget) pixman_image_unref(mTarget);

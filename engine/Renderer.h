@@ -35,7 +35,7 @@ enum class BlendMode { Normal, Additive };
 class Renderer {
 public:
     Renderer(int width, int height, float scale = 1.f);
-    virtual ~Renderer() = default;
+    virtual ~Renderer();
 
     // Writing to the target through this reference is allowed; the renderer
     // then makes no assumption about its pixels until the next clear.
@@ -65,7 +65,16 @@ public:
     void popClip();
 
     // Draws `root` (usually the running scene) with its own transform.
+    //
+    // On a target of more than one band (48 rows) the scene is visited first
+    // and drawn after, in bands, by up to four threads (each pixel sees the
+    // draws in the order of the visit, so the picture is the same as with
+    // one): the pictures a node draws must stay as they are until render
+    // returns, which textures, labels and the nodes' own pictures do.
     void render(Node* root);
+    // At most this many threads draw a render (1 draws while visiting).
+    void setThreads(int threads);
+    static constexpr int kMaxThreads = 8;
     // Counters of the last render, for tests and benchmarks.
     int drawCalls() const { return mDrawCalls; }
 
@@ -80,13 +89,22 @@ protected:
     void countDrawCall() { ++mDrawCalls; }
 
 private:
+    struct Command;
+    // Draws now, or keeps it for the bands of the render being visited.
+    void submit(Command command);
+    // Draws the part of a command within rows [rowBegin, rowEnd).
+    void composite(const Command& command, int rowBegin, int rowEnd, std::vector<int32_t>& columns);
+
     Image mTarget;
     float mScale;
     std::vector<Rect> mClips;  // in target pixels
     int mDrawCalls = 0;
     bool mOpaqueTarget = false;     // every target pixel has alpha 255
     std::vector<int32_t> mColumns;  // texel column of each pixel of a span, as a byte offset
-    std::vector<int32_t> mOffsets;  // texel of each pixel of a transformed span, as a byte offset
+    int mThreads = kMaxThreads;
+    bool mRecording = false;                       // visiting a banded render
+    std::vector<Command> mCommands;                // what its visit asked
+    std::vector<std::vector<int32_t>> mBandColumns;  // mColumns of each band
 };
 
 }  // namespace engine
