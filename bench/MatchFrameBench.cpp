@@ -1,8 +1,9 @@
 // Real match frames: a 1280 x 720 training match on the match screen with
 // eight characters, drawn by the software renderer.
-//  - one busy frame (every character standing, bombs ticking, blasts
-//    burning, the HUD), drawn with the renderer's own compositing and with
-//    pixman side by side; the goal is at most 2 ms;
+//  - a busy frame (characters standing, bombs ticking, blasts burning, the
+//    HUD; the board shaking) and a still one, each drawn with the
+//    renderer's own compositing (in bands on up to four threads, and on
+//    one) and with pixman side by side; the goal is at most 2 ms;
 //  - the worst frame of a whole match, the game's step and the drawing
 //    timed apart; the goal is at most 3 ms.
 #include <benchmark/benchmark.h>
@@ -31,14 +32,18 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Plays until a busy moment: at least seven characters standing, three
-// bombs ticking and a blast burning on five cells or more.
-bool playToABusyFrame(MatchOnScreen& match) {
+// Which moment of the match is drawn: the first busy one (at least seven
+// characters standing, three bombs ticking, a blast burning on five cells
+// or more; the board shakes then, so it is drawn turned), or the first with
+// the board still, seven characters, two bombs and a blast on three cells.
+enum Moment { BUSY, STILL };
+
+bool playTo(MatchOnScreen& match, Moment moment) {
     for (int frame = 0; frame < 30 * 120 && !match.over(); ++frame) {
         match.step();
-        if (match.running() && match.liveBombs() >= 3 && match.burningCells() >= 5 &&
-            match.aliveCharacters() >= kCharacters - 1)
-            return true;
+        if (!match.running() || match.aliveCharacters() < kCharacters - 1) continue;
+        if (moment == BUSY && match.liveBombs() >= 3 && match.burningCells() >= 5) return true;
+        if (moment == STILL && match.liveBombs() >= 2 && match.burningCells() >= 3 && !match.boardTurned()) return true;
     }
     return false;
 }
@@ -61,10 +66,10 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
 // and pixman (on one thread).
 enum Compositor { OWN, OWN_ONE_THREAD, PIXMAN };
 
-void BM_RenderMatchFrame(benchmark::State& state, Compositor compositor) {
+void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor compositor) {
     MatchOnScreen match(kSeed, kCharacters);
-    if (!playToABusyFrame(match)) {
-        state.SkipWithError("no busy frame in the match");
+    if (!playTo(match, moment)) {
+        state.SkipWithError("no such moment in the match");
         return;
     }
     engine::Renderer own(1280, 720);
@@ -93,6 +98,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Compositor compositor) {
     state.counters["characters"] = match.aliveCharacters();
     state.counters["bombs"] = match.liveBombs();
     state.counters["burning"] = match.burningCells();
+    state.counters["turned"] = match.boardTurned();
     state.counters["px_unlike_own"] = static_cast<double>(differing);
     state.counters["max_channel_diff"] = largest;
 #ifdef ARENA_HAVE_PIXMAN
@@ -101,9 +107,12 @@ void BM_RenderMatchFrame(benchmark::State& state, Compositor compositor) {
 #endif
     if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOT")) picture.saveToFile(keep);
 }
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, own, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, own_one_thread, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, pixman, PIXMAN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_own, BUSY, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_own_one_thread, BUSY, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_pixman, BUSY, PIXMAN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own, STILL, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own_one_thread, STILL, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_pixman, STILL, PIXMAN)->Unit(benchmark::kMillisecond);
 
 // A whole match, from the first frame after the lobby's button to the end
 // screen, drawn every frame. The time reported is the worst frame (step and

@@ -30,6 +30,7 @@
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
 #include "matchscreen/EffectPool.h"
+#include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
@@ -146,6 +147,14 @@ public:
         GameScreen* s = GameScreen::getInstance();
         auto* lobby = s ? dynamic_cast<GameOverDialogNew*>(s->getChildScreen()) : nullptr;
         return lobby && !lobby->isOpeningLobby();
+    }
+
+    // The board (and the HUD on it) shakes when blasts go off: it turns a
+    // little, so every picture on it is drawn turned.
+    bool boardTurned() const {
+        GameScreen* s = GameScreen::getInstance();
+        GameLayerImpl* board = s ? s->getGameLayer() : nullptr;
+        return board && board->getRotation() != 0.f;
     }
 
     int liveBombs() const { return count([](const ModelTile* c) { return c->mBomb != nullptr; }); }
