@@ -118,11 +118,11 @@ BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_pixman, STILL, PIXMAN)->Unit(benchm
 // screen, drawn every frame. The time reported is the worst frame (step and
 // drawing); the counters give the worst step, the worst drawing, the frame
 // that 999 in 1000 frames stay within, the mean frame, how many frames took
-// over 1 ms to step, and the file-system calls (stat and open) of the match
-// and of its running round.
+// over 1 ms to step (in all and in the running round), and the file-system
+// calls (stat and open) of the match and of its running round.
 void BM_WorstMatchFrame(benchmark::State& state) {
     double worstStep = 0.0, worstRender = 0.0, total = 0.0;
-    long frames = 0, slowSteps = 0;
+    long frames = 0, slowSteps = 0, slowRoundSteps = 0;
     std::vector<double> frameTimes;
     uint64_t fileQueries = 0, roundFileQueries = 0;
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -147,6 +147,7 @@ void BM_WorstMatchFrame(benchmark::State& state) {
             worst = std::max(worst, step + render);
             frameTimes.push_back(step + render);
             slowSteps += step > 1.0;
+            if (match->running()) slowRoundSteps += step > 1.0;
             total += step + render;
             ++frames;
         }
@@ -165,6 +166,8 @@ void BM_WorstMatchFrame(benchmark::State& state) {
     state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0.0;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["steps_over_1ms"] = static_cast<double>(slowSteps) / static_cast<double>(state.iterations());
+    state.counters["round_steps_over_1ms"] =
+        static_cast<double>(slowRoundSteps) / static_cast<double>(state.iterations());
     state.counters["file_queries"] = static_cast<double>(fileQueries) / static_cast<double>(state.iterations());
     state.counters["file_queries_in_round"] =
         static_cast<double>(roundFileQueries) / static_cast<double>(state.iterations());
