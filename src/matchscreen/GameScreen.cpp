@@ -211,7 +211,7 @@ void GameScreen::init_game(GameModel* model) {
 
     mBoard->initGame();
     initBotsGameChars();
-    MatchPictures::preload();
+    MatchPictures::preload(*model);
 
     int startMs = 3000;
     if (model->isCampaign()) startMs = model->isTutorial() ? 2000 : 5000;
