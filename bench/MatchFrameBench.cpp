@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/MatchOnScreen.h"
+#include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #ifdef ARENA_HAVE_PIXMAN
 #include "bench/PixmanRenderer.h"

@@ -10,20 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioPlayer.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/FrameDriver.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "framework/Audio.h"
-#include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "framework/VortLayout.h"
 #include "framework/VortScene.h"
-#include "match/Bot.h"
 #include "match/Factory.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
@@ -35,6 +30,7 @@
 #include "matchscreen/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
 #include "online/GameOverDialogNew.h"
+#include "tests/support/MatchScreenSetUp.h"
 #include "wardrobe/PlayerData.h"
 
 namespace benchsupport {
@@ -77,20 +73,7 @@ public:
         engine::UserDefault::destroyInstance();
         std::remove(engine::UserDefault::getInstance()->getFilePath().c_str());
         engine::UserDefault::destroyInstance();
-        EffectPool::resetForTests();
-        TutorialHandler::resetForTests();
-        GameScreen::clearBotDifficultyOverrideForTests();
-        Bot::clearBotCostumesForTests();
-        engine::FileUtils::getInstance()->reset();
-        engine::FileUtils::getInstance()->addSearchPath("res");
-        engine::AudioPlayer::setInstance(nullptr);
-        Audio::destroyInstance();
-        Audio::getAudio();
-        initSounds(false);
-        VUU::resetForTests();
-        VUU::setDefaultFont("fonts/sapperpals_font.fnt");
-        director->setWinSize(engine::Size(W, H));
-        initValues(W, H);
+        testsupport::setUpForMatchScreen(W, H);
         director->runWithScene(VortScene::getLastCreatedOrCreateNew());
 
         TutorialHandler::disableTutorial();
