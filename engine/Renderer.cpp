@@ -183,6 +183,22 @@ void narrow(double p0, double dp, double inverse, double lo, double hi, int coun
 
 }  // namespace
 
+// What drawImage and fillQuad were asked, kept when the drawing is done
+// after the visit (see render).
+struct Renderer::Command {
+    const Image* image;  // null: a fill with `colour`
+    Rect srcRect;
+    Size quadSize;
+    AffineTransform nodeToWorld;
+    Color4B colour;  // the tint, or the fill colour
+    bool flipX, flipY;
+    BlendMode blend;
+    bool clipped;
+    Rect clip;         // in target pixels, when clipped
+    int rowBegin = 0;  // the rows it can touch
+    int rowEnd = 0;
+};
+
 Renderer::Renderer(int width, int height, float scale)
     : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f), mOpaqueTarget(true) {}
 
@@ -799,22 +815,6 @@ void Renderer::clear(Color4B color) {
     if (px.empty()) return;
     fillWords(px.data(), static_cast<int>(px.size() / 4), color);
 }
-
-// What drawImage and fillQuad were asked, kept when the drawing is done
-// after the visit (see render).
-struct Renderer::Command {
-    const Image* image;  // null: a fill with `colour`
-    Rect srcRect;
-    Size quadSize;
-    AffineTransform nodeToWorld;
-    Color4B colour;  // the tint, or the fill colour
-    bool flipX, flipY;
-    BlendMode blend;
-    bool clipped;
-    Rect clip;         // in target pixels, when clipped
-    int rowBegin = 0;  // the rows it can touch
-    int rowEnd = 0;
-};
 
 Renderer::~Renderer() = default;
 

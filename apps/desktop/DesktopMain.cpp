@@ -349,7 +349,8 @@ int main(int argc, char** argv) {
         wo.frames = o.framesGiven ? o.frames : -1;
         wo.reportInput = o.reportInput;
         wo.shotBase = o.screenshot.empty() ? "out/window.png" : o.screenshot;
-        const desktop::WindowResult r = sdl.runInteractiveWindow(&lib, &windowLib, &wo, stdout);
+        desktop::WindowResult r;
+        sdl.runInteractiveWindow(&lib, &windowLib, &wo, stdout, &r);
         if (r.exitCode != OK) return r.exitCode;
         if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",

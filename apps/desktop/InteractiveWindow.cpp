@@ -336,9 +336,8 @@ WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& windo
 
 }  // namespace desktop
 
-extern "C" desktop::WindowResult desktop_sdl_runInteractiveWindow(const desktop::Library* lib,
-                                                                  const desktop::WindowLibrary* window,
-                                                                  const desktop::WindowOptions* options,
-                                                                  FILE* report) {
-    return desktop::runInteractiveWindow(*lib, *window, *options, report);
+extern "C" void desktop_sdl_runInteractiveWindow(const desktop::Library* lib, const desktop::WindowLibrary* window,
+                                                 const desktop::WindowOptions* options, FILE* report,
+                                                 desktop::WindowResult* result) {
+    *result = desktop::runInteractiveWindow(*lib, *window, *options, report);
 }

@@ -16,10 +16,10 @@
 #include "InteractiveWindow.h"
 
 extern "C" {
-// InteractiveWindow.h's runInteractiveWindow.
-desktop::WindowResult desktop_sdl_runInteractiveWindow(const desktop::Library* lib,
-                                                       const desktop::WindowLibrary* window,
-                                                       const desktop::WindowOptions* options, FILE* report);
+// InteractiveWindow.h's runInteractiveWindow, its result in `result`.
+void desktop_sdl_runInteractiveWindow(const desktop::Library* lib, const desktop::WindowLibrary* window,
+                                      const desktop::WindowOptions* options, FILE* report,
+                                      desktop::WindowResult* result);
 }
 
 namespace desktop {
