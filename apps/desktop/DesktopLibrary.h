@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/AudioOutput.h"
 #include "entry/arena_bridges.h"
 #include "entry/arena_entry.h"
 #include "matchscreen/arena_autoplay.h"
@@ -46,6 +47,8 @@ struct WindowLibrary {
     decltype(&arena_desktopEnableTextInput) enableTextInput = nullptr;
     decltype(&arena_desktopTakeTextRequest) takeTextRequest = nullptr;
     decltype(&arena_inputChanged) inputChanged = nullptr;
+    // Optional: with it the window plays the game's sounds.
+    decltype(&arena_setAudioOutput) setAudioOutput = nullptr;
 };
 
 // What --play needs on top.

@@ -18,6 +18,7 @@
 // --window shows the game in a window of W x H, with its sounds and music
 // (DesktopAudio.h), and runs in real time until
 // the window is closed (or the frame count, when one is given, is reached);
+// the window's code and SDL are loaded only then (SdlModule.h);
 // the mouse is a touch, arrows or W A S D the gamepad's d-pad, space its A
 // button and Escape the back key (InteractiveWindow.h). --report-input prints
 // what the game made of the input, one line each.
@@ -45,8 +46,8 @@
 // desktop has no text input.
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
-// point missing or wrong, 5 a screenshot could not be written, 6 no window,
-// 7 the autoplay match did not come to its end.
+// point missing or wrong, 5 a screenshot could not be written, 6 no window
+// (or no SDL module), 7 the autoplay match did not come to its end.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -61,9 +62,9 @@
 #include <thread>
 #include <vector>
 
-#include "DesktopAudio.h"
 #include "DesktopLibrary.h"
 #include "InteractiveWindow.h"
+#include "SdlModule.h"
 #include "entry/arena_entry.h"
 #include "matchscreen/arena_autoplay.h"
 
@@ -270,6 +271,7 @@ bool resolveWindow(void* h, WindowLibrary* w) {
     w->enableTextInput = reinterpret_cast<decltype(w->enableTextInput)>(dlsym(h, "arena_desktopEnableTextInput"));
     w->takeTextRequest = reinterpret_cast<decltype(w->takeTextRequest)>(dlsym(h, "arena_desktopTakeTextRequest"));
     w->inputChanged = reinterpret_cast<decltype(w->inputChanged)>(dlsym(h, "arena_inputChanged"));
+    w->setAudioOutput = reinterpret_cast<decltype(w->setAudioOutput)>(dlsym(h, "arena_setAudioOutput"));
     return ok;
 }
 
@@ -359,17 +361,21 @@ int main(int argc, char** argv) {
     bool failed = false;
     int frame = 0;
     if (o.window) {
+        // SDL is loaded only now, with the module that uses it.
+        desktop::SdlModule sdl;
+        std::string why;
+        if (!sdl.open("", &why)) {
+            std::fprintf(stderr, "desktop: no window: %s\n", why.c_str());
+            return NO_WINDOW;
+        }
         desktop::WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         wo.frames = o.framesGiven ? o.frames : -1;
         wo.reportInput = o.reportInput;
         wo.shotBase = o.screenshot.empty() ? "out/window.png" : o.screenshot;
-        // The window plays the game's sounds; a headless run stays silent.
-        desktop::DesktopAudio audio;
-        audio.open(reinterpret_cast<desktop::SetAudioOutputFn>(dlsym(handle, "arena_setAudioOutput")), stdout);
-        const desktop::WindowResult r = desktop::runInteractiveWindow(lib, windowLib, wo, stdout);
-        audio.close();
+        desktop::WindowResult r;
+        sdl.runInteractiveWindow(&lib, &windowLib, &wo, stdout, &r);
         if (r.exitCode != OK) return r.exitCode;
         if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopAudio.h"
+#include "SdlModule.h"
 #include "TextEntry.h"
 #include "ViewMapping.h"
 
@@ -378,3 +380,13 @@ WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& windo
 }
 
 }  // namespace desktop
+
+extern "C" void desktop_sdl_runInteractiveWindow(const desktop::Library* lib, const desktop::WindowLibrary* window,
+                                                 const desktop::WindowOptions* options, FILE* report,
+                                                 desktop::WindowResult* result) {
+    // The window plays the game's sounds; a headless run stays silent.
+    desktop::DesktopAudio audio;
+    audio.open(window->setAudioOutput, report);
+    *result = desktop::runInteractiveWindow(*lib, *window, *options, report);
+    audio.close();
+}

@@ -49,6 +49,10 @@ class VortScreenBase;
 class GameUI : public engine::Node, public IVortButtonListener {
 public:
     // Button ids.
+    // The picture of a held special item on its button; null for an item
+    // that is not one.
+    static const char* pictureForSpecialItem(int item);
+
     static constexpr int BUTTON_BOMB = 31;
     static constexpr int BUTTON_SPECIAL_ITEM = 32;
     static constexpr int BUTTON_GREETING = 51;

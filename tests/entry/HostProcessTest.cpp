@@ -94,6 +94,16 @@ TEST(DesktopHost, SecondsGiveThirtyFramesEach) {
     EXPECT_NE(r.out.find("1280 x 720"), std::string::npos) << r.out;
 }
 
+// SDL is the window's: a headless run loads neither it nor the module that
+// holds the window.
+TEST(DesktopHost, AHeadlessRunLoadsNoSdl) {
+    RunResult r = run("LD_DEBUG=files " + desktop("--frames 3"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("libarena.so"), std::string::npos) << "LD_DEBUG gave no list of loaded files";
+    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(r.err.find("libdesktop_sdl"), std::string::npos);
+}
+
 TEST(DesktopHost, FailsWithDistinctCodes) {
     struct Case {
         const char* name;
