@@ -110,6 +110,11 @@ std::string TextureCache::resolve(const std::string& name) const {
     return full;
 }
 
+std::string TextureCache::sourceFor(const std::string& name) const {
+    const std::string source = SvgPicture::sourceNameFor(name);
+    return source.empty() ? source : resolve(source);
+}
+
 std::string TextureCache::keyFor(const std::string& name) const {
     std::string full = resolve(name);
     return full.empty() ? name : full;
@@ -155,7 +160,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
                 log("TextureCache: cannot decode \"%s\"; using a %d x %d placeholder", full.c_str(),
                     tex->getPixelsWide(), tex->getPixelsHigh());
         }
-    } else if (Image img; SvgPicture::loadPicture(path, &img)) {
+    } else if (Image img; SvgPicture::loadPictureFrom(path, sourceFor(path), &img)) {
         // No picture file: drawn from its vector source.
         tex = new Texture2D();
         tex->initWithImage(img);

@@ -95,6 +95,9 @@ private:
     // full path, else the name); both answer from the memo when they can.
     std::string resolve(const std::string& name) const;
     std::string keyFor(const std::string& name) const;
+    // The full path of a picture's vector source ("" when it has none),
+    // through the same memo.
+    std::string sourceFor(const std::string& name) const;
     // True (and `full` set, "" when missing) when the memo knows the name.
     bool recalled(const std::string& name, std::string* full) const;
     void remember(const std::string& name, const std::string& full) const;
