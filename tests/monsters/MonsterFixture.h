@@ -36,6 +36,7 @@
 #include "monsters/SeasonalController.h"
 #include "monsters/SlimeSource.h"
 #include "monsters/SingleplayRules.h"
+#include "campaign/SingleplayController.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/match/TrainingMatchDriver.h"
 
@@ -158,6 +159,11 @@ protected:
         scene->addChild(board->getMapRootNode());
         model->setGameLayer(board.get());
         model->setSingleplayRules(&rules);
+        // The tests drive their own devices (a challenge's model made one).
+        if (SingleplayController* own = model->getSPController_DontAssertIfNull()) {
+            for (ItemController* c : own->getItemControllers()) delete c;
+            own->getItemControllers().clear();
+        }
         model->setGameState(GAMESTATE_RUNNING);
         setTime(0.f);
         if (ModelCharacter* r = heroRecord()) {
@@ -167,6 +173,7 @@ protected:
     }
 
     void dropBoard() {
+        rules.clearControllers();
         rules.monsters.clear();
         if (board) board->getMapRootNode()->removeFromParent();
         board.reset();
@@ -186,12 +193,25 @@ protected:
         const float now = model->getTimeElapsed();
         if (t > now) model->update(t - now);
     }
-    // One frame: the clock moves on, the rules step the monsters, then the
-    // engine runs the actions and the skeletons.
+    // One frame: the clock moves on, the rules step the monsters and the
+    // devices, then the engine runs the actions and the skeletons.
     void frame(float dt = FRAME) {
         setTime(model->getTimeElapsed() + dt);
         MonsterChar::updateLiveMonsters(rules.monsters, dt);
+        for (size_t i = 0; i < rules.controllers.size(); ++i) rules.controllers[i]->update_OverrideThis(dt);
         engine::Director::getInstance()->mainLoop(dt);
+    }
+    // The board view's pass over the inner cells (slime, plates, barrels).
+    void cellsFrame(float dt = FRAME) {
+        for (int y = 1; y < model->getMapHeight() - 1; ++y)
+            for (int x = 1; x < model->getMapWidth() - 1; ++x) cell(x, y)->updateTile(model.get(), dt);
+    }
+    // A device of the level, initialised on its cell and stepped by frame().
+    template <typename Device>
+    Device* addDevice(Device* device, int x, int y) {
+        device->init(model.get(), cell(x, y));
+        rules.addItemController(device);
+        return device;
     }
     void frames(int n, float dt = FRAME) {
         for (int i = 0; i < n; ++i) frame(dt);
