@@ -67,7 +67,14 @@ public:
     void monsterDied(MonsterChar* monster) override { died.push_back(monster); }
     void monsterEscaped(MonsterChar* monster) override { escaped.push_back(monster); }
     bool hasObjectiveRemaining(int type, int parameter) override { return objectiveRemaining; }
-    ModelTile* getTileWithStateOrNull(int, int) override { return nullptr; }
+    ModelTile* getTileWithStateOrNull(int state, int linkTag) override {
+        for (int y = 0; model && y < model->getMapHeight(); ++y)
+            for (int x = 0; x < model->getMapWidth(); ++x) {
+                ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+                if (c->getTileState() == state && (linkTag == -1 || c->getLinkedTag() == linkTag)) return c;
+            }
+        return nullptr;
+    }
     ModelTile* getTileWithItemOrNull(int) override { return nullptr; }
     MonsterChar* getAnyMonsterInTileOrNull(const ModelTile* tile, bool) override {
         for (MonsterChar* m : monsters)
@@ -89,6 +96,7 @@ public:
     }
     void linkMerchantsAndChests(std::vector<MonsterChar*>&) override {}
 
+    GameModel* model = nullptr;  // the level's, for the cell searches
     std::list<MonsterChar*> monsters;
     std::vector<ItemController*> controllers;
     std::vector<MonsterChar*> died;
@@ -159,6 +167,7 @@ protected:
         scene->addChild(board->getMapRootNode());
         model->setGameLayer(board.get());
         model->setSingleplayRules(&rules);
+        rules.model = model.get();
         // The tests drive their own devices (a challenge's model made one).
         if (SingleplayController* own = model->getSPController_DontAssertIfNull()) {
             for (ItemController* c : own->getItemControllers()) delete c;
