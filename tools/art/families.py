@@ -1312,7 +1312,12 @@ def plain(p, size):
         if n == "white_rounded.png":
             return doc(w, h, rect(0, 0, w, h, "#ffffff", rx=w * 0.2))
         if n == "gradient.png":
-            return doc(w, h, linear("gr", [(0, "#ffffff", 1), (1, "#ffffff", 0)]) + rect(0, 0, w, h, "url(#gr)"))
+            # The dark half of the colour picker's darkness bar: black to white
+            # from left to right, opaque, so that the colour the bar is tinted
+            # with runs from black to itself (ui/gradient2.png fades it to white).
+            w, h = size_or(size, 256, 64)
+            return doc(w, h, linear("gr", [(0, "#000000", 1), (1, "#ffffff", 1)], 0, 0, 1, 0) +
+                       rect(0, 0, w, h, "url(#gr)"))
         if n == "pixel.png":
             return doc(*size_or(size, 4, 4), rect(0, 0, 4, 4, "#ffffff"), 4, 4)
         return doc(w, h, rect(0, 0, w, h, "#ffffff"))
