@@ -118,6 +118,7 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     expectDrawnOver(picture, screen->getButton(CustomizeDialog::BUTTON_ROTATE), stage);
     // With something to pay the price line and the buy button show.
     screen->getVariables()->selection[ITEMTYPE_HATS] = 4;
+    CustomizeSliderListener::setHat(4, false, screen->getVariables());  // worn by the preview
     screen->recalculateLockedItems();
     driver.step();
     const engine::Image priced = shoot("customise-price");
@@ -167,6 +168,13 @@ TEST_F(WardrobeScreenshotTest, EveryItemGrid) {
                 ++checked;
             }
         EXPECT_GT(checked, 0);
+        // The last page too, where the later hats and accessories are.
+        const int pages = grid->getSlider()->getItemCount();
+        if (pages > 1 && (g.kind == ITEMTYPE_HATS || g.kind == ITEMTYPE_ACCESSORIES)) {
+            grid->getSlider()->moveToIndex(pages - 1, -1.f);
+            driver.step(30);
+            shoot(std::string("grid-") + g.name + "-last");
+        }
         grid->closeScreen();
         driver.step(30);
     }
