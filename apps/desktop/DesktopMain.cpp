@@ -40,8 +40,9 @@
 // the warm-up and the first real round with the autopilot (or a person),
 // prints the round's result and ends. Online runs in real time: the
 // cloud's clock is the wall clock.
-// --autopilot off leaves the match to a person (with --window): the lobby's
-// button starts it (a click, or space as the gamepad's A), then the mouse on
+// --autopilot off leaves the match to a person (with --window): a vote on the
+// lobby's panel starts it (a click on a battle at the left edge, or space as
+// the gamepad's A), then the mouse on
 // the stick or the arrow keys steer and space drops a bomb; the run ends with
 // the end screen.
 // --play wardrobe: the game opens the customisation screen (over the main

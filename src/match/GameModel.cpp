@@ -525,6 +525,9 @@ bool GameModel::isItemBoughtForPlayerInTournament(int playerNo, int item) const 
     return v->tournamentPurchases[playerNo - 1][item];
 }
 
+void GameModel::setTournamentPrizesPaid() { v->tournamentPrizesPaid = true; }
+bool GameModel::areTournamentPrizesPaid() const { return v->tournamentPrizesPaid; }
+
 // --- arena choice -----------------------------------------------------------------
 
 int GameModel::randomizeProperRandomMap() {

@@ -181,6 +181,10 @@ public:
     // Player number from 1, item 0 (bomb amount), 1 (bomb power), 2 (speed).
     void itemBoughtForPlayerInTournament(int playerNo, int item);
     bool isItemBoughtForPlayerInTournament(int playerNo, int item) const;
+    // The award ceremony paid this device's prizes of the tournament; kept
+    // for the whole match, so that a ceremony built again pays nothing.
+    void setTournamentPrizesPaid();
+    bool areTournamentPrizesPaid() const;
 
     // --- arena choice ----------------------------------------------------
     int randomizeProperRandomMap();

@@ -3,12 +3,15 @@
 #include "engine/Log.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
+#include "online/VoteDialogStatic.h"
 
 MainMenu::MainMenu(const std::string& message) : mMessage(message) {
     setContentLayerPosAndSize(engine::Vec2(0.5f, 0.5f), engine::Size(1.f, 1.f));
 }
 
 void MainMenu::init_OverrideThis() {
+    // Votes for a next battle belong to the match that was left.
+    VoteDialogStatic::resetVotes();
     engine::Node* layer = getContentLayer();
     VUU::addLabel(layer, Localization::getStr("mainmenu"), engine::Vec2(0.5f, 0.7f), engine::Vec2(0.5f, 0.5f),
                   engine::Size(0.6f, 0.15f), 1);
