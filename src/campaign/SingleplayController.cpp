@@ -93,3 +93,34 @@ void SingleplayController::addItemToTileDelayed(ModelTile* cell, int item, float
     const float now = mModel ? mModel->getTimeElapsed() : 0.f;
     mDelayedItems.push_back({cell, item, now + delay});
 }
+
+void SingleplayController::addGameObjective(GameObjectiveType type, int amount, int parameter) {
+    mObjectives.push_back(go(type, amount, parameter));
+}
+
+void SingleplayController::createMonsterToStartOfGame(PointInt position, int kind, int linkTag) {
+    mStartPositions.push_back({position, kind, linkTag});
+}
+
+void SingleplayController::createMonsterPortal(ModelTile* tile, int) { addItemController(new ItemController(tile)); }
+
+void SingleplayController::createSlimeSource(ModelTile* tile) { addItemController(new ItemController(tile)); }
+
+int SingleplayController::getAmountKeysInMonsterDefinitions() const {
+    const int quest = mModel ? mModel->getQuest() : 0;
+    const int level = mModel ? mModel->getSinglePlayerLevel() : 0;
+    int keys = 0;
+    for (const MonsterStartPos& start : mStartPositions) {
+        const std::pair<int, int> drop = MonsterChar::getItemsToDropWhenDeadStatic(quest, level, start.kind);
+        if (drop.first == ITEM_KEY) keys += drop.second;
+    }
+    return keys;
+}
+
+void SingleplayController::initGameAndMonsters(GameLayer* layer) {
+    for (const MonsterStartPos& start : mStartPositions) {
+        ModelTile* tile = mModel ? mModel->getTileForCoordinatesOrNULL(start.position.x, start.position.y) : nullptr;
+        if (tile) createMonsterToTileImpl(layer, tile, start.kind, start.linkTag);
+    }
+    mStartPositions.clear();
+}

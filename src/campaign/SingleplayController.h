@@ -18,6 +18,14 @@ class ItemController;
 class ModelTile;
 class MonsterChar;
 
+// A monster to create when the match starts: its cell, kind and link tag
+// (-1 none).
+struct MonsterStartPos {
+    PointInt position;
+    int kind = 0;
+    int linkTag = -1;
+};
+
 class SingleplayController : public SingleplayRules {
 public:
     explicit SingleplayController(GameModel* model) : mModel(model) {}
@@ -48,6 +56,23 @@ public:
     // scripted end of the level and by a continue after death.
     virtual int getEndState() const { return mEndState; }
     virtual void setEndStateHAX_FOR_TUTORIAL(int state) { mEndState = state; }
+
+    // --- set-up by the level generator ---------------------------------------
+    // Appends {type, amount, parameter, remaining = amount}.
+    virtual void addGameObjective(GameObjectiveType type, int amount, int parameter);
+    // Records a monster to create when the match starts; nothing is created
+    // yet.
+    void createMonsterToStartOfGame(PointInt position, int kind, int linkTag);
+    const std::vector<MonsterStartPos>& getMonsterStartPositions() const { return mStartPositions; }
+    // A portal device for the kind, and a slime source device, on the cell
+    // (owned from now on).
+    void createMonsterPortal(ModelTile* tile, int kind);
+    void createSlimeSource(ModelTile* tile);
+    // The keys the start records' monsters drop when they die, summed.
+    int getAmountKeysInMonsterDefinitions() const;
+    // Creates the monsters of the start records on the board, in record
+    // order, and discards the records.
+    virtual void initGameAndMonsters(GameLayer* layer);
 
     // --- what the monsters, devices and cells call -------------------------
     MonsterChar* createMonsterToTileImpl(GameLayer* layer, ModelTile* tile, int kind, int linkTag) override;
@@ -86,6 +111,7 @@ protected:
     std::vector<ItemController*> mItemControllers;
     std::vector<DelayedItem> mDelayedItems;
     std::vector<GameObjective> mObjectives;
+    std::vector<MonsterStartPos> mStartPositions;
     GameUISingleplay* mGameUI = nullptr;
     int mEndState = 0;
 };
