@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "monsters/ItemController.h"
+#include "monsters/BeamPylon.h"
 
 namespace {
 
@@ -207,8 +207,11 @@ bool CampaignMapGenerator::handleTileIfMonsterOrItemController(ModelTile* cell, 
     return false;
 }
 
-void CampaignMapGenerator::createPylonDevice(ModelTile* cell, int) {
-    if (controller) controller->addItemController(new ItemController(cell));
+void CampaignMapGenerator::createPylonDevice(ModelTile* cell, int beamType) {
+    if (!controller) return;
+    auto* pylon = new BeamPylon(beamType);
+    pylon->init(model, cell);
+    controller->addItemController(pylon);
 }
 
 void CampaignMapGenerator::linkToggleTilesTogether() {

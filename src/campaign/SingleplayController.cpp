@@ -3,15 +3,24 @@
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "monsters/ItemController.h"
+#include "match/ModelCharacter.h"
+#include "monsters/BeamPylon.h"
+#include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterPortal.h"
+#include "monsters/SlimeSource.h"
 
 SingleplayController::~SingleplayController() {
     for (ItemController* controller : mItemControllers) delete controller;
 }
 
 void SingleplayController::update_OverrideThis(float dt) {
-    if (mEndState == 0) MonsterChar::updateLiveMonsters(mMonsters, dt);
+    if (mEndState == 0) {
+        MonsterChar::updateLiveMonsters(mMonsters, dt);
+        // A device may add devices while the list is walked.
+        for (size_t i = 0; i < mItemControllers.size(); ++i)
+            if (mItemControllers[i]) mItemControllers[i]->update_OverrideThis(dt);
+    }
     const float now = mModel ? mModel->getTimeElapsed() : 0.f;
     for (size_t i = 0; i < mDelayedItems.size();) {
         if (mDelayedItems[i].dueTime <= now) {
@@ -102,9 +111,17 @@ void SingleplayController::createMonsterToStartOfGame(PointInt position, int kin
     mStartPositions.push_back({position, kind, linkTag});
 }
 
-void SingleplayController::createMonsterPortal(ModelTile* tile, int) { addItemController(new ItemController(tile)); }
+void SingleplayController::createMonsterPortal(ModelTile* tile, int kind) {
+    auto* portal = new MonsterPortal(kind);
+    portal->init(mModel, tile);
+    addItemController(portal);
+}
 
-void SingleplayController::createSlimeSource(ModelTile* tile) { addItemController(new ItemController(tile)); }
+void SingleplayController::createSlimeSource(ModelTile* tile) {
+    auto* source = new SlimeSource();
+    source->init(mModel, tile);
+    addItemController(source);
+}
 
 int SingleplayController::getAmountKeysInMonsterDefinitions() const {
     const int quest = mModel ? mModel->getQuest() : 0;
@@ -123,4 +140,25 @@ void SingleplayController::initGameAndMonsters(GameLayer* layer) {
         if (tile) createMonsterToTileImpl(layer, tile, start.kind, start.linkTag);
     }
     mStartPositions.clear();
+}
+
+bool SingleplayController::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
+    if (!from || !to) return false;
+    if (const ModelCharacter* hero = mModel ? mModel->getOurPlayer() : nullptr)
+        if (hero->getPosInt() == to->getTileCoords()) return false;
+    if (getAnyMonsterInTileOrNull(to, false)) return false;
+    updateLaserBeamsThatPointToTile(to);
+    return true;
+}
+
+void SingleplayController::monsterDied(MonsterChar* monster) {
+    if (mModel && mModel->isChallenge()) SeasonalController::monsterDied(monster);
+}
+
+void SingleplayController::updateLaserBeamsThatPointToTile(ModelTile* tile) {
+    for (ItemController* device : mItemControllers) {
+        const ModelTile* cell = device ? device->getModelTile() : nullptr;
+        if (!cell || cell->getTileState() != TILESTATE_BEAM_PYLON) continue;
+        if (auto* pylon = dynamic_cast<BeamPylon*>(device)) pylon->updateIfPointsToTile(tile);
+    }
 }

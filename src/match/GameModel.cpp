@@ -473,7 +473,11 @@ std::string GameModel::getWorldStringForAnalytics() const {
 }
 
 bool GameModel::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
-    return v->rules ? v->rules->tryToPushSlimeToTile(from, to) : false;
+    // A match without rules object has nobody to push away: slime goes onto
+    // any cell no live player stands on.
+    SingleplayRules* rules = getSingleplayRules();
+    if (!rules) return to && !isAnyPlayerAliveInTile(to);
+    return rules->tryToPushSlimeToTile(from, to);
 }
 
 void GameModel::throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId) {
