@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SingleplayController.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -153,13 +152,8 @@ protected:
         dropBoard();
         model = std::make_unique<GameModel>(GAMEMODE_SINGLEPLAYER, gameType, BATTLETYPE_CLASSIC, quest, level);
         model->setMap(nullptr);
-        // The level's own devices belong to the board just replaced, and the
-        // random draws start again from the fixture's seed whatever building
-        // that board took.
-        if (SingleplayController* own = model->getSPController_DontAssertIfNull()) {
-            for (ItemController* device : own->getItemControllers()) delete device;
-            own->getItemControllers().clear();
-        }
+        // The random draws start again from the fixture's seed whatever
+        // building the level's own board took.
         srand48(4321);
         testsupport::mapFromRows(*model, rows);
         board = std::make_unique<PuffBoard>(model.get(), hud.get());
