@@ -149,6 +149,8 @@ SingleplayController* GameModel::getSPController() const {
 
 SingleplayController* GameModel::getSPController_DontAssertIfNull() const { return v->rules.get(); }
 
+void GameModel::setSPController_ForDebug(SingleplayController* rules) { v->rules.reset(rules); }
+
 SingleplayRules* GameModel::getSingleplayRules() const {
     if (v->rulesSeenByMonsters) return v->rulesSeenByMonsters;
     return v->rules.get();
@@ -473,7 +475,8 @@ std::string GameModel::getWorldStringForAnalytics() const {
 }
 
 bool GameModel::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
-    return v->rules ? v->rules->tryToPushSlimeToTile(from, to) : false;
+    // The rules object takes the target first.
+    return v->rules ? v->rules->tryToPushSlimeToTile(to, from) : false;
 }
 
 void GameModel::throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId) {
