@@ -20,8 +20,12 @@
 #include "match/SapperMap.h"
 #include "matchscreen/GameLayer.h"
 #include "matchscreen/GameUISingleplay.h"
+#include "monsters/BeamPylon.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterPortal.h"
+#include "monsters/SeasonalController.h"
+#include "monsters/SlimeSource.h"
 
 bool tileAlreadyInList(const ModelTile* tile, const std::vector<ModelTile*>& tiles) {
     return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
@@ -51,11 +55,20 @@ void SingleplayController::createMonsterToStartOfGame(PointInt position, int kin
     v->startRecords.push_back({position, kind, linkTag});
 }
 
+std::vector<MonsterStartPos>& SingleplayController::getMonsterStartPositions() { return v->startRecords; }
 const std::vector<MonsterStartPos>& SingleplayController::getMonsterStartPositions() const { return v->startRecords; }
 
-void SingleplayController::createMonsterPortal(ModelTile* tile, int) { addItemController(new ItemController(tile)); }
+void SingleplayController::createMonsterPortal(ModelTile* tile, int kind) {
+    auto* portal = new MonsterPortal(kind);
+    portal->init(v->model, tile);
+    v->itemControllers.push_back(portal);
+}
 
-void SingleplayController::createSlimeSource(ModelTile* tile) { addItemController(new ItemController(tile)); }
+void SingleplayController::createSlimeSource(ModelTile* tile) {
+    auto* source = new SlimeSource();
+    source->init(v->model, tile);
+    addItemController(source);
+}
 
 int SingleplayController::getAmountKeysInMonsterDefinitions() const {
     const int quest = v->model ? v->model->getQuest() : 0;
@@ -134,7 +147,11 @@ void SingleplayController::update_OverrideThis(float dt) {
 
 void SingleplayController::runMonsters(float dt) { MonsterChar::updateLiveMonsters(v->monsters, dt); }
 
-void SingleplayController::runItemControllers(float) {}
+void SingleplayController::runItemControllers(float dt) {
+    // A device may add devices while the vector is walked.
+    for (size_t i = 0; i < v->itemControllers.size(); ++i)
+        if (ItemController* device = v->itemControllers[i]) device->update_OverrideThis(dt);
+}
 
 void SingleplayController::update_CostumesOnly(float dt) {
     for (MonsterChar* monster : v->monsters)
@@ -244,6 +261,7 @@ void SingleplayController::monsterDied(MonsterChar* monster) {
             v->objectivesFailed = true;
         }
     }
+    if (v->model && v->model->isChallenge()) SeasonalController::monsterDied(monster);
 }
 
 void SingleplayController::monsterEscaped(MonsterChar* monster) {
@@ -476,7 +494,13 @@ void SingleplayController::addItemController(ItemController* controller) {
     if (controller) v->itemControllers.push_back(controller);
 }
 
-void SingleplayController::updateLaserBeamsThatPointToTile(ModelTile*) {}
+void SingleplayController::updateLaserBeamsThatPointToTile(ModelTile* tile) {
+    for (ItemController* device : v->itemControllers) {
+        const ModelTile* cell = device ? device->getModelTile() : nullptr;
+        if (!cell || cell->getTileState() != TILESTATE_BEAM_PYLON) continue;
+        if (auto* pylon = dynamic_cast<BeamPylon*>(device)) pylon->updateIfPointsToTile(tile);
+    }
+}
 
 // --- read by the HUD and tests -------------------------------------------------------------------------------
 

@@ -91,6 +91,7 @@ public:
     // Records a monster to create when the match starts; nothing is created
     // yet.
     void createMonsterToStartOfGame(PointInt position, int kind, int linkTag);
+    std::vector<MonsterStartPos>& getMonsterStartPositions();
     const std::vector<MonsterStartPos>& getMonsterStartPositions() const;
     // A portal device for the kind, and a slime source device, on the cell
     // (owned from now on).
@@ -201,7 +202,7 @@ public:
     // Slime grows from the source cell into the target: whoever stands there
     // moves on, steps aside or takes a point of damage. False when someone
     // had nowhere to go.
-    bool tryToPushSlimeToTile(ModelTile* target, ModelTile* source);
+    bool tryToPushSlimeToTile(ModelTile* target, ModelTile* source) override;
 
     // --- read by the HUD and tests ----------------------------------------------------------------
     int getMovingState() const;

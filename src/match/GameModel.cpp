@@ -475,8 +475,12 @@ std::string GameModel::getWorldStringForAnalytics() const {
 }
 
 bool GameModel::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
-    // The rules object takes the target first.
-    return v->rules ? v->rules->tryToPushSlimeToTile(to, from) : false;
+    // A match without rules object has nobody to push away: slime goes onto
+    // any cell no live player stands on. The rules object takes the target
+    // first.
+    SingleplayRules* rules = getSingleplayRules();
+    if (!rules) return to && !isAnyPlayerAliveInTile(to);
+    return rules->tryToPushSlimeToTile(to, from);
 }
 
 void GameModel::throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId) {

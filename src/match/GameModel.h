@@ -168,6 +168,8 @@ public:
     std::string getLevelStringForAnalytics() const;
     std::string getWorldStringForAnalytics() const;
 
+    // Slime grows from `from` into `to`: the rules object moves or hurts
+    // whoever stands there; false when slime cannot go there.
     bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to);
     void throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId);
     int getAmountOfMoneyCollectedDuringRound() const;

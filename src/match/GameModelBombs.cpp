@@ -16,7 +16,7 @@
 #include "match/ModelTile.h"
 #include "matchscreen/GameLayer.h"
 #include "monsters/FenceModel.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
 #include "online/MultiplayController.h"
 #include "wardrobe/Catalogue.h"

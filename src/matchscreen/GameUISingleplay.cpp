@@ -17,7 +17,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "matchscreen/GameLayerImpl.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 
 using engine::Label;
 using engine::Node;

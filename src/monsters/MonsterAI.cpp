@@ -298,11 +298,7 @@ MonsterChar* MonsterAI::summonChildMonster(ModelTile* cell, int kind, int linkTa
     if (!rules) return nullptr;
     MonsterChar* child = rules->createMonsterToTileImpl(board, cell, kind, 0);
     if (!child) return nullptr;
-    child->startRiseUp(0.f);
-    child->setOpacity(0);
-    child->runAction(engine::FadeIn::create(0.3f));
-    child->update_VORT_VERSION(0.05f, false);
-    child->updateAnimation(0.05f);
+    child->riseUpAndFadeIn();
     child->setLinkTag(linkTag);
     if (board) board->createPuffEffect(cell, true);
     Audio::playSoundS(kind == MONSTERTYPE_KNIGHT ? SOUND_HEITTOPOMMI_STUNNAA : SOUND_PORTALACTIVATED);

@@ -3,7 +3,7 @@
 // slider whose drag stops the match until every way out gives the time
 // scale back.
 #include "engine/Director.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 #include "tests/matchscreen/HudFixture.h"
 
 using engine::Vec2;

@@ -26,11 +26,15 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "monsters/AIHelper.h"
+#include "monsters/BeamPylon.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterAIKinds.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterPortal.h"
 #include "monsters/MonsterTypes.h"
+#include "monsters/SeasonalController.h"
+#include "monsters/SlimeSource.h"
 #include "monsters/SingleplayRules.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/match/TrainingMatchDriver.h"
@@ -41,8 +45,10 @@ namespace monstertest {
 // notifications it receives and the objectives a test says remain.
 class RulesDouble : public SingleplayRules {
 public:
-    ~RulesDouble() override {
+    ~RulesDouble() override { clearControllers(); }
+    void clearControllers() {
         for (ItemController* c : controllers) delete c;
+        controllers.clear();
     }
     MonsterChar* createMonsterToTileImpl(GameLayer* layer, ModelTile* tile, int kind, int linkTag) override {
         MonsterChar* m = MonsterChar::createMonsterOnTile(layer, tile, kind, linkTag);
@@ -69,15 +75,25 @@ public:
     }
     bool isAnyMonsterInTile(const ModelTile* tile) override { return getAnyMonsterInTileOrNull(tile, true); }
     bool isSpikesEtcToggledThisFrame() const override { return false; }
+    // Slime goes where a test lets it (every cell unless refused).
+    bool tryToPushSlimeToTile(ModelTile* to, ModelTile* from) override {
+        pushes.push_back({from, to});
+        return !refusePushes;
+    }
     std::vector<ItemController*>& getItemControllers() override { return controllers; }
     void addItemController(ItemController* c) override { controllers.push_back(c); }
-    void updateLaserBeamsThatPointToTile(ModelTile*) override {}
+    void updateLaserBeamsThatPointToTile(ModelTile* cell) override {
+        for (ItemController* c : controllers)
+            if (auto* pylon = dynamic_cast<BeamPylon*>(c)) pylon->updateIfPointsToTile(cell);
+    }
     void linkMerchantsAndChests(std::vector<MonsterChar*>&) override {}
 
     std::list<MonsterChar*> monsters;
     std::vector<ItemController*> controllers;
     std::vector<MonsterChar*> died;
     std::vector<MonsterChar*> escaped;
+    std::vector<std::pair<ModelTile*, ModelTile*>> pushes;
+    bool refusePushes = false;
     bool objectiveRemaining = false;
 };
 
@@ -109,8 +125,12 @@ protected:
         initSounds(false);
         resetMonsterLookRotationsForTests();
         MonsterAI::resetSharedStateForTests();
-        SeasonalController::sCurrentLevel = 0;
-        SeasonalController::sTotalTimeElapsed = 0.f;
+        SimpleFollowerAI::resetSharedStateForTests();
+        Knight::resetSharedStateForTests();
+        SeasonalController::resetSharedStateForTests();
+        SlimeSource::resetSharedStateForTests();
+        BeamPylon::resetSharedStateForTests();
+        MonsterPortal::sPreviousFirstSpawnTime = -999.f;
         srand48(4321);
         hud = engine::RefPtr<trainingmatch::HeadlessHUD>(engine::make<trainingmatch::HeadlessHUD>());
         scene = engine::Scene::create();
@@ -132,6 +152,9 @@ protected:
         dropBoard();
         model = std::make_unique<GameModel>(GAMEMODE_SINGLEPLAYER, gameType, BATTLETYPE_CLASSIC, quest, level);
         model->setMap(nullptr);
+        // The random draws start again from the fixture's seed whatever
+        // building the level's own board took.
+        srand48(4321);
         testsupport::mapFromRows(*model, rows);
         board = std::make_unique<PuffBoard>(model.get(), hud.get());
         // On the running scene, so that actions and skeletons run.
