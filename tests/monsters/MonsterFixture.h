@@ -76,7 +76,7 @@ public:
     bool isAnyMonsterInTile(const ModelTile* tile) override { return getAnyMonsterInTileOrNull(tile, true); }
     bool isSpikesEtcToggledThisFrame() const override { return false; }
     // Slime goes where a test lets it (every cell unless refused).
-    bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) override {
+    bool tryToPushSlimeToTile(ModelTile* to, ModelTile* from) override {
         pushes.push_back({from, to});
         return !refusePushes;
     }

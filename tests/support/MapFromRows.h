@@ -4,8 +4,8 @@
 //   'L' lever on   'P' released plate   'S' slime   'o' barrel   'X' beam pylon
 //   't' closed trapdoor   'p' bomb-power item on the floor   'k' key on the floor
 // Any other character is floor. Every cell knows the model; the map is set on it.
-// The devices a level's rules object holds belong to the board replaced here
-// and go with it.
+// The devices and the start monsters a level's rules object holds belong to
+// the board replaced here and go with it.
 #pragma once
 
 #include <string>
@@ -55,6 +55,7 @@ inline SapperMap* mapFromRows(GameModel& model, const std::vector<std::string>& 
     if (SingleplayController* rules = model.getSPController_DontAssertIfNull()) {
         for (ItemController* device : rules->getItemControllers()) delete device;
         rules->getItemControllers().clear();
+        rules->getMonsterStartPositions().clear();
     }
     model.setMap(nullptr);
     model.setMap(map);
