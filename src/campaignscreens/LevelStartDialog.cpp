@@ -4,6 +4,7 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "framework/VortMoga.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "matchscreen/GameScreen.h"
@@ -43,6 +44,12 @@ void LevelStartDialog::init_OverrideThis() {
                   engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
     mGo = VUU::addTextButton(layer, Localization::getStr("go"), Vec2(0.5f, 0.32f), Vec2(0.5f, 0.5f),
                              Size(0.2f, 0.16f), kZGo, this, BUTTON_GO);
+}
+
+void LevelStartDialog::update_OverrideThis(float) {
+    // Go is the only choice: the gamepad's A (or start) is go.
+    VortMoga* moga = VortMoga::isMogaConnectedStatic() ? VortMoga::getInstance() : nullptr;
+    if (moga && (moga->buttonA(true) || moga->buttonStart(true))) startGameCallback();
 }
 
 void LevelStartDialog::keyBackClicked_OverrideThis() { startGameCallback(); }

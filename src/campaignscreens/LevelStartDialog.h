@@ -3,8 +3,9 @@
 // view opens it, with the match screen paused, for campaign levels above 1,
 // the first challenge stage and every quest level.
 //
-// This form sells no boosts: go (or the back key) clears the match screen's
-// paused flag, starts the match countdown and closes the dialog.
+// This form sells no boosts: go (or the back key, or the gamepad's A or
+// start) clears the match screen's paused flag, starts the match countdown
+// and closes the dialog.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ public:
     void init_OverrideThis() override;
     void keyBackClicked_OverrideThis() override;
     void vortButtonPressed_OverrideThis(int id) override;
+    void update_OverrideThis(float dt) override;
 
     // Starts the level: the match screen runs again, the countdown starts at
     // once and the dialog closes. Once only.

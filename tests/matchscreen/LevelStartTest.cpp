@@ -3,6 +3,7 @@
 // holds the match until the dialog's go (or the back key) starts it.
 #include "campaign/SingleplayController.h"
 #include "campaignscreens/LevelStartDialog.h"
+#include "framework/VortMoga.h"
 #include "match/SapperMap.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
@@ -95,16 +96,26 @@ TEST_F(LevelStartTest, LevelsWaitForTheLevelStartDialogAtTheEndOfTheScroll) {
     }
 }
 
-TEST_F(LevelStartTest, TheBackKeyStartsTheLevelLikeGo) {
-    open(Factory::createGameScreenCampaign(20));
-    ASSERT_TRUE(stepThroughScroll());
-    driver.step();
-    ASSERT_NE(dialog(), nullptr);
-    EXPECT_NE(LevelStartDialog::titleFor(screen()).find("20"), std::string::npos);
-    driver.backKey();
-    driver.step();
-    EXPECT_EQ(dialog(), nullptr);
-    EXPECT_TRUE(stepUntilRunning(15));
+TEST_F(LevelStartTest, TheBackKeyAndTheGamepadsAStartTheLevelLikeGo) {
+    for (bool gamepad : {false, true}) {
+        SCOPED_TRACE(gamepad ? "gamepad" : "back key");
+        open(Factory::createGameScreenCampaign(20));
+        ASSERT_TRUE(stepThroughScroll());
+        driver.step();
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_NE(LevelStartDialog::titleFor(screen()).find("20"), std::string::npos);
+        if (gamepad) {
+            VortMoga::setKeyDownFromAndroid(MogaKeyCode::BUTTON_A, 3);
+            driver.step(2);
+            VortMoga::setKeyUpFromAndroid(MogaKeyCode::BUTTON_A, 3);
+        } else {
+            driver.backKey();
+        }
+        driver.step(3);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_TRUE(stepUntilRunning(15));
+    }
+    VortMoga::destroyInstanceForTests();
 }
 
 }  // namespace
