@@ -42,6 +42,7 @@
 #include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUISingleplay.h"
+#include "matchscreen/Joystick.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/SeasonalController.h"
@@ -219,8 +220,8 @@ protected:
     }
 
     // The rest of a match start: the rules find their hero, the HUD and the
-    // board are built, the level's monsters come on the board and the match
-    // runs (the opening scroll finished).
+    // board are built, the level's monsters come on the board and (with
+    // running) the match starts.
     void start(bool running = true) {
         rules()->initStartValues();
         screen = new StandInMatchScreen();
@@ -235,7 +236,8 @@ protected:
                                          engine::Size(1.f, 1.f), 1000, false, true, engine::Vec2(0.5f, 0.5f), false);
         hud->init_ui();
         board->initGame();
-        board->finishMapScrollingAnimation();
+        // Wide maps scroll to the hero first; the tests do not wait for it.
+        if (board->isMapScrollingAnimationRunning()) board->finishMapScrollingAnimation();
         screen->board = board;
         screen->hud = hud;
         if (running) model->setMatchToStartImmediately_ForCampaign();
