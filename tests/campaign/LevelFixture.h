@@ -45,6 +45,7 @@
 #include "matchscreen/Joystick.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterTypes.h"
 #include "monsters/SeasonalController.h"
 #include "monsters/SlimeSource.h"
 #include "tests/support/EngineTest.h"
