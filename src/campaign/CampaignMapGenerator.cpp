@@ -29,6 +29,11 @@ bool isMarker(int item) { return item == ITEM_RANDOM_PLACEHOLDER || item == ITEM
 
 }  // namespace
 
+void CampaignMapGenerator::resetSharedStateForTests() {
+    tmpTilesToClear.clear();
+    mDirectionsIndexes.clear();
+}
+
 CampaignMapGenerator::CampaignMapGenerator(GameModel* m, SingleplayController* rules)
     : level(m ? m->getSinglePlayerLevel() : 0), controller(rules), model(m) {}
 

@@ -53,6 +53,9 @@ public:
     // Debug switch of the campaign pause dialog: the next boards keep almost
     // no bricks and hide no monsters.
     static bool HAX_REMOVE_WALLS_AND_MONSTERS;
+    // Test support: the scratch lists of the brick-clearing step (kept for
+    // the whole run) start fresh, so a seed gives the same board again.
+    static void resetSharedStateForTests();
 
     // Width of a procedural board of the level (height 11).
     static int getArenaWidthForLevel(int level);

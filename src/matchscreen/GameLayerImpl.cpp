@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "campaignscreens/LevelStartDialog.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Easing.h"
@@ -19,6 +20,7 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
+#include "matchscreen/GameScreen.h"
 #include "matchscreen/GameLayerVariables.h"
 #include "wardrobe/PlayerData.h"
 
@@ -231,8 +233,13 @@ engine::Animation* GameLayerImpl::getExplosionAnimation(int kind) const {
 void GameLayerImpl::playerDiedRecheckWinConditionsOnNextFrame() { v->recheck = true; }
 
 void GameLayerImpl::openLevelStartDialog() {
-    engine::log("GameLayer: no level dialog attached, the level starts at once");
-    if (v->model) v->model->setMatchToStartImmediately_ForCampaign();
+    if (!v->screen) {
+        if (v->model) v->model->setMatchToStartImmediately_ForCampaign();
+        return;
+    }
+    // The match stands until the dialog's go starts it.
+    v->screen->setGamePausedByScreen(true);
+    v->screen->addChildScreen(new LevelStartDialog(v->screen));
 }
 
 // --- sprite batches and water edges --------------------------------------------------------------

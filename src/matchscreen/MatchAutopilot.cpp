@@ -65,40 +65,49 @@ void MatchAutopilot::update() {
     mMap.invalidate();
     mMap.updateTilesDistancesIfNeeded(own);
     mMap.updateBombs(items);
-    const bool inDanger = mMap.getBombValueForPos(own) >= 0;
-    const bool targetUnsafe = !mRoute.empty() && mMap.getBombValueForPos(mRoute.back()) >= 0;
-    if (inDanger || targetUnsafe) {
-        planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0; });
-    } else if (mRoute.empty()) {
-        if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 && wayOut(own, me)) {
-            if (tapBombButton(character))
-                planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; });
-        } else if (!planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && mMap.getScoreForPos(p) > 9; }) &&
+    const bool inDanger = isDangerous(own);
+    mAvoidDangerOnRoutes = mCarefulRoutes && !inDanger;
+    const bool targetUnsafe = !mRoute.empty() && isDangerous(mRoute.back());
+    if (targetUnsafe || (inDanger && !(mCarefulRoutes && !mRoute.empty()))) {
+        planTo([&](PointInt p) { return !isDangerous(p); });
+    } else if (mRoute.empty() && !chooseGoal(own, me, character)) {
+        if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 &&
+                   wayOut(own, me)) {
+            if (tapBombButton(character)) planTo([&](PointInt p) { return !isDangerous(p) && p != own; });
+        } else if (!planTo([&](PointInt p) { return !isDangerous(p) && mMap.getScoreForPos(p) > 9; }) &&
                    !planTo([&](PointInt p) {
-                       return p != own && mMap.getBombValueForPos(p) < 0 && mMap.getThisTileScoreForBombing(p) > 0;
+                       return p != own && !isDangerous(p) && mMap.getThisTileScoreForBombing(p) > 0;
                    })) {
             const auto& sorted = mMap.getSortedList();
             if (!sorted.empty()) {
                 const PointInt p =
                     sorted[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(sorted.size()) - 1))];
-                if (mMap.getBombValueForPos(p) < 0) mMap.getRouteToTile(p, mRoute, false);
+                if (!isDangerous(p)) mMap.getRouteToTile(p, mRoute, false);
+                if (!isRouteAcceptable()) mRoute.clear();
             }
         }
     }
     follow(character);
 }
 
-template <class Accept>
-bool MatchAutopilot::planTo(Accept accept) {
-    for (const PointInt& p : mMap.getSortedList())
-        if (accept(p)) {
-            mMap.getRouteToTile(p, mRoute, false);
-            return true;
-        }
+bool MatchAutopilot::isDangerous(PointInt cell) const { return mMap.getBombValueForPos(cell) >= 0; }
+
+bool MatchAutopilot::planTo(const std::function<bool(PointInt)>& accept) {
+    for (const PointInt& p : mMap.getSortedList()) {
+        if (!accept(p)) continue;
+        mMap.getRouteToTile(p, mRoute, false);
+        if (isRouteAcceptable()) return true;
+        mRoute.clear();
+    }
     return false;
 }
 
-// A blast from this cell would leave a safe cell to run to.
+bool MatchAutopilot::isRouteAcceptable() const {
+    for (const PointInt& step : mRoute)
+        if (isDeadly(step) || (mAvoidDangerOnRoutes && isDangerous(step))) return false;
+    return true;
+}
+
 bool MatchAutopilot::wayOut(PointInt own, ModelCharacter* me) {
     ModelTile* cell = mModel->getTileForCoordinatesOrNULL(own.x, own.y);
     if (!cell || cell->mBomb) return false;
@@ -108,9 +117,14 @@ bool MatchAutopilot::wayOut(PointInt own, ModelCharacter* me) {
     mMap.invalidate();
     mMap.updateTilesDistancesIfNeeded(own);
     mMap.updateBombs(0);
-    bool safe = false;
-    for (const PointInt& p : mMap.getSortedList())
-        if (mMap.getBombValueForPos(p) < 0) safe = true;
+    // A safe cell with a route to it (that crosses nothing deadly; the
+    // blast's own cells it must cross).
+    const std::vector<PointInt> kept = mRoute;
+    const bool careful = mAvoidDangerOnRoutes;
+    mAvoidDangerOnRoutes = false;
+    const bool safe = planTo([&](PointInt p) { return !isDangerous(p); });
+    mAvoidDangerOnRoutes = careful;
+    mRoute = kept;
     cell->mBomb = nullptr;
     mMap.invalidate();
     mMap.updateTilesDistancesIfNeeded(own);

@@ -14,6 +14,7 @@
 // Used by the desktop's autoplay and by the tests of a whole match.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -44,7 +45,7 @@ public:
 
     // One decision; call once a frame. Outside a running match the thumb is
     // lifted and nothing else happens.
-    void update();
+    virtual void update();
     // Lets go of the stick (when the autopilot stops driving).
     virtual void lift();
 
@@ -54,6 +55,29 @@ public:
     int getHeldDirection() const { return mHolding ? mHeldDirection : JOYSTICK_NONE; }
 
 protected:
+    // Whether the autopilot keeps out of the cell: a bomb will burn it.
+    virtual bool isDangerous(PointInt cell) const;
+    // A cell no route ever crosses, in danger or not (none here).
+    virtual bool isDeadly(PointInt cell) const { return false; }
+    // With no route and no danger, a goal before the usual ones (bombing what
+    // is worth it, fetching items, wandering): true when it set the route or
+    // acted.
+    virtual bool chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) { return false; }
+    // The route to the nearest cell the test accepts; false when none.
+    bool planTo(const std::function<bool(PointInt)>& accept);
+    // The planned route crosses nothing deadly (and, when this frame asks
+    // for it, nothing dangerous).
+    bool isRouteAcceptable() const;
+    // A blast from this cell would leave a safe cell to run to.
+    bool wayOut(PointInt own, ModelCharacter* me);
+    MapHelper& grid() { return mMap; }
+    const MapHelper& grid() const { return mMap; }
+    std::vector<PointInt>& route() { return mRoute; }
+    // Careful routes: out of danger, a route never crosses a cell a bomb will
+    // burn; in danger, a route to a safe cell is kept until its end rather
+    // than planned again every frame.
+    bool mCarefulRoutes = false;
+
     // The thumb: holds the stick towards `direction`, or lifts for none.
     // A HUD without a screen (the headless match tests) overrides these
     // three with its own channel.
@@ -62,9 +86,6 @@ protected:
     virtual bool tapBombButton(GameChar* character);
 
 private:
-    template <class Accept>
-    bool planTo(Accept accept);
-    bool wayOut(PointInt own, ModelCharacter* me);
     void follow(GameChar* character);
     void chase(GameChar* ghost);
     static int direction(float dx, float dy);
@@ -78,6 +99,7 @@ private:
     engine::RefPtr<GameUI> mHud;  // a node of the board; kept while driven
     MapHelper mMap;
     std::vector<PointInt> mRoute;
+    bool mAvoidDangerOnRoutes = false;  // this frame's planning
     bool mHolding = false;
     int mHeldDirection = JOYSTICK_NONE;
     engine::Vec2 mThumb;  // where the held touch is (window points)
