@@ -103,8 +103,22 @@ bool CrossroadsWalker::planRoute(const MonsterChar* monster, std::vector<PointIn
     return true;
 }
 
-CrossroadsWalker::Progress CrossroadsWalker::followRoute(MonsterChar* monster, std::vector<PointInt>& route) {
-    if (!monster || route.empty()) return Progress::Blocked;
+void CrossroadsWalker::findMoveAction(MonsterChar* monster, std::vector<PointInt>& route, float& waitTimer, float dt) {
+    if (waitTimer > 0.f) {
+        waitTimer -= dt;
+        return;
+    }
+    if (planRoute(monster, route)) monster->setNormalAnimation();
+    else waitTimer = 1.0f;
+}
+
+void CrossroadsWalker::keepMovingToNextTile(MonsterChar* monster, std::vector<PointInt>& route, float& waitTimer,
+                                            float dt) {
+    if (!monster) return;
+    if (route.empty()) {
+        findMoveAction(monster, route, waitTimer, dt);
+        if (route.empty()) return;
+    }
     const PointInt front = route.front();
     const engine::Vec2 exact = monster->getTilePosExact();
     const float dx = static_cast<float>(front.x) - exact.x;
@@ -112,18 +126,30 @@ CrossroadsWalker::Progress CrossroadsWalker::followRoute(MonsterChar* monster, s
     const float threshold = route.size() == 1 ? 0.05f : 0.2f;
     if (std::fabs(dx) < threshold && std::fabs(dy) < threshold) {
         route.erase(route.begin());
-        return Progress::Arrived;
+        if (route.empty()) setWaitingForNextRoute(monster, waitTimer);
+        return;
     }
-    int direction;
-    if (std::fabs(dx) > std::fabs(dy)) direction = dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
-    else direction = dy < 0.f ? JOYSTICK_UP : JOYSTICK_DOWN;
+    const int direction = getMoveDirectionTowards(dx, dy);
     const ModelTile* cell = cellAt(monster, front);
     if (cell && !cell->mBomb && cell->isPassableByPlayer(monster->getMoveType(), direction)) {
         monster->setJoystickDirection(direction);
-        return Progress::Steering;
+        return;
     }
     route.clear();
-    return Progress::Blocked;
+    setWaitingForNextRoute(monster, waitTimer);
+}
+
+void CrossroadsWalker::setWaitingForNextRoute(MonsterChar* monster, float& waitTimer) const {
+    waitTimer = mCrossingWait;
+    if (monster) monster->setStunAnimation();
+}
+
+void CrossroadsWalker::setNextTargetTile(ModelTile* cell, std::vector<PointInt>& route, ModelTile*& lastReached,
+                                         ModelTile*& next) {
+    route.clear();
+    if (cell) route.push_back(cell->getTileCoords());
+    lastReached = next;
+    next = cell;
 }
 
 // --- ZombieAI ---------------------------------------------------------------------------
@@ -169,36 +195,14 @@ void SpiderAI::appendCrossroadsToSet(PointInt start, PointInt step, CrossroadsWa
     mWalker.appendCrossroadsToSet(mMonster, start, step, out);
 }
 
-void SpiderAI::setWaitingForNextRoute() {
-    mWaitTimer = mWalker.getCrossingWait();
-    if (mMonster) mMonster->setStunAnimation();
-}
+void SpiderAI::setWaitingForNextRoute() { mWalker.setWaitingForNextRoute(mMonster, mWaitTimer); }
 
-void SpiderAI::findMoveAction(float dt) {
-    if (mWaitTimer > 0.f) {
-        mWaitTimer -= dt;
-        return;
-    }
-    if (mWalker.planRoute(mMonster, mRoute)) mMonster->setNormalAnimation();
-    else mWaitTimer = 1.0f;
-}
+void SpiderAI::findMoveAction(float dt) { mWalker.findMoveAction(mMonster, mRoute, mWaitTimer, dt); }
 
-void SpiderAI::keepMovingToNextTile(float dt) {
-    if (mRoute.empty()) {
-        findMoveAction(dt);
-        if (mRoute.empty()) return;
-    }
-    const CrossroadsWalker::Progress progress = CrossroadsWalker::followRoute(mMonster, mRoute);
-    if (progress == CrossroadsWalker::Progress::Blocked ||
-        (progress == CrossroadsWalker::Progress::Arrived && mRoute.empty()))
-        setWaitingForNextRoute();
-}
+void SpiderAI::keepMovingToNextTile(float dt) { mWalker.keepMovingToNextTile(mMonster, mRoute, mWaitTimer, dt); }
 
 void SpiderAI::setNextTargetTile(ModelTile* cell) {
-    mRoute.clear();
-    if (cell) mRoute.push_back(cell->getTileCoords());
-    mLastTileReached = mNextTile;
-    mNextTile = cell;
+    CrossroadsWalker::setNextTargetTile(cell, mRoute, mLastTileReached, mNextTile);
 }
 
 // --- SpiderFollowerAI -------------------------------------------------------------------------
@@ -227,10 +231,7 @@ void SpiderFollowerAI::appendCrossroadsToSet(PointInt start, PointInt step, Cros
     mWalker.appendCrossroadsToSet(mMonster, start, step, out);
 }
 
-void SpiderFollowerAI::setWaitingForNextRoute() {
-    mWaitTimer = mWalker.getCrossingWait();
-    if (mMonster) mMonster->setStunAnimation();
-}
+void SpiderFollowerAI::setWaitingForNextRoute() { mWalker.setWaitingForNextRoute(mMonster, mWaitTimer); }
 
 bool SpiderFollowerAI::tryToFindHero() {
     if (!heroOnClearLine(mMonster, mSightRoute, mSightRange, nullptr)) return false;
@@ -261,31 +262,14 @@ void SpiderFollowerAI::updateMonsterAI(float dt) {
     if (mMonster) mMonster->setJoystickDirection(JOYSTICK_NONE);
 }
 
-void SpiderFollowerAI::findMoveAction(float dt) {
-    if (mWaitTimer > 0.f) {
-        mWaitTimer -= dt;
-        return;
-    }
-    if (mWalker.planRoute(mMonster, mRoute)) mMonster->setNormalAnimation();
-    else mWaitTimer = 1.0f;
-}
+void SpiderFollowerAI::findMoveAction(float dt) { mWalker.findMoveAction(mMonster, mRoute, mWaitTimer, dt); }
 
 void SpiderFollowerAI::keepMovingToNextTile(float dt) {
-    if (mRoute.empty()) {
-        findMoveAction(dt);
-        if (mRoute.empty()) return;
-    }
-    const CrossroadsWalker::Progress progress = CrossroadsWalker::followRoute(mMonster, mRoute);
-    if (progress == CrossroadsWalker::Progress::Blocked ||
-        (progress == CrossroadsWalker::Progress::Arrived && mRoute.empty()))
-        setWaitingForNextRoute();
+    mWalker.keepMovingToNextTile(mMonster, mRoute, mWaitTimer, dt);
 }
 
 void SpiderFollowerAI::setNextTargetTile(ModelTile* cell) {
-    mRoute.clear();
-    if (cell) mRoute.push_back(cell->getTileCoords());
-    mLastTileReached = mNextTile;
-    mNextTile = cell;
+    CrossroadsWalker::setNextTargetTile(cell, mRoute, mLastTileReached, mNextTile);
 }
 
 // --- BombKicker -------------------------------------------------------------------------------------

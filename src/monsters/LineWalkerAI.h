@@ -30,11 +30,21 @@ public:
     // a shuffled order; false when no step is open.
     bool planRoute(const MonsterChar* monster, std::vector<PointInt>& route);
 
-    enum class Progress { Steering, Arrived, Blocked };
-    // One step along the route: arrival at the front cell (0.05 for the last
-    // cell, else 0.2) or steering toward it; a bomb or a closed cell in front
-    // blocks (the route is cleared).
-    static Progress followRoute(MonsterChar* monster, std::vector<PointInt>& route);
+    // The spiders' random move: while waiting the wait counts down; then a
+    // route to a crossing (normal animation), or a wait of 1 s when there
+    // is none.
+    void findMoveAction(MonsterChar* monster, std::vector<PointInt>& route, float& waitTimer, float dt);
+    // One step along the route (a new route first when it is empty):
+    // arrival at the front cell (0.05 for the last cell, else 0.2) or
+    // steering toward it. At the end of the route, or before a bomb or a
+    // closed cell, the spider waits for its next route.
+    void keepMovingToNextTile(MonsterChar* monster, std::vector<PointInt>& route, float& waitTimer, float dt);
+    // Waits the crossing wait, in the stun animation.
+    void setWaitingForNextRoute(MonsterChar* monster, float& waitTimer) const;
+    // The route becomes the cell; the next cell before it becomes the last
+    // one reached.
+    static void setNextTargetTile(ModelTile* cell, std::vector<PointInt>& route, ModelTile*& lastReached,
+                                  ModelTile*& next);
 
     float getCrossingWait() const { return mCrossingWait; }
     bool hasHazardCheck() const { return mHazardCheck; }

@@ -33,6 +33,11 @@ int getDirectionOrZero(float value, float threshold) {
     return value > 0.f ? 1 : -1;
 }
 
+int getMoveDirectionTowards(float dx, float dy) {
+    if (std::fabs(dx) > std::fabs(dy)) return dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
+    return dy < 0.f ? JOYSTICK_UP : JOYSTICK_DOWN;
+}
+
 // --- creation ----------------------------------------------------------------------
 
 MonsterAI* MonsterAI::create(MonsterChar* monster) {
@@ -147,9 +152,7 @@ void MonsterAI::keepMovingToNextTile(float dt) {
         return;
     }
     mProgressCheck = length == 1 ? largest : NO_PROGRESS;
-    int direction;
-    if (adx > ady) direction = dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
-    else direction = dy < 0.f ? JOYSTICK_UP : JOYSTICK_DOWN;
+    const int direction = getMoveDirectionTowards(dx, dy);
 
     ModelTile* cell = tileAt(front);
     const bool blocked = !cell || (cell->mBomb && !MonsterChar::isGhostMonster(mMonster->getMonsterType())) ||

@@ -231,9 +231,7 @@ void BombDestroyerFollower::keepMovingToNextTile(float dt) {
         mMonster->setJoystickDirection(JOYSTICK_NONE);
         return;
     }
-    int direction;
-    if (std::fabs(dx) > std::fabs(dy)) direction = dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
-    else direction = dy < 0.f ? JOYSTICK_UP : JOYSTICK_DOWN;
+    const int direction = getMoveDirectionTowards(dx, dy);
     if (!cell->mBomb && cell->isPassableByPlayer(mMonster->getMoveType(), direction) && !cell->isBeam()) {
         mMonster->setJoystickDirection(direction);
         return;

@@ -36,6 +36,7 @@
 #include "monsters/SeasonalController.h"
 #include "monsters/SlimeSource.h"
 #include "monsters/SingleplayRules.h"
+#include "campaign/SingleplayController.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/match/TrainingMatchDriver.h"
 
@@ -66,7 +67,14 @@ public:
     void monsterDied(MonsterChar* monster) override { died.push_back(monster); }
     void monsterEscaped(MonsterChar* monster) override { escaped.push_back(monster); }
     bool hasObjectiveRemaining(int type, int parameter) override { return objectiveRemaining; }
-    ModelTile* getTileWithStateOrNull(int, int) override { return nullptr; }
+    ModelTile* getTileWithStateOrNull(int state, int linkTag) override {
+        for (int y = 0; model && y < model->getMapHeight(); ++y)
+            for (int x = 0; x < model->getMapWidth(); ++x) {
+                ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+                if (c->getTileState() == state && (linkTag == -1 || c->getLinkedTag() == linkTag)) return c;
+            }
+        return nullptr;
+    }
     ModelTile* getTileWithItemOrNull(int) override { return nullptr; }
     MonsterChar* getAnyMonsterInTileOrNull(const ModelTile* tile, bool) override {
         for (MonsterChar* m : monsters)
@@ -88,6 +96,7 @@ public:
     }
     void linkMerchantsAndChests(std::vector<MonsterChar*>&) override {}
 
+    GameModel* model = nullptr;  // the level's, for the cell searches
     std::list<MonsterChar*> monsters;
     std::vector<ItemController*> controllers;
     std::vector<MonsterChar*> died;
@@ -161,6 +170,12 @@ protected:
         scene->addChild(board->getMapRootNode());
         model->setGameLayer(board.get());
         model->setSingleplayRules(&rules);
+        rules.model = model.get();
+        // The tests drive their own devices (a challenge's model made one).
+        if (SingleplayController* own = model->getSPController_DontAssertIfNull()) {
+            for (ItemController* c : own->getItemControllers()) delete c;
+            own->getItemControllers().clear();
+        }
         model->setGameState(GAMESTATE_RUNNING);
         setTime(0.f);
         if (ModelCharacter* r = heroRecord()) {
@@ -170,6 +185,7 @@ protected:
     }
 
     void dropBoard() {
+        rules.clearControllers();
         rules.monsters.clear();
         if (board) board->getMapRootNode()->removeFromParent();
         board.reset();
@@ -189,12 +205,25 @@ protected:
         const float now = model->getTimeElapsed();
         if (t > now) model->update(t - now);
     }
-    // One frame: the clock moves on, the rules step the monsters, then the
-    // engine runs the actions and the skeletons.
+    // One frame: the clock moves on, the rules step the monsters and the
+    // devices, then the engine runs the actions and the skeletons.
     void frame(float dt = FRAME) {
         setTime(model->getTimeElapsed() + dt);
         MonsterChar::updateLiveMonsters(rules.monsters, dt);
+        for (size_t i = 0; i < rules.controllers.size(); ++i) rules.controllers[i]->update_OverrideThis(dt);
         engine::Director::getInstance()->mainLoop(dt);
+    }
+    // The board view's pass over the inner cells (slime, plates, barrels).
+    void cellsFrame(float dt = FRAME) {
+        for (int y = 1; y < model->getMapHeight() - 1; ++y)
+            for (int x = 1; x < model->getMapWidth() - 1; ++x) cell(x, y)->updateTile(model.get(), dt);
+    }
+    // A device of the level, initialised on its cell and stepped by frame().
+    template <typename Device>
+    Device* addDevice(Device* device, int x, int y) {
+        device->init(model.get(), cell(x, y));
+        rules.addItemController(device);
+        return device;
     }
     void frames(int n, float dt = FRAME) {
         for (int i = 0; i < n; ++i) frame(dt);
