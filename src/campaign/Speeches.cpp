@@ -48,7 +48,7 @@ constexpr BubbleSize BUBBLE_SIZES[4] = {{8, {0.18f, 0.1f}, {0.92f, 0.5f}},
                                         {47, {0.275f, 0.16f}, {0.9f, 0.28f}},
                                         {static_cast<size_t>(-1), {0.35f, 0.2f}, {0.9f, 0.24f}}};
 
-// The node's point in the target node's space.
+// The node's position in world space.
 Vec2 worldPointOf(const Node* node) {
     const Node* parent = node ? node->getParent() : nullptr;
     return parent ? parent->convertToWorldSpace(node->getPosition()) : (node ? node->getPosition() : Vec2());
@@ -160,12 +160,13 @@ bool Speeches::update_OverrideThis(float) {
         if (!handling && joystick && mBubble) {
             bool inside = false;
             if (joystick->isJoystickPressed()) {
-                const Vec2 corner = mBubble->convertToWorldSpace(Vec2(0.f, 0.f));
-                const Vec2 far = mBubble->convertToWorldSpace(
-                    Vec2(mBubble->getContentSize().width, mBubble->getContentSize().height));
-                const Size size(far.x - corner.x, far.y - corner.y);
-                const engine::Rect grown(corner.x - 0.25f * size.width, corner.y - 0.25f * size.height,
-                                         1.5f * size.width, 1.5f * size.height);
+                // The bubble's world position and its full size, whatever
+                // its growing scale: a finger kept down stays inside while
+                // the next bubble grows.
+                const Vec2 at = worldPointOf(mBubble.get());
+                const Size size = mBubble->getContentSize();
+                const engine::Rect grown(at.x - 0.25f * size.width, at.y - 0.25f * size.height, 1.5f * size.width,
+                                         1.5f * size.height);
                 inside = grown.containsPoint(joystick->getCurrentTouchPos());
             }
             if (inside && !mTouchHeld) {
@@ -222,6 +223,8 @@ void Speeches::showNextSpeech() {
 }
 
 void Speeches::showSpeechImpl(const std::string& text, float seconds) {
+    // One bubble at a time: an older one's end must not act on this one.
+    removeBubble();
     Node* full = getHudFullscreenNode();
     if (!full || !mHero) {
         engine::log("Speeches: no HUD or hero to show a line on");

@@ -4,8 +4,8 @@
 //   'L' lever on   'P' released plate   'S' slime   'o' barrel   'X' beam pylon
 //   't' closed trapdoor   'p' bomb-power item on the floor   'k' key on the floor
 // Any other character is floor. Every cell knows the model; the map is set on it.
-// The devices and the start monsters a level's rules object holds belong to
-// the board replaced here and go with it.
+// The devices on cells and the start monsters a level's rules object holds
+// belong to the board replaced here and go with it.
 #pragma once
 
 #include <string>
@@ -53,8 +53,14 @@ inline SapperMap* mapFromRows(GameModel& model, const std::vector<std::string>& 
             map->setTile(x, y, cell);
         }
     if (SingleplayController* rules = model.getSPController_DontAssertIfNull()) {
-        for (ItemController* device : rules->getItemControllers()) delete device;
-        rules->getItemControllers().clear();
+        // Devices without a cell (the challenge spawner) stay.
+        std::vector<ItemController*>& devices = rules->getItemControllers();
+        std::vector<ItemController*> kept;
+        for (ItemController* device : devices) {
+            if (device && !device->getModelTile()) kept.push_back(device);
+            else delete device;
+        }
+        devices = kept;
         rules->getMonsterStartPositions().clear();
     }
     model.setMap(nullptr);
