@@ -3,6 +3,7 @@
 // holds the match until the dialog's go (or the back key) starts it.
 #include "campaign/SingleplayController.h"
 #include "campaignscreens/LevelStartDialog.h"
+#include "framework/Audio.h"
 #include "framework/VortMoga.h"
 #include "match/SapperMap.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
@@ -116,6 +117,22 @@ TEST_F(LevelStartTest, TheBackKeyAndTheGamepadsAStartTheLevelLikeGo) {
         EXPECT_TRUE(stepUntilRunning(15));
     }
     VortMoga::destroyInstanceForTests();
+}
+
+TEST_F(LevelStartTest, ALevelPlaysItsMusic) {
+    const struct {
+        GameScreen* (*make)();
+        const char* music;
+    } cases[] = {
+        {[] { return Factory::createGameScreenCampaign(12); }, "music/World1.ogg"},
+        {[] { return Factory::createGameScreenCampaign(35); }, "music/World2.ogg"},
+        {[] { return Factory::createGameScreenCampaign(30); }, "music/Bossbattle.ogg"},
+        {[] { return Factory::createGameScreenQuest(2, 4); }, "music/SapperpalsMedieval.ogg"},
+    };
+    for (const auto& c : cases) {
+        open(c.make());
+        EXPECT_TRUE(Audio::isCurrentMusic(c.music)) << c.music;
+    }
 }
 
 }  // namespace
