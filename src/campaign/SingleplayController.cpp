@@ -184,13 +184,7 @@ bool SingleplayController::hasObjectiveRemaining(int type, int parameter) {
 
 int SingleplayController::getEndState() const { return v->endState; }
 
-void SingleplayController::setEndStateHAX_FOR_TUTORIAL(int state) {
-    if (state < ENDSTATE_PLAYING || state > ENDSTATE_LOST) {
-        engine::log("SingleplayController: end state %d is not one of 0, 1, 2; kept %d", state, v->endState);
-        return;
-    }
-    v->endState = state;
-}
+void SingleplayController::setEndStateHAX_FOR_TUTORIAL(int state) { v->endState = state; }
 
 bool SingleplayController::isObjectivesFailed() const { return v->objectivesFailed; }
 

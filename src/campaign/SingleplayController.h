@@ -72,7 +72,8 @@ public:
     static constexpr float PUSH_SHAKE_TIME = 0.3f;
     static constexpr float PUSH_MOVE_TIME = 1.0f;
     static constexpr float WATER_WARNING_TIME = 0.6f;
-    // Moving walls of world 3: the states and their lengths.
+    // Moving walls of world 3: off, then waiting 5.0 s, rumbling 1.5 s and
+    // moved 0.5 s in turn.
     static constexpr int MOVING_OFF = 0;
     static constexpr int MOVING_WAITING = 1;
     static constexpr int MOVING_RUMBLING = 2;

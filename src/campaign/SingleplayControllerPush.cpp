@@ -217,7 +217,9 @@ void SingleplayController::initMovingTilesCountdown() {
 void SingleplayController::updateMovingTiles(float dt) {
     if (v->movingCountdown > 0.f) {
         v->movingCountdown -= dt;
-        if (v->movingCountdown < 0.f) movingTilesEventCallback();
+        // A countdown that lands on 0 exactly is over too (it would never
+        // run again).
+        if (v->movingCountdown <= 0.f) movingTilesEventCallback();
     }
     for (ModelTile* cell : v->rumblingTiles) rumble(v->model, cell);
 }
@@ -286,17 +288,22 @@ bool SingleplayController::tryToPushSlimeToTile(ModelTile* target, ModelTile* so
     AIHelper::getValidToMoveAdjacentTiles(model, target->getTileCoords(), escapes, MOVETYPE_WALKING);
     const engine::Vec2 delta(static_cast<float>(step.x), static_cast<float>(step.y));
     bool nobodyHurt = true;
-    // Moves a character out of the target: on, aside, or hurt in place.
+    // Moves a character out of the target, on or aside; hurts it in place
+    // when there is nowhere to go. Gives whether it moved.
     auto shove = [&](BaseChar* character, engine::Vec2 exact) {
         if (straightOn) {
             character->setNewTilePos(exact + delta);
-        } else if (!escapes.empty()) {
-            ModelTile* escape = escapes[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(escapes.size()) - 1))];
-            character->setNewTilePos(engine::Vec2(static_cast<float>(escape->getColumn()), static_cast<float>(escape->getRow())));
-        } else {
-            character->takeDamage(-1.f, -1, 0, true, true, true);
-            nobodyHurt = false;
+            return true;
         }
+        if (!escapes.empty()) {
+            const int pick = RandomEngine::randomInt(0, static_cast<int>(escapes.size()) - 1);
+            const ModelTile* escape = escapes[static_cast<size_t>(pick)];
+            character->setNewTilePos(engine::Vec2(static_cast<float>(escape->getColumn()), static_cast<float>(escape->getRow())));
+            return true;
+        }
+        character->takeDamage(-1.f, -1, 0, true, true, true);
+        nobodyHurt = false;
+        return false;
     };
     for (ModelCharacter* record : model->getModelCharacters()) {
         if (!record || !record->mCharacter || record->getPosInt() != target->getTileCoords()) continue;
@@ -304,8 +311,7 @@ bool SingleplayController::tryToPushSlimeToTile(ModelTile* target, ModelTile* so
     }
     for (MonsterChar* monster : v->monsters) {
         if (!monster || monster->getTilePosInt() != target->getTileCoords()) continue;
-        shove(monster, monster->getTilePosExact());
-        monster->updateTempPositions();
+        if (shove(monster, monster->getTilePosExact())) monster->updateTempPositions();
     }
     updateLaserBeamsThatPointToTile(target);
     return nobodyHurt;

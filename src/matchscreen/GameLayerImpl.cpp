@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "campaign/SingleplayController.h"
 #include "campaignscreens/LevelStartDialog.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -102,6 +103,10 @@ GameLayerImpl::~GameLayerImpl() {
     // The model outlives the board (a rematch builds a new board on it); it
     // must not call a board that is gone, nor reach its characters.
     if (v->model) detachCharactersFromModel();
+    // The level's monsters are nodes of this board's map root: the rules
+    // object's live list must not outlive them.
+    if (v->model)
+        if (SingleplayController* rules = v->model->getSPController_DontAssertIfNull()) rules->getMonsters().clear();
     if (v->model && v->model->getGameLayer() == this) v->model->setGameLayer(nullptr);
     v->grid.reset();
 }

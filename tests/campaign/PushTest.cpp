@@ -260,6 +260,13 @@ TEST_F(PushTest, TheWallsOfWorldThreeShakeAndMoveInCycles) {
     EXPECT_GE(board->settled.size(), 2u);
 }
 
+TEST_F(PushTest, ACountdownEndingOnZeroExactlyStillMovesTheWalls) {
+    makeLevel({"#####", "#.b.#", "#####"}, GAMETYPE_CAMPAIGN, kWorldThreeLevel);
+    start(false);
+    for (int i = 0; i < 20; ++i) rules()->updateMovingTiles(0.25f);  // 5.0 s in exact steps
+    EXPECT_EQ(rules()->getMovingState(), SingleplayController::MOVING_RUMBLING);
+}
+
 TEST_F(PushTest, TheShareOfMovingWallsByLevel) {
     struct Case {
         int level;

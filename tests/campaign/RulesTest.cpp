@@ -395,5 +395,26 @@ TEST_F(RulesTest, MedievalChestsKeepTheirTags) {
     EXPECT_EQ(cell(7, 1)->getLinkedTag(), 2006) << "an untagged chest still takes its merchant's";
 }
 
+TEST_F(RulesTest, TheLiveListLetsTheMonstersGoWithTheirBoard) {
+    level({go(KILL_MONSTERS, 1, 0)});
+    ASSERT_NE(rules()->createMonsterToTileImpl(board, cell(5, 1), MONSTERTYPE_ORC, -1), nullptr);
+    EXPECT_EQ(rules()->getAmountOfMonstersAlive(), 1);
+    // The match screen closes first; the model stays a moment longer.
+    screen->board = nullptr;
+    screen->hud = nullptr;
+    screen->closeScreen();
+    driver.step(1, 0.f);
+    engine::AutoreleasePool::getInstance().clear();
+    screen = nullptr;
+    board = nullptr;
+    hud = nullptr;
+    EXPECT_EQ(rules()->getAmountOfMonstersAlive(), 0);
+    // With a HUD again the rules object runs its monsters: none is left.
+    engine::RefPtr<GameUISingleplay> another(engine::make<GameUISingleplay>());
+    rules()->setGameUI(another.get());
+    model->update(FRAME);
+    EXPECT_EQ(endState(), ENDSTATE_PLAYING);
+}
+
 }  // namespace
 }  // namespace leveltest
