@@ -278,9 +278,13 @@ void AutoPlaySession::update(float) {
 }
 
 void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
-    // Warm-up rounds are played but not reported.
-    if (!model || model->getGameState() != GAMESTATE_RUNNING || model->isPrematchWarmupRound()) return;
-    if (screen->getChildScreen() || model->getTimeElapsed() < 0.2f) return;
+    // Warm-up rounds are played but not reported. A real round may be
+    // decided at once (a player alone in the room wins it on its first
+    // frame): one already ending is reported too.
+    if (!model || model->isPrematchWarmupRound()) return;
+    const int state = model->getGameState();
+    const bool decided = state == GAMESTATE_ENDING || state == GAMESTATE_FINISHED;
+    if (!decided && (state != GAMESTATE_RUNNING || screen->getChildScreen() || model->getTimeElapsed() < 0.2f)) return;
     if (!mOptions.shotPrefix.empty()) mStartShot = renderPicture();
     mNextCandidate = 1.f;
     mPhase = PLAYING;
