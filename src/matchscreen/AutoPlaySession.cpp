@@ -280,10 +280,12 @@ void AutoPlaySession::update(float) {
 void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
     // Warm-up rounds are played but not reported. A real round may be
     // decided at once (a player alone in the room wins it on its first
-    // frame): one already ending is reported too.
+    // frame): one that ran and is already ending is reported too, but not
+    // the end of a round this device joined too late to play.
     if (!model || model->isPrematchWarmupRound()) return;
     const int state = model->getGameState();
-    const bool decided = state == GAMESTATE_ENDING || state == GAMESTATE_FINISHED;
+    const bool decided =
+        (state == GAMESTATE_ENDING || state == GAMESTATE_FINISHED) && model->getTimeElapsed() > 0.f;
     if (!decided && (state != GAMESTATE_RUNNING || screen->getChildScreen() || model->getTimeElapsed() < 0.2f)) return;
     if (!mOptions.shotPrefix.empty()) mStartShot = renderPicture();
     mNextCandidate = 1.f;
