@@ -596,9 +596,13 @@ void GameChar::checkForHittingExplosionsAndItems(float d) {
     if (cell->shouldPlayerLoseHealthOverTime() && cell == previous) {
         v->damageTimer -= d;
         if (v->damageTimer <= 0.f) {
+            const bool aliveBefore = mRecord->mAlive;
             if (cell->isBeamOn()) die(-1, true);
             else takeDamage(-static_cast<float>(model->getDefaultDamageAmountForThisWorld()), -1, 3, true, false, true);
             v->damageTimer = cell->timeBetweenDamageOverTime();
+            // A beam or a harmful cell is a death the others must see too.
+            if (aliveBefore && !mRecord->mAlive)
+                if (MultiplayController* c = controller()) c->sendDeathToOthers(mRecord, -1, model->getTimeElapsed());
         }
     } else {
         // The entry itself was the first hit (the cell's touch); the next one
@@ -639,6 +643,8 @@ void GameChar::showItemCollectedEffect(int item, bool playSound, float time) {
     GameModel* model = getGameModel();
     const float t = time < -100.f ? now() : time;
     const bool campaignModes = model && model->isCampaignOrChallengeOrQuest();
+    if (campaignModes)
+        if (SingleplayController* rules = model->getSPController_DontAssertIfNull()) rules->itemCollected(item);
     if (item >= ITEM_CURSE_FASTBOMB && item <= ITEM_CURSE_NOPOWERBOMBS) showCurseEffect(true);
     else if (item == ITEM_IMMORTAL) showImmortalEffect(1.0f, true, true);
     if (item >= 0 && item <= ITEM_CURSE_NOPOWERBOMBS && mRecord) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/Log.h"
@@ -13,6 +14,7 @@
 #include "framework/VortLayout.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
+#include "match/MultiplayController.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
@@ -213,7 +215,7 @@ void GameLayerImpl::showRumbleEffectOnTile(ModelTile* cell, bool reset) {
 
 // --- pushed walls ---------------------------------------------------------------------------------------
 
-ModelTile* GameLayerImpl::moveWallFromTileIfPossible(SingleplayController*, ModelTile* from, ModelTile* to) {
+ModelTile* GameLayerImpl::moveWallFromTileIfPossible(SingleplayController* rules, ModelTile* from, ModelTile* to) {
     if (!from || !v->model) return nullptr;
     TileSprite* source = getTileSprite(from->getColumn(), from->getRow());
     if (!source || !source->object) return nullptr;
@@ -252,6 +254,11 @@ ModelTile* GameLayerImpl::moveWallFromTileIfPossible(SingleplayController*, Mode
     target->cachedState = to->getTileState();
     addObjectSpriteToTile(to, target, false);
     if (highlighted) highlightTile(to->getColumn(), to->getRow(), -1);
+    // A beam the block blocked or now blocks fires again.
+    if (rules) {
+        rules->updateLaserBeamsThatPointToTile(from);
+        rules->updateLaserBeamsThatPointToTile(to);
+    }
     if (target->object) {
         const Vec2 place = target->object->getPosition();
         target->object->setPosition(oldPosition);
@@ -325,6 +332,10 @@ void GameLayerImpl::killOwnPlayersAndGhostsFromTile(ModelTile* cell) {
     if (!cell || !v->model) return;
     for (ModelCharacter* record : v->model->getModelCharacters()) {
         if (record->mPlayerType == PLAYERTYPE_REMOTE || record->getPosInt() != cell->getTileCoords()) continue;
-        if (record->mCharacter) record->mCharacter->die(record->mPlayerId, true);
+        if (!record->mCharacter) continue;
+        record->mCharacter->die(record->mPlayerId, true);
+        // Online the others learn of it as of any death on this device.
+        if (MultiplayController* controller = v->model->getMultiplayController())
+            controller->sendDeathToOthers(record, record->mPlayerId, v->model->getTimeElapsed());
     }
 }
