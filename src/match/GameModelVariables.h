@@ -42,6 +42,7 @@ struct GameModelVariables {
     int coinsCollected = 0;
     bool tournamentPurchases[8][3] = {};
     bool tournamentPrizesPaid = false;
+    bool roundSettled = false;
     std::unique_ptr<SingleplayController> rules;
     SingleplayRules* rulesSeenByMonsters = nullptr;  // not owned
     ReverseBattleHelpers reverseBattle;

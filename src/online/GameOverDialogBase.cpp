@@ -116,6 +116,14 @@ GameOverDialogBase::GameOverDialogBase(MultiplayController* controller, GameMode
     mInitialSeconds = mSecondsLeft;
     mModel->setGameOverScreenNew(this);
 
+    if (is8PlayerGame()) mFigureScale = 0.55f;
+    // A lobby built again for the same round (a reconnect, the round-over
+    // message once more) neither pays nor reports nor counts the round again.
+    mRoundSettledHere = mModel->settleRound();
+    if (!mRoundSettledHere) {
+        engine::log("GameOverDialogBase: this round was paid and reported already");
+        return;
+    }
     int coins = mGameType != GAMETYPE_TRAINING ? mModel->getAmountOfMoneyCollectedDuringRound() : 0;
     const GameScreen* screen = GameScreen::getInstance();
     if (screen && screen->isThisInviteOnlyGame()) coins *= 2;
@@ -130,7 +138,6 @@ GameOverDialogBase::GameOverDialogBase(MultiplayController* controller, GameMode
     // Paid: another lobby of the same round has nothing left to pay.
     mModel->setAmountOfMoneyCollectedDuringRound(0);
     mRoundCoins = coins;
-    if (is8PlayerGame()) mFigureScale = 0.55f;
 }
 
 // The model may be gone by now (the match screen deletes it before its
@@ -139,7 +146,7 @@ GameOverDialogBase::~GameOverDialogBase() = default;
 
 void GameOverDialogBase::init_OverrideThis() {
     engine::Director::getInstance()->setDeltaTimeMultiplier(-1);
-    if (mModel && !mInitialLobby && !mOpeningLobby) {
+    if (mModel && mRoundSettledHere && !mInitialLobby && !mOpeningLobby) {
         PlayerData* profile = PlayerData::getInstance();
         profile->modifyProperty(PD::ONLINE_ROUNDS_PLAYED, 1, true);
         if (!mModel->isPrematchWarmupRound()) {

@@ -249,6 +249,7 @@ protected:
     bool mEightPlayers = false;
 
     bool mOpeningLobby = false;
+    bool mRoundSettledHere = false;  // this lobby paid, reported and counts the round
     bool mRematchDisabled = false;
     int mShownRunningCoins = 0;
     std::vector<int> mPanelGreetings;
