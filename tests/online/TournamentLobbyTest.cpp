@@ -7,6 +7,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/SkeletonNode.h"
 #include "host/DesktopHost.h"
 #include "online/ClaimPrizeDialog.h"
@@ -220,6 +221,7 @@ TEST_F(TournamentLobbyTest, TheShareButtonSavesThePodiumPictureThroughTheDesktop
     const engine::Vec2 at = figure->getPosition();
     const float scale = figure->getScaleX();
 
+    engine::LogCapture log;
     lobby->vortButtonPressed_OverrideThis(GameOverDialogTournament::BUTTON_SHARE);
     EXPECT_FALSE(lobby->getLastSharedPicturePath().empty());
     EXPECT_EQ(lobby->getLastSharedPicturePath().rfind(engine::FileUtils::getInstance()->getWritablePath() +
@@ -227,6 +229,8 @@ TEST_F(TournamentLobbyTest, TheShareButtonSavesThePodiumPictureThroughTheDesktop
                                                       0),
               0u);
     ASSERT_EQ(desktop.getSharedCount(), 1);
+    // The desktop logs where the shared picture went.
+    EXPECT_TRUE(log.contains("saved as " + desktop.getLastSharedPicture())) << desktop.getLastSharedPicture();
     engine::Image shared;
     ASSERT_TRUE(shared.initWithFile(desktop.getLastSharedPicture()));
     EXPECT_EQ(shared.width(), 512);
