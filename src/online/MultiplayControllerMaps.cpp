@@ -180,6 +180,12 @@ void MultiplayControllerPhoton::receiveMapAsObserver(const MpMessage& message) {
 
 void MultiplayControllerPhoton::receiveShowGameOver(const MpMessage& message) {
     if (!mModel) return;
+    // A newcomer of a tournament already shows the tournament's first lobby:
+    // there is no round over to show, pay or count.
+    if (GameOverDialogBase* l = lobby(); l && l->isInitialLobby()) {
+        engine::log("MultiplayControllerPhoton::receiveShowGameOver: the tournament's first lobby stays");
+        return;
+    }
     int winner = getIntFromMsg(message.mData, 1);
     const int now = getSyncedServerTimeOrZeroIfNotSync();
     const int next = std::clamp(getIntFromMsg(message.mData, 5), now, now + 15000);
