@@ -125,5 +125,24 @@ TEST_F(LobbyMessagesTest, TheLobbyDropsAGreetingOrItemItDoesNotKnowWithALogLine)
     model()->setGameOverScreenNew(lobby);
 }
 
+TEST_F(ControllerTest, ARoundOverMessageLeavesTheTournamentsFirstLobbyInPlace) {
+    for (bool initial : {true, false}) {
+        makeController(2, 1, {1, 2}, GAMETYPE_TOURNAMENT, 2);
+        startRound();
+        if (initial) model()->setGameState(GAMESTATE_FINISHED);
+        GameOverDialogTournament lobby(controller.get(), model(), initial);
+        const int before = board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist();
+        engine::LogCapture log;
+        bytes over(10, 0);
+        over[0] = 'G';
+        MultiplayController::putIntToMsg(1, over.data(), 1);
+        receive(1, over);
+        EXPECT_EQ(log.contains("the tournament's first lobby stays"), initial) << initial;
+        // Only a round that was running ends with the master's winner.
+        EXPECT_EQ(board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist(), initial ? before : 1) << initial;
+        model()->setGameOverScreenNew(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace onlinetest
