@@ -14,8 +14,8 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
-#include "online/MultiplayController.h"
+#include "match/GameLayer.h"
+#include "match/MultiplayController.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/ItemType.h"
 

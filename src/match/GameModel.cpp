@@ -17,9 +17,9 @@
 #include "framework/RandomEngine.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "online/MultiplayController.h"
-#include "online/PhotonHelpers.h"
+#include "match/GameLayer.h"
+#include "match/MultiplayController.h"
+#include "match/PhotonRoom.h"
 #include "wardrobe/PlayerData.h"
 
 int GameModel::sMapModeToUse = 0;

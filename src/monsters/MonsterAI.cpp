@@ -11,7 +11,7 @@
 #include "framework/RandomEngine.h"
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterAIKinds.h"
 #include "monsters/MonsterChar.h"
