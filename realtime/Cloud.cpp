@@ -112,7 +112,14 @@ struct Room {
             if (r.first != userId) ++n;
         return n;
     }
-    bool fullFor(const JString& userId) const { return maxPlayers != 0 && occupiedFor(userId) >= maxPlayers; }
+    // Games carry actor numbers in one byte of their messages, where 254 and
+    // 255 would read back as -2 and -1; numbers are never given twice, so a
+    // room that has had this many actors takes no new one.
+    static constexpr int LAST_ACTOR_NR = 250;
+    bool fullFor(const JString& userId) const {
+        if (nextActor > LAST_ACTOR_NR) return true;
+        return maxPlayers != 0 && occupiedFor(userId) >= maxPlayers;
+    }
     bool listable() const { return visible && activeCount() > 0; }
     const Actor* activeActorOf(const JString& userId) const {
         for (const auto& a : actors)

@@ -213,6 +213,23 @@ TEST_F(InProcessCloud, FullAndClosedRoomsAreRefusedWithTheirCodes) {
     EXPECT_EQ(c.joinRoom("duo").getReturnCode(), 0);
 }
 
+TEST_F(InProcessCloud, ARoomTakesNoNewActorOnceItsNumbersNoLongerFitInAByte) {
+    TestClient a(world, "a"), c(world, "c");
+    fillRoom({&a}, "long", 0, 4);
+    ASSERT_TRUE(c.toMaster(nameServer()));
+    int joins = 0;
+    for (; joins < 300; ++joins) {
+        const int code = c.joinRoom("long").getReturnCode();
+        if (code != 0) {
+            EXPECT_EQ(code, Err::GameFull);
+            break;
+        }
+        ASSERT_TRUE(c.leaveRoom());
+    }
+    EXPECT_EQ(joins, 249);  // actors 2 to 250
+    EXPECT_EQ(c.joinRandom(Hashtable()).getReturnCode(), Err::NoMatchFound);
+}
+
 TEST_F(InProcessCloud, EmptyRoomAndPlayerTimeToLiveRunOnTheManualClock) {
     TestClient a(world, "a"), b(world, "b"), c(world, "c");
     ASSERT_TRUE(a.toMaster(nameServer()));
