@@ -372,6 +372,13 @@ struct Cloud::Impl {
                 region = code->UTF8Representation();
                 if (std::find(options.regions.begin(), options.regions.end(), region) == options.regions.end())
                     return respond(s, Op::Authenticate, ErrorCode::InvalidRegion, L"unknown region " + *code);
+                if (!options.customAuthParameters.empty()) {
+                    const JString* parameters = param<JString>(p, Param::AuthParameters);
+                    const nByte type = paramOr<nByte>(p, Param::AuthType, nByte(255));
+                    if (type != 0 || !parameters || parameters->UTF8Representation() != options.customAuthParameters)
+                        return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication,
+                                       L"custom authentication failed");
+                }
                 const JString* given = param<JString>(p, Param::UserId);
                 userId = given && !given->isEmpty() ? *given : JString("user-") + nextUser++;
             }
