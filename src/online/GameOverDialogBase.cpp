@@ -237,11 +237,14 @@ void GameOverDialogBase::updateMatchStartCounters(float dt) {
         } else if (!mController->isThisDeviceMaster() && mController->hasReceivedMapForNextMap()) {
             mSecondsLeft = 0.f;
         } else if (mInitialLobby) {
-            mSecondsLeft = static_cast<float>(mOpenedAt + INITIAL_LOBBY_MS - now) / 1000.f;
+            mSecondsLeft = static_cast<float>(MultiplayController::timeDifferenceMS(
+                               MultiplayController::laterTimeMS(mOpenedAt, INITIAL_LOBBY_MS), now)) /
+                           1000.f;
         } else {
-            float left = static_cast<float>(mModel->getNextMatchStartTimeMS() - now) / 1000.f;
+            float left =
+                static_cast<float>(MultiplayController::timeDifferenceMS(mModel->getNextMatchStartTimeMS(), now)) / 1000.f;
             if (left > 19.f) {
-                mModel->setNextMatchStartTime(now + 8000);
+                mModel->setNextMatchStartTime(MultiplayController::laterTimeMS(now, 8000));
                 left = 8.f;
             }
             mSecondsLeft = left;
