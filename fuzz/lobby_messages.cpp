@@ -9,9 +9,7 @@
 // device is the room's master); then messages as in fuzz/online_fuzz.h, each
 // [sender byte][length, 2 bytes][bytes], the type letter taken from this
 // target's list.
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "engine/FrameDriver.h"
 #include "framework/VortScene.h"
@@ -72,22 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host->addChildScreen(lobby);
     driver.step(1, 1.f / 30.f);
 
-    static const char types[] = "gsne";
-    size_t at = 1;
-    std::vector<uint8_t> message;
-    for (int n = 0; n < 64 && at + 3 <= size; ++n) {
-        const int sender = data[at] % 6;  // 0 to 5: nobody, the room's four and a stranger
-        const size_t length = (static_cast<size_t>(data[at + 1]) << 8) | data[at + 2];
-        at += 3;
-        const size_t take = std::min(length, size - at);
-        message.assign(data + at, data + at + take);
-        at += take;
-        if (!message.empty()) message[0] = static_cast<uint8_t>(types[message[0] % 4]);
-        MpMessage received(sender, message.data(), static_cast<int>(message.size()));
-        controller->receiveData(received);
+    onlinefuzz::feedMessages(*controller, "gsne", data, size, 1, [&] {
         controller->clock().now += 33;
         driver.step(1, 1.f / 30.f);
-    }
+    });
 
     if (model->getGameOverDialogNew() == lobby) model->setGameOverScreenNew(nullptr);
     VortScene::replaceTopmostVortScreen(new LobbyHost(), true);
