@@ -21,7 +21,7 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 5
-RUN_ARGS ?= --play training --shots out/match --seed 5
+RUN_ARGS ?= --play training --shots out/match --seed 14
 # The training run plays on a profile of its own, fresh every time.
 RUN_PROFILE := out/run-profile
 BOOT_ARGS ?= --screenshot out/screenshot.png

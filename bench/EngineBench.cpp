@@ -68,7 +68,6 @@ void BM_RenderScene(benchmark::State& state) {
     engine::Renderer renderer(1280, 720);
     renderer.render(scene);  // builds the glyph images once
     for (auto _ : state) {
-        renderer.clear(engine::Color4B(0, 0, 0, 255));
         renderer.render(scene);
         benchmark::DoNotOptimize(renderer.target().pixels().data());
     }

@@ -25,12 +25,13 @@ std::string defaultResourceRoot() {
     return ".";
 #endif
 }
+}  // namespace
 
-bool isRegularFile(const std::string& p) {
+bool FileUtils::isRegularFile(const std::string& p) const {
+    ++mFileQueries;
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-}  // namespace
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils* f = new FileUtils();
@@ -42,17 +43,25 @@ FileUtils::FileUtils() { reset(); }
 void FileUtils::reset() {
     mResourceRoot = defaultResourceRoot();
     mSearchPaths.clear();
+    ++mSearchGeneration;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { mResourceRoot = root; }
+void FileUtils::setResourceRoot(const std::string& root) {
+    mResourceRoot = root;
+    ++mSearchGeneration;
+}
 
 void FileUtils::addSearchPath(const std::string& path) {
     for (const auto& p : mSearchPaths)
         if (p == path) return;
     mSearchPaths.push_back(path);
+    ++mSearchGeneration;
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { mSearchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    mSearchPaths = paths;
+    ++mSearchGeneration;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
@@ -72,6 +81,7 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
+    ++mFileQueries;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

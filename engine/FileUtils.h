@@ -46,11 +46,21 @@ public:
     // setting kept.
     void reset();
 
+    // Changes each time the resource root or the search paths change, so
+    // that what a name resolved to can be remembered until then.
+    uint64_t searchGeneration() const { return mSearchGeneration; }
+    // How many times this object has asked the file system whether a file
+    // exists (a stat) or opened one to read it, since the process started.
+    uint64_t fileQueries() const { return mFileQueries; }
+
 private:
     FileUtils();
+    bool isRegularFile(const std::string& path) const;
     std::string mResourceRoot;
     std::vector<std::string> mSearchPaths;
     std::string mWritablePath;
+    uint64_t mSearchGeneration = 0;
+    mutable uint64_t mFileQueries = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,23 @@ constexpr int kMaxSide = 16384;
 
 bool validSize(int w, int h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
 
+// What a decoded picture may hold: 4096 x 4096 pixels (64 MB), far above
+// any picture of the game (the largest is 1024 x 640).
+constexpr uint64_t kMaxDecodedPixels = uint64_t{4096} * 4096;
+
+// deflate never packs more than 1032 bytes into one.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+// False, with the reason in `message`, when a header declares more pixels
+// than the budget allows.
+bool withinBudget(uint64_t w, uint64_t h, char* message, size_t size) {
+    if (w * h <= kMaxDecodedPixels) return true;
+    std::snprintf(message, size, "%llu x %llu pixels declared, more than %llu allowed",
+                  static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
+                  static_cast<unsigned long long>(kMaxDecodedPixels));
+    return false;
+}
+
 bool isPng(const uint8_t* d, size_t n) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return n >= 8 && std::memcmp(d, sig, 8) == 0;
@@ -89,6 +106,19 @@ bool pngDecodeCore(png_structp png, png_infop info, PngDecoded* out) {
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, nullptr, nullptr);
     if (!validSize(static_cast<int>(w), static_cast<int>(h))) png_error(png, "picture size out of range");
+    char why[160];
+    // Every row is stored (filtered, then deflated) in the file: the bytes
+    // there bound the rows it can hold.
+    const png_byte channels = png_get_channels(png, info);
+    const uint64_t rowBits = uint64_t{w} * channels * static_cast<uint64_t>(depth);
+    const uint64_t rawBytes = uint64_t{h} * (1 + (rowBits + 7) / 8);
+    auto* input = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (rawBytes > static_cast<uint64_t>(input->size) * kDeflateMaxRatio) {
+        std::snprintf(why, sizeof why, "%u x %u pixels declared in %zu bytes", static_cast<unsigned>(w),
+                      static_cast<unsigned>(h), input->size);
+        png_error(png, why);
+    }
+    if (!withinBudget(w, h, why, sizeof why)) png_error(png, why);
 
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -148,8 +178,13 @@ void pngWriteErrorFn(png_structp png, png_const_charp msg) {
     png_longjmp(png, 1);
 }
 
-bool pngEncodeCore(png_structp png, png_infop info, int w, int h, bool alpha, png_bytep* rows) {
+bool pngEncodeCore(png_structp png, png_infop info, int w, int h, bool alpha, PngEncoding encoding,
+                   png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) return false;
+    if (encoding == PngEncoding::Fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                  alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -160,7 +195,8 @@ bool pngEncodeCore(png_structp png, png_infop info, int w, int h, bool alpha, pn
 }
 
 // RGBA pixels to PNG bytes; with `alpha` false the alpha channel is dropped.
-std::vector<uint8_t> encodePngPixels(const std::vector<uint8_t>& rgba, int w, int h, bool alpha) {
+std::vector<uint8_t> encodePngPixels(const std::vector<uint8_t>& rgba, int w, int h, bool alpha,
+                                     PngEncoding encoding) {
     std::vector<uint8_t> out;
     std::vector<uint8_t> packed;
     std::vector<png_bytep> rows(static_cast<size_t>(h));
@@ -184,7 +220,7 @@ std::vector<uint8_t> encodePngPixels(const std::vector<uint8_t>& rgba, int w, in
         return {};
     }
     png_set_write_fn(png, &state, pngWriteFn, pngFlushFn);
-    bool ok = pngEncodeCore(png, info, w, h, alpha, rows.data());
+    bool ok = pngEncodeCore(png, info, w, h, alpha, encoding, rows.data());
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         log("Image: PNG encoding failed (%s)", state.error);
@@ -219,7 +255,12 @@ void jpegEmitMessage(j_common_ptr cinfo, int level) {
     if (level < 0) {
         auto* err = reinterpret_cast<JpegError*>(cinfo->err);
         int code = cinfo->err->msg_code;
-        if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC) err->truncated = true;
+        // A progressive file whose scans break the order (detail before the
+        // base colours) is damaged too: the bound on the bytes a picture
+        // needs holds only for files in order.
+        if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC ||
+            code == JWRN_BOGUS_PROGRESSION)
+            err->truncated = true;
         cinfo->err->num_warnings++;
     }
 }
@@ -245,6 +286,23 @@ bool jpegDecodeCore(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t
         std::snprintf(err->message, sizeof(err->message), "picture size out of range");
         return false;
     }
+    // With Huffman coding every 8 x 8 block of a component takes at least
+    // one bit in the first scan that codes it, so the file's bytes bound the
+    // blocks of its smallest component. (An arithmetic-coded file packs
+    // empty blocks tighter than any useful bound; the pixel budget holds it.)
+    if (!cinfo->arith_code && cinfo->num_components > 0) {
+        uint64_t fewest = UINT64_MAX;
+        for (int c = 0; c < cinfo->num_components; ++c)
+            fewest = std::min(fewest, uint64_t{cinfo->comp_info[c].width_in_blocks} *
+                                          cinfo->comp_info[c].height_in_blocks);
+        if (fewest > static_cast<uint64_t>(size) * 8) {
+            std::snprintf(err->message, sizeof(err->message), "%u x %u pixels declared in %zu bytes",
+                          static_cast<unsigned>(cinfo->image_width), static_cast<unsigned>(cinfo->image_height),
+                          size);
+            return false;
+        }
+    }
+    if (!withinBudget(cinfo->image_width, cinfo->image_height, err->message, sizeof(err->message))) return false;
     jpeg_start_decompress(cinfo);
     const int w = static_cast<int>(cinfo->output_width);
     const int h = static_cast<int>(cinfo->output_height);
@@ -262,6 +320,12 @@ bool jpegDecodeCore(jpeg_decompress_struct* cinfo, JpegError* err, const uint8_t
         int y = static_cast<int>(cinfo->output_scanline);
         if (jpeg_read_scanlines(cinfo, &rowPtr, 1) != 1) {
             std::snprintf(err->message, sizeof(err->message), "no scanline read");
+            return false;
+        }
+        // The data ran out (or broke off) in this row: libjpeg would fill
+        // the rest with grey; we stop here.
+        if (err->truncated) {
+            std::snprintf(err->message, sizeof(err->message), "pixel data missing from row %d of %d", y, h);
             return false;
         }
         uint8_t* dst = out->pixels.data() + static_cast<size_t>(y) * w * 4;
@@ -343,12 +407,12 @@ Image::Image(int width, int height, Color4B fill) {
     mWidth = width;
     mHeight = height;
     mPixels.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < mPixels.size(); i += 4) {
-        mPixels[i] = fill.r;
-        mPixels[i + 1] = fill.g;
-        mPixels[i + 2] = fill.b;
-        mPixels[i + 3] = fill.a;
-    }
+    if (fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0) return;
+    const uint8_t word[4] = {fill.r, fill.g, fill.b, fill.a};
+    uint32_t value;
+    std::memcpy(&value, word, 4);
+    uint8_t* p = mPixels.data();
+    for (size_t i = 0; i < mPixels.size(); i += 4) std::memcpy(p + i, &value, 4);
 }
 
 Color4B Image::pixel(int x, int y) const {
@@ -405,12 +469,12 @@ bool Image::initWithFile(const std::string& fullPath) {
     return true;
 }
 
-std::vector<uint8_t> Image::encodePNG() const {
+std::vector<uint8_t> Image::encodePNG(PngEncoding encoding) const {
     if (empty()) {
         log("Image: cannot encode an empty image");
         return {};
     }
-    return encodePngPixels(mPixels, mWidth, mHeight, true);
+    return encodePngPixels(mPixels, mWidth, mHeight, true, encoding);
 }
 
 std::vector<uint8_t> Image::encodeJPEG(int quality) const {
@@ -438,7 +502,7 @@ std::vector<uint8_t> Image::encodeJPEG(int quality) const {
     return out;
 }
 
-bool Image::saveToFile(const std::string& fullPath, bool keepAlpha) const {
+bool Image::saveToFile(const std::string& fullPath, bool keepAlpha, PngEncoding encoding) const {
     if (empty()) {
         log("Image: cannot save an empty image to %s", fullPath.c_str());
         return false;
@@ -446,7 +510,7 @@ bool Image::saveToFile(const std::string& fullPath, bool keepAlpha) const {
     std::string ext = lowerExtension(fullPath);
     std::vector<uint8_t> bytes;
     if (ext == ".png") {
-        bytes = encodePngPixels(mPixels, mWidth, mHeight, keepAlpha);
+        bytes = encodePngPixels(mPixels, mWidth, mHeight, keepAlpha, encoding);
     } else if (ext == ".jpg" || ext == ".jpeg") {
         bytes = encodeJPEG(90);
     } else {

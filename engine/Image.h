@@ -9,6 +9,11 @@
 
 namespace engine {
 
+// How hard PNG encoding works: Small (zlib's default level and libpng's
+// adaptive row filters) or Fast (zlib level 1, no row filters; several times
+// faster, files about a third larger), for screenshots.
+enum class PngEncoding { Small, Fast };
+
 class Image {
 public:
     Image() = default;
@@ -26,8 +31,9 @@ public:
     bool initWithData(const uint8_t* data, size_t size);
     bool initWithFile(const std::string& fullPath);
     // Saving by extension: ".png" (RGBA) or ".jpg"/".jpeg" (RGB, quality 90).
-    bool saveToFile(const std::string& fullPath, bool keepAlpha = true) const;
-    std::vector<uint8_t> encodePNG() const;
+    bool saveToFile(const std::string& fullPath, bool keepAlpha = true,
+                    PngEncoding encoding = PngEncoding::Small) const;
+    std::vector<uint8_t> encodePNG(PngEncoding encoding = PngEncoding::Small) const;
     std::vector<uint8_t> encodeJPEG(int quality = 90) const;
     Image flippedVertically() const;
 

@@ -1,9 +1,18 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -22,6 +31,13 @@ static_assert(std::endian::native == std::endian::little, "the renderer assumes 
 // is affine, so along a row node coordinates advance by a constant step: each
 // row is cut down to the run of pixels inside the quad, and texel coordinates
 // walk along it in fixed point, with no per-pixel test, call or allocation.
+//
+// Spans are composited four pixels at a time where SSE2 is there, with the
+// integer arithmetic of the scalar blends (the same bytes come out). An
+// axis-aligned quad looks its texel columns up in a table made once per call
+// and copies a row that repeats the texel row above it (a picture scaled
+// up); a transformed one steps both texel coordinates per pixel. A render
+// of a large target is drawn in bands by several threads (see render()).
 
 namespace {
 
@@ -29,6 +45,22 @@ struct PixelBox {
     int x0, y0, x1, y1;  // half-open
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
+
+// Target rows [begin, end).
+struct RowRange {
+    int begin, end;
+};
+
+// floor and ceil of a value well within the range of int64_t, without the
+// library call the compiler makes for std::floor on plain x86-64.
+inline int64_t floorToInt(double v) {
+    const int64_t i = static_cast<int64_t>(v);
+    return i - (static_cast<double>(i) > v ? 1 : 0);
+}
+inline int64_t ceilToInt(double v) {
+    const int64_t i = static_cast<int64_t>(v);
+    return i + (static_cast<double>(i) < v ? 1 : 0);
+}
 
 inline uint8_t mul255(int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
@@ -134,14 +166,14 @@ bool invert(const Map& m, Map* out) {
 }
 
 // Range of integer k >= 0 with lo <= p0 + k * dp < hi, widened by one step on
-// each side (the exact test is made per pixel).
-void narrow(double p0, double dp, double lo, double hi, int count, int* kBegin, int* kEnd) {
+// each side (the exact test is made per pixel). `inverse` is 1 / dp.
+void narrow(double p0, double dp, double inverse, double lo, double hi, int count, int* kBegin, int* kEnd) {
     if (std::fabs(dp) < 1e-12) {
         if (p0 < lo || p0 >= hi) *kBegin = *kEnd = 0;
         return;
     }
-    double k1 = (lo - p0) / dp;
-    double k2 = (hi - p0) / dp;
+    double k1 = (lo - p0) * inverse;
+    double k2 = (hi - p0) * inverse;
     if (k1 > k2) std::swap(k1, k2);
     int b = static_cast<int>(std::floor(std::max(-1.0, k1))) - 1;
     int e = static_cast<int>(std::ceil(std::min(static_cast<double>(count) + 1.0, k2))) + 1;
@@ -151,19 +183,24 @@ void narrow(double p0, double dp, double lo, double hi, int count, int* kBegin, 
 
 }  // namespace
 
-Renderer::Renderer(int width, int height, float scale)
-    : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f) {}
+// What drawImage and fillQuad were asked, kept when the drawing is done
+// after the visit (see render).
+struct Renderer::Command {
+    const Image* image;  // null: a fill with `colour`
+    Rect srcRect;
+    Size quadSize;
+    AffineTransform nodeToWorld;
+    Color4B colour;  // the tint, or the fill colour
+    bool flipX, flipY;
+    BlendMode blend;
+    bool clipped;
+    Rect clip;         // in target pixels, when clipped
+    int rowBegin = 0;  // the rows it can touch
+    int rowEnd = 0;
+};
 
-void Renderer::clear(Color4B color) {
-    std::vector<uint8_t>& px = mTarget.pixels();
-    if (px.empty()) return;
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = color.r;
-        px[i + 1] = color.g;
-        px[i + 2] = color.b;
-        px[i + 3] = color.a;
-    }
-}
+Renderer::Renderer(int width, int height, float scale)
+    : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f), mOpaqueTarget(true) {}
 
 void Renderer::pushClip(const Rect& worldRect) {
     const float s = mScale;
@@ -192,16 +229,17 @@ void Renderer::popClip() {
 
 namespace {
 
-// The pixel box covered by a node-space quad, within the target and the clip.
-PixelBox boxFor(const Map& m, double w, double h, int targetW, int targetH, const std::vector<Rect>& clips) {
+// The pixel box covered by a node-space quad, within the target, the clip
+// (in target pixels; none when null) and the rows [rows.begin, rows.end).
+PixelBox boxFor(const Map& m, double w, double h, int targetW, int targetH, const Rect* clip, RowRange rows) {
     double xs[4] = {m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx};
     double ys[4] = {m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty};
     double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
     double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
     // Pixel i is a candidate when its centre i + 0.5 lies in [min, max].
     double cx0 = 0, cy0 = 0, cx1 = targetW, cy1 = targetH;
-    if (!clips.empty()) {
-        const Rect& c = clips.back();
+    if (clip) {
+        const Rect& c = *clip;
         cx0 = std::max(cx0, static_cast<double>(c.getMinX()));
         cy0 = std::max(cy0, static_cast<double>(c.getMinY()));
         cx1 = std::min(cx1, static_cast<double>(c.getMaxX()));
@@ -214,49 +252,140 @@ PixelBox boxFor(const Map& m, double w, double h, int targetW, int targetH, cons
     double bx1 = std::min(std::ceil(maxX + 0.5), firstIn(cx1));
     double by1 = std::min(std::ceil(maxY + 0.5), firstIn(cy1));
     bx0 = std::max(bx0, 0.0);
-    by0 = std::max(by0, 0.0);
+    by0 = std::max(by0, std::max(0.0, static_cast<double>(rows.begin)));
     bx1 = std::min(bx1, static_cast<double>(targetW));
-    by1 = std::min(by1, static_cast<double>(targetH));
+    by1 = std::min(by1, std::min(static_cast<double>(targetH), static_cast<double>(rows.end)));
     if (!(bx0 < bx1) || !(by0 < by1)) return PixelBox{0, 0, 0, 0};
     return PixelBox{static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1), static_cast<int>(by1)};
 }
 
-// Calls fn(dst, count, u, v, du, dv) for each row span of target pixels
-// whose centres map inside the node-space quad [0, w) x [0, h): `dst` is the
-// first pixel of the span, (u, v) the node point of its centre, and (du, dv)
-// the step from one pixel to the next. Along a row the inside test is the
-// intersection of four half-planes, so the pixels inside form one run: the
-// run is estimated analytically and its ends settled with the exact test.
-template <class Fn>
-void forEachSpan(Image& target, const Map& m, double w, double h, const std::vector<Rect>& clips, Fn&& fn) {
-    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h) || target.empty()) return;
+// Row spans: the target pixels whose centres map inside the node-space quad
+// [0, w) x [0, h). Each span goes to fn(dst, count, u, v, du, dv): `dst` is
+// its first pixel, (u, v) the node point of that pixel's centre, and
+// (du, dv) the step from one pixel to the next. Along a row the inside test
+// is the intersection of four half-planes, so the pixels inside form one
+// run: the run is estimated analytically and its ends settled with the
+// exact test.
+
+// The inverse map and the pixel box of a quad; false when nothing of it can
+// be drawn.
+struct SpanSetup {
     Map inv;
-    if (!invert(m, &inv)) return;
-    PixelBox box = boxFor(m, w, h, target.width(), target.height(), clips);
-    if (box.empty()) return;
-    uint8_t* base = target.pixels().data();
-    const int tw = target.width();
-    const double du = inv.a, dv = inv.b;
+    PixelBox box;
+    bool axisAligned() const { return inv.b == 0.0 && inv.c == 0.0; }
+};
+
+bool prepareSpans(const Image& target, const Map& m, double w, double h, const Rect* clip, RowRange rows,
+                  SpanSetup* out) {
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h) || target.empty()) return false;
+    if (!invert(m, &out->inv)) return false;
+    out->box = boxFor(m, w, h, target.width(), target.height(), clip, rows);
+    return !out->box.empty();
+}
+
+// Pixel k of a span of row y, counted from the box's left edge.
+struct SpanTarget {
+    uint8_t* base;
+    int width;
+    int x0;
+    uint8_t* at(int y, int k) const { return base + (static_cast<size_t>(y) * width + x0 + k) * 4; }
+};
+
+// Axis-aligned: u depends on the column only and v on the row only, so
+// every row inside the quad has the same run.
+template <class Fn>
+void axisAlignedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&& fn) {
+    const Map& inv = s.inv;
+    const PixelBox& box = s.box;
+    const SpanTarget span{target.pixels().data(), target.width(), box.x0};
+    const double du = inv.a;
     const int count = box.x1 - box.x0;
+    const double u0 = inv.a * (box.x0 + 0.5) + inv.tx;
+    auto insideU = [&](int k) {
+        const double u = u0 + k * du;
+        return u >= 0.0 && u < w;
+    };
+    int kb = 0, ke = count;
+    narrow(u0, du, 1.0 / du, 0.0, w, count, &kb, &ke);
+    if (kb < 0) kb = 0;
+    if (ke > count) ke = count;
+    while (kb < ke && !insideU(kb)) ++kb;
+    while (ke > kb && !insideU(ke - 1)) --ke;
+    if (kb >= ke) return;
     for (int y = box.y0; y < box.y1; ++y) {
+        const double v = inv.d * (y + 0.5) + inv.ty;
+        if (!(v >= 0.0 && v < h)) continue;
+        fn(span.at(y, kb), ke - kb, u0 + kb * du, v, du, 0.0);
+    }
+}
+
+// Transformed: per row, the run is estimated from where u and v cross the
+// quad's edges (off by far less than a pixel) and the estimate checked with
+// one exact test on each side of each end; only a wrong estimate is walked
+// from.
+template <class Fn>
+void transformedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&& fn) {
+    const Map& inv = s.inv;
+    const PixelBox& box = s.box;
+    const SpanTarget span{target.pixels().data(), target.width(), box.x0};
+    const double du = inv.a, dv = inv.b;
+    const double inverseDu = 1.0 / du, inverseDv = 1.0 / dv;
+    const int count = box.x1 - box.x0;
+    const bool uSteps = std::fabs(du) >= 1e-12, vSteps = std::fabs(dv) >= 1e-12;
+    const double cx = box.x0 + 0.5;
+    // Where u crosses 0 and w (and v 0 and h) along a row, in pixels from the
+    // box's left edge: linear in the row, so stepped from row to row. The
+    // estimate only guides the exact test.
+    const double cy0 = box.y0 + 0.5;
+    double uFrom = -(inv.a * cx + inv.c * cy0 + inv.tx) * inverseDu, uTo = uFrom + w * inverseDu;
+    double vFrom = -(inv.b * cx + inv.d * cy0 + inv.ty) * inverseDv, vTo = vFrom + h * inverseDv;
+    const double uStep = -inv.c * inverseDu, vStep = -inv.d * inverseDv;
+    if (uFrom > uTo) std::swap(uFrom, uTo);
+    if (vFrom > vTo) std::swap(vFrom, vTo);
+    for (int y = box.y0; y < box.y1; ++y, uFrom += uStep, uTo += uStep, vFrom += vStep, vTo += vStep) {
         const double cy = y + 0.5;
-        const double cx = box.x0 + 0.5;
         const double u0 = inv.a * cx + inv.c * cy + inv.tx;
         const double v0 = inv.b * cx + inv.d * cy + inv.ty;
         auto inside = [&](int k) {
             const double u = u0 + k * du, v = v0 + k * dv;
             return u >= 0.0 && u < w && v >= 0.0 && v < h;
         };
-        int kb = 0, ke = count;
-        narrow(u0, du, 0.0, w, count, &kb, &ke);
-        narrow(v0, dv, 0.0, h, count, &kb, &ke);
-        if (kb < 0) kb = 0;
-        if (ke > count) ke = count;
-        while (kb < ke && !inside(kb)) ++kb;
-        while (ke > kb && !inside(ke - 1)) --ke;
-        if (kb >= ke) continue;
-        fn(base + (static_cast<size_t>(y) * tw + box.x0 + kb) * 4, ke - kb, u0 + kb * du, v0 + kb * dv, du, dv);
+        double lo = 0.0, hi = count;
+        if (uSteps) {
+            lo = std::max(lo, uFrom);
+            hi = std::min(hi, uTo);
+        } else if (!(u0 >= 0.0 && u0 < w)) {
+            continue;
+        }
+        if (vSteps) {
+            lo = std::max(lo, vFrom);
+            hi = std::min(hi, vTo);
+        } else if (!(v0 >= 0.0 && v0 < h)) {
+            continue;
+        }
+        if (!(lo <= hi + 1.0)) continue;
+        int kb = std::min(count, static_cast<int>(ceilToInt(std::max(0.0, lo))));
+        int ke = std::min(count, static_cast<int>(ceilToInt(std::max(0.0, hi))));
+        if (!(kb < ke && inside(kb) && (kb == 0 || !inside(kb - 1)) && inside(ke - 1) &&
+              (ke == count || !inside(ke)))) {
+            kb = std::max(0, kb - 2);
+            ke = std::min(count, ke + 2);
+            while (kb < ke && !inside(kb)) ++kb;
+            while (ke > kb && !inside(ke - 1)) --ke;
+            if (kb >= ke) continue;
+        }
+        fn(span.at(y, kb), ke - kb, u0 + kb * du, v0 + kb * dv, du, dv);
     }
+}
+
+template <class Fn>
+void forEachSpan(Image& target, const Map& m, double w, double h, const Rect* clip, RowRange rows, Fn&& fn) {
+    SpanSetup s;
+    if (!prepareSpans(target, m, w, h, clip, rows, &s)) return;
+    if (s.axisAligned())
+        axisAlignedSpans(target, s, w, h, fn);
+    else
+        transformedSpans(target, s, w, h, fn);
 }
 
 constexpr double kFixOne = 4294967296.0;  // texel coordinates in 32.32 fixed point
@@ -265,9 +394,12 @@ constexpr double kFixOne = 4294967296.0;  // texel coordinates in 32.32 fixed po
 // lie within the picture (at most 16384); the bounds only keep the integer
 // arithmetic defined for quads so small that one pixel step crosses more
 // than a whole picture (only one pixel of such a quad can be inside).
-inline int64_t toFixed(double v) { return static_cast<int64_t>(std::floor(std::clamp(v, -65536.0, 65536.0) * kFixOne)); }
+inline int64_t toFixed(double v) { return floorToInt(std::clamp(v, -65536.0, 65536.0) * kFixOne); }
+// Rounded half away from zero (as llround, which is slower); exact, as
+// adding 0.5 is exact below 2^52.
 inline int64_t toFixedStep(double v) {
-    return static_cast<int64_t>(std::llround(std::clamp(v, -16384.0, 16384.0) * kFixOne));
+    const double f = std::clamp(v, -16384.0, 16384.0) * kFixOne;
+    return f >= 0.0 ? floorToInt(f + 0.5) : ceilToInt(f - 0.5);
 }
 
 struct TexelWalk {
@@ -316,72 +448,429 @@ inline void put(uint8_t* __restrict d, const uint8_t* __restrict s, const Tint& 
     }
 }
 
-template <BlendMode Mode, TintKind Kind>
-void texturedSpan(uint8_t* __restrict d, int n, int64_t fx, int64_t fy, int64_t dfx, int64_t dfy,
-                  const TexelWalk& walk, const Tint& tintIn) {
-    // Locals, so that stores through `d` do not force reloads.
-    const Tint tint = tintIn;
-    const uint8_t* __restrict texels = walk.texels;
-    const size_t stride = static_cast<size_t>(walk.stride) * 4;
-    const int x0 = walk.x0, x1 = walk.x1 - 1, y0 = walk.y0, y1 = walk.y1 - 1;
-    auto clampX = [=](int64_t f) {
-        int v = static_cast<int>(f >> 32);
-        return v < x0 ? x0 : (v > x1 ? x1 : v);
-    };
-    auto clampY = [=](int64_t f) {
-        int v = static_cast<int>(f >> 32);
-        return v < y0 ? y0 : (v > y1 ? y1 : v);
-    };
-    if (dfy == 0) {
-        // Axis-aligned: one texel row for the whole span.
-        const uint8_t* __restrict row = texels + static_cast<size_t>(clampY(fy)) * stride;
-        const int first = static_cast<int>(fx >> 32);
-        if (dfx == (int64_t{1} << 32) && first >= x0 && first + n - 1 <= x1) {
-            // Unscaled: consecutive texels.
-            const uint8_t* __restrict s = row + static_cast<size_t>(first) * 4;
-            for (int i = 0; i < n; ++i, d += 4, s += 4) put<Mode, Kind>(d, s, tint);
-            return;
-        }
-        for (int i = 0; i < n; ++i, d += 4, fx += dfx)
-            put<Mode, Kind>(d, row + static_cast<size_t>(clampX(fx)) * 4, tint);
-        return;
-    }
-    for (int i = 0; i < n; ++i, d += 4, fx += dfx, fy += dfy)
-        put<Mode, Kind>(d, texels + static_cast<size_t>(clampY(fy)) * stride + static_cast<size_t>(clampX(fx)) * 4,
-                        tint);
+inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
-template <BlendMode Mode>
-void dispatchSpan(TintKind kind, uint8_t* d, int n, int64_t fx, int64_t fy, int64_t dfx, int64_t dfy,
-                  const TexelWalk& walk, const Tint& tint) {
-    switch (kind) {
-        case TintKind::None: texturedSpan<Mode, TintKind::None>(d, n, fx, fy, dfx, dfy, walk, tint); break;
-        case TintKind::Multiply: texturedSpan<Mode, TintKind::Multiply>(d, n, fx, fy, dfx, dfy, walk, tint); break;
-        case TintKind::Table: texturedSpan<Mode, TintKind::Table>(d, n, fx, fy, dfx, dfy, walk, tint); break;
+// Where the texels of a span come from. Each source gives the texel of
+// pixel i of the span as a pointer (`at`) and, for the vector path, four
+// texels from pixel i on as words (`four`).
+//
+// Consecutive texels of one row (an unscaled, unmirrored span).
+struct RunSource {
+    const uint8_t* first;
+    const uint8_t* at(int i) const { return first + static_cast<size_t>(i) * 4; }
+#if defined(__SSE2__)
+    __m128i four(int i) const {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + static_cast<size_t>(i) * 4));
     }
+#endif
+};
+
+// One texel row, the column of each pixel from a table.
+struct ColumnSource {
+    const uint8_t* row;
+    const int32_t* columns;  // byte offsets from `row`
+    const uint8_t* at(int i) const { return row + columns[i]; }
+#if defined(__SSE2__)
+    __m128i four(int i) const {
+        return _mm_setr_epi32(static_cast<int>(load32(row + columns[i])), static_cast<int>(load32(row + columns[i + 1])),
+                              static_cast<int>(load32(row + columns[i + 2])),
+                              static_cast<int>(load32(row + columns[i + 3])));
+    }
+#endif
+};
+
+// Any affine walk: both texel coordinates step in fixed point from the
+// span's first pixel. `Clamped` keeps them within the texel range; a span
+// whose two ends lie inside it needs no clamping, as every pixel between
+// does too.
+template <bool Clamped>
+struct WalkSource {
+    const uint8_t* texels;
+    int64_t rowBytes;
+    int64_t fx, fy, dfx, dfy;
+    int x0, x1, y0, y1;  // inclusive texel bounds
+    const uint8_t* texel(int64_t sx, int64_t sy) const {
+        int x = static_cast<int>(sx >> 32), y = static_cast<int>(sy >> 32);
+        if constexpr (Clamped) {
+            x = x < x0 ? x0 : (x > x1 ? x1 : x);
+            y = y < y0 ? y0 : (y > y1 ? y1 : y);
+        }
+        return texels + y * rowBytes + static_cast<int64_t>(x) * 4;
+    }
+    const uint8_t* at(int i) const { return texel(fx + dfx * i, fy + dfy * i); }
+#if defined(__SSE2__)
+    __m128i four(int i) const {
+        int64_t sx = fx + dfx * i, sy = fy + dfy * i;
+        const uint32_t a = load32(texel(sx, sy));
+        const uint32_t b = load32(texel(sx + dfx, sy + dfy));
+        const uint32_t c = load32(texel(sx + 2 * dfx, sy + 2 * dfy));
+        const uint32_t d = load32(texel(sx + 3 * dfx, sy + 3 * dfy));
+        return _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+    }
+#endif
+    // True when every pixel of an n-pixel span maps inside the texel range.
+    bool inside(int n) const {
+        const int64_t lastX = (fx + dfx * (n - 1)) >> 32, lastY = (fy + dfy * (n - 1)) >> 32;
+        const int64_t firstX = fx >> 32, firstY = fy >> 32;
+        return firstX >= x0 && firstX <= x1 && lastX >= x0 && lastX <= x1 && firstY >= y0 && firstY <= y1 &&
+               lastY >= y0 && lastY <= y1;
+    }
+};
+
+#if defined(__SSE2__)
+// The vector path works on four pixels at a time, two of them per register
+// in 16-bit lanes, with the same integer arithmetic as the scalar blends
+// above, so both give the same bytes. It handles opaque destination pixels
+// (every pixel of a cleared screen); a group of four with a pixel that is
+// not opaque goes through the scalar blends.
+
+// (x + 127) / 255 in each 16-bit lane (lanes at most 255 * 255).
+inline __m128i div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// The alpha lane of each pixel copied to its four lanes.
+inline __m128i alphaLanes(__m128i px16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+struct TintLanes {
+    __m128i factors;  // r, g, b, a of the tint, twice, in 16-bit lanes
+};
+
+// Source-over of two pixels (16-bit lanes) onto two opaque ones.
+inline __m128i overOpaque16(__m128i s, __m128i d) {
+    const __m128i a = alphaLanes(s);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inv)));
+}
+
+// The additive term of two pixels: colour times alpha, alpha lane zero.
+inline __m128i addTerm16(__m128i s) {
+    const __m128i a = _mm_and_si128(alphaLanes(s), _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0));
+    return div255x8(_mm_mullo_epi16(s, a));
+}
+
+// Composites one span; true when every texel was opaque and taken as it is
+// (Normal blending, no tint), so the span now holds exactly its texels.
+// With `OpaqueTarget` every destination pixel is known to be opaque.
+template <BlendMode Mode, bool Tinted, bool OpaqueTarget, class Source>
+inline bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const Tint& tint, TintKind kind) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tintLanes = _mm_setr_epi16(static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                             static_cast<short>(tint.b), static_cast<short>(tint.a),
+                                             static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                             static_cast<short>(tint.b), static_cast<short>(tint.a));
+    constexpr bool kCopies = Mode == BlendMode::Normal && !Tinted;
+    bool copied = kCopies;
+    auto scalar = [&](int i) {
+        const uint8_t* s = src.at(i);
+        if constexpr (Tinted) {
+            if (kind == TintKind::Table)
+                put<Mode, TintKind::Table>(d + static_cast<size_t>(i) * 4, s, tint);
+            else
+                put<Mode, TintKind::Multiply>(d + static_cast<size_t>(i) * 4, s, tint);
+        } else {
+            if constexpr (kCopies) copied = copied && s[3] == 255;
+            put<Mode, TintKind::None>(d + static_cast<size_t>(i) * 4, s, tint);
+        }
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* dp = reinterpret_cast<__m128i*>(d + static_cast<size_t>(i) * 4);
+        const __m128i s = src.four(i);
+        if constexpr (kCopies) {
+            const __m128i a = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(dp, s);
+                continue;
+            }
+            copied = false;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        }
+        const __m128i dst = _mm_loadu_si128(dp);
+        if constexpr (!OpaqueTarget) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dst, alphaMask), alphaMask)) != 0xFFFF) {
+                for (int k = 0; k < 4; ++k) scalar(i + k);
+                continue;
+            }
+        }
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if constexpr (Tinted) {
+            slo = div255x8(_mm_mullo_epi16(slo, tintLanes));
+            shi = div255x8(_mm_mullo_epi16(shi, tintLanes));
+        }
+        __m128i out;
+        if constexpr (Mode == BlendMode::Additive) {
+            out = _mm_adds_epu8(dst, _mm_packus_epi16(addTerm16(slo), addTerm16(shi)));
+        } else {
+            const __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+            out = _mm_or_si128(_mm_packus_epi16(overOpaque16(slo, dlo), overOpaque16(shi, dhi)), alphaMask);
+        }
+        _mm_storeu_si128(dp, out);
+    }
+    for (; i < n; ++i) scalar(i);
+    return copied;
+}
+#else
+template <BlendMode Mode, bool Tinted, bool OpaqueTarget, class Source>
+inline bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const Tint& tint, TintKind kind) {
+    bool copied = Mode == BlendMode::Normal && !Tinted;
+    for (int i = 0; i < n; ++i, d += 4) {
+        const uint8_t* s = src.at(i);
+        if constexpr (Tinted) {
+            if (kind == TintKind::Table)
+                put<Mode, TintKind::Table>(d, s, tint);
+            else
+                put<Mode, TintKind::Multiply>(d, s, tint);
+        } else {
+            copied = copied && s[3] == 255;
+            put<Mode, TintKind::None>(d, s, tint);
+        }
+    }
+    return copied;
+}
+#endif
+
+// The blend, tint and target cases of a call; each combination is compiled
+// on its own.
+struct SpanCase {
+    BlendMode mode;
+    TintKind kind;
+    bool opaqueTarget;
+};
+
+// Kept out of line: inlined into the axis-aligned row loop, with its
+// dispatch, it runs slower.
+template <BlendMode Mode, bool Tinted, class Source>
+__attribute__((noinline)) bool compositeSpan(uint8_t* d, int n, const Source& src, const Tint& tint,
+                                             const SpanCase& c) {
+    if (c.opaqueTarget) return compositeSpan<Mode, Tinted, true>(d, n, src, tint, c.kind);
+    return compositeSpan<Mode, Tinted, false>(d, n, src, tint, c.kind);
+}
+
+template <class Source>
+inline bool compositeSpan(uint8_t* d, int n, const Source& src, const Tint& tint, const SpanCase& c) {
+    const bool tinted = c.kind != TintKind::None;
+    if (c.mode == BlendMode::Additive)
+        return tinted ? compositeSpan<BlendMode::Additive, true>(d, n, src, tint, c)
+                      : compositeSpan<BlendMode::Additive, false>(d, n, src, tint, c);
+    return tinted ? compositeSpan<BlendMode::Normal, true>(d, n, src, tint, c)
+                  : compositeSpan<BlendMode::Normal, false>(d, n, src, tint, c);
+}
+
+inline void fillWords(uint8_t* d, int n, Color4B c) {
+    const uint32_t word = static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+                          static_cast<uint32_t>(c.b) << 16 | static_cast<uint32_t>(c.a) << 24;
+    for (int i = 0; i < n; ++i, d += 4) std::memcpy(d, &word, 4);
 }
 
 template <BlendMode Mode>
 void colourSpan(uint8_t* d, int n, Color4B c) {
     if (Mode == BlendMode::Normal && c.a == 255) {
-        for (int i = 0; i < n; ++i, d += 4) {
-            d[0] = c.r;
-            d[1] = c.g;
-            d[2] = c.b;
-            d[3] = 255;
-        }
+        fillWords(d, n, c);
         return;
     }
     for (int i = 0; i < n; ++i, d += 4) blend(Mode, d, c.r, c.g, c.b, c.a);
 }
 
+// How node space maps to the texels of a call: texel (sx, sy) of node point
+// (u, v) is (ox + u' * kx, oy + v' * ky), where u' and v' mirror u and v
+// (v runs up, texel rows down) as the flips say.
+struct NodeToTexel {
+    const TexelWalk& walk;
+    size_t stride;  // bytes per texel row
+    double ox, oy, kx, ky, qw, qh;
+    bool flipX, flipY;
+    int64_t fixedX(double u) const { return toFixed(ox + (flipX ? qw - u : u) * kx); }
+    int64_t fixedY(double v) const { return toFixed(oy + (flipY ? v : qh - v) * ky); }
+};
+
+// A transformed quad, each row walking the texels along its span. The
+// compositing case is fixed for the whole call.
+template <BlendMode Mode, bool Tinted, bool OpaqueTarget>
+void drawTransformedAs(Image& target, const SpanSetup& setup, const NodeToTexel& map, const Tint& tint,
+                       TintKind kind) {
+    const TexelWalk& walk = map.walk;
+    const int64_t dfx = toFixedStep((map.flipX ? -setup.inv.a : setup.inv.a) * map.kx);
+    const int64_t dfy = toFixedStep((map.flipY ? setup.inv.b : -setup.inv.b) * map.ky);
+    const int64_t rowBytes = static_cast<int64_t>(map.stride);
+    transformedSpans(target, setup, map.qw, map.qh, [&](uint8_t* d, int n, double u, double v, double, double) {
+        const WalkSource<true> clamped{walk.texels, rowBytes,   map.fixedX(u), map.fixedY(v), dfx, dfy,
+                                       walk.x0,     walk.x1 - 1, walk.y0,       walk.y1 - 1};
+        if (clamped.inside(n)) {
+            const WalkSource<false> free{clamped.texels, rowBytes,   clamped.fx, clamped.fy,  dfx,
+                                         dfy,            clamped.x0, clamped.x1, clamped.y0, clamped.y1};
+            compositeSpan<Mode, Tinted, OpaqueTarget>(d, n, free, tint, kind);
+        } else {
+            compositeSpan<Mode, Tinted, OpaqueTarget>(d, n, clamped, tint, kind);
+        }
+    });
+}
+
+void drawTransformed(BlendMode mode, TintKind kind, bool opaqueTarget, Image& target, const SpanSetup& setup,
+                     const NodeToTexel& map, const Tint& tint) {
+    const bool tinted = kind != TintKind::None;
+    const int which = (mode == BlendMode::Additive ? 4 : 0) + (tinted ? 2 : 0) + (opaqueTarget ? 1 : 0);
+    switch (which) {
+        case 0: drawTransformedAs<BlendMode::Normal, false, false>(target, setup, map, tint, kind); break;
+        case 1: drawTransformedAs<BlendMode::Normal, false, true>(target, setup, map, tint, kind); break;
+        case 2: drawTransformedAs<BlendMode::Normal, true, false>(target, setup, map, tint, kind); break;
+        case 3: drawTransformedAs<BlendMode::Normal, true, true>(target, setup, map, tint, kind); break;
+        case 4: drawTransformedAs<BlendMode::Additive, false, false>(target, setup, map, tint, kind); break;
+        case 5: drawTransformedAs<BlendMode::Additive, false, true>(target, setup, map, tint, kind); break;
+        case 6: drawTransformedAs<BlendMode::Additive, true, false>(target, setup, map, tint, kind); break;
+        default: drawTransformedAs<BlendMode::Additive, true, true>(target, setup, map, tint, kind); break;
+    }
+}
+
+// Rows per band when a render is drawn by several threads, and the most
+// threads it uses: bands are drawn in parallel, each band by one thread, so
+// no pixel is written by two threads and each pixel sees the draws in the
+// order of the visit, as when one thread draws.
+constexpr int kBandRows = 48;
+constexpr int kPoolThreads = 4;
+
+// The threads that draw bands: the caller and up to kPoolThreads - 1
+// workers, made on first use and never destroyed (like the engine's other
+// singletons). A run hands out bands one at a time to whichever thread is
+// free and returns when every band is drawn.
+class BandPool {
+public:
+    static BandPool& instance() {
+        static BandPool* pool = new BandPool();
+        return *pool;
+    }
+    int threads() const { return static_cast<int>(mWorkers.size()) + 1; }
+
+    void run(int bands, int threads, const std::function<void(int)>& job) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mJob = &job;
+        mBands = bands;
+        mNext = 0;
+        mHelpers = std::min(threads - 1, static_cast<int>(mWorkers.size()));
+        mBusy = mHelpers;
+        ++mGeneration;
+        lock.unlock();
+        mWake.notify_all();
+        drawBands();
+        lock.lock();
+        mDone.wait(lock, [this] { return mBusy == 0; });
+        mJob = nullptr;
+    }
+
+private:
+    BandPool() {
+        const unsigned hardware = std::thread::hardware_concurrency();
+        const int count = std::min(kPoolThreads, static_cast<int>(hardware > 1 ? hardware : 1)) - 1;
+        for (int i = 0; i < count; ++i) mWorkers.emplace_back([this, i] { work(i); });
+        for (std::thread& t : mWorkers) t.detach();
+    }
+
+    void drawBands() {
+        for (;;) {
+            const int band = mNext.fetch_add(1);
+            if (band >= mBands) return;
+            (*mJob)(band);
+        }
+    }
+
+    void work(int index) {
+        uint64_t seen = 0;
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait(lock, [&] { return mGeneration != seen && index < mHelpers; });
+            seen = mGeneration;
+            lock.unlock();
+            drawBands();
+            lock.lock();
+            if (--mBusy == 0) mDone.notify_one();
+        }
+    }
+
+    std::vector<std::thread> mWorkers;
+    std::mutex mMutex;
+    std::condition_variable mWake, mDone;
+    const std::function<void(int)>* mJob = nullptr;
+    int mBands = 0;
+    std::atomic<int> mNext{0};
+    int mHelpers = 0;
+    int mBusy = 0;
+    uint64_t mGeneration = 0;
+};
+
 }  // namespace
+
+void Renderer::clear(Color4B color) {
+    std::vector<uint8_t>& px = mTarget.pixels();
+    // Blends onto an opaque pixel leave it opaque, so an opaque clear keeps
+    // the whole target opaque until someone else writes to it.
+    mOpaqueTarget = color.a == 255;
+    if (px.empty()) return;
+    fillWords(px.data(), static_cast<int>(px.size() / 4), color);
+}
+
+Renderer::~Renderer() = default;
 
 void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quadSize,
                          const AffineTransform& nodeToWorld, Color4B tint, bool flipX, bool flipY, BlendMode blendMode) {
     ++mDrawCalls;
     if (src.empty() || tint.a == 0) return;
-    const double qw = quadSize.width, qh = quadSize.height;
+    submit(Command{&src, srcRect, quadSize, nodeToWorld, tint, flipX, flipY, blendMode, !mClips.empty(),
+                   mClips.empty() ? Rect() : mClips.back()});
+}
+
+void Renderer::fillQuad(const Size& quadSize, const AffineTransform& nodeToWorld, Color4B color, BlendMode blendMode) {
+    ++mDrawCalls;
+    if (color.a == 0) return;
+    submit(Command{nullptr, Rect(), quadSize, nodeToWorld, color, false, false, blendMode, !mClips.empty(),
+                   mClips.empty() ? Rect() : mClips.back()});
+}
+
+void Renderer::submit(Command command) {
+    if (!mRecording) {
+        composite(command, 0, mTarget.height(), mColumns);
+        return;
+    }
+    // The rows it can touch, so that each band skips what is not its own.
+    SpanSetup setup;
+    const Map m = nodeToPixel(command.nodeToWorld, mScale, mTarget.height());
+    if (!prepareSpans(mTarget, m, command.quadSize.width, command.quadSize.height,
+                      command.clipped ? &command.clip : nullptr, RowRange{0, mTarget.height()}, &setup))
+        return;
+    command.rowBegin = setup.box.y0;
+    command.rowEnd = setup.box.y1;
+    mCommands.push_back(command);
+}
+
+void Renderer::composite(const Command& c, int rowBegin, int rowEnd, std::vector<int32_t>& columns) {
+    const RowRange rows{rowBegin, rowEnd};
+    const Rect* clip = c.clipped ? &c.clip : nullptr;
+    if (!c.image) {
+        const Map m = nodeToPixel(c.nodeToWorld, mScale, mTarget.height());
+        const Color4B color = c.colour;
+        forEachSpan(mTarget, m, c.quadSize.width, c.quadSize.height, clip, rows,
+                    [&](uint8_t* d, int n, double, double, double, double) {
+                        if (c.blend == BlendMode::Additive)
+                            colourSpan<BlendMode::Additive>(d, n, color);
+                        else
+                            colourSpan<BlendMode::Normal>(d, n, color);
+                    });
+        return;
+    }
+    const Image& src = *c.image;
+    const Rect& srcRect = c.srcRect;
+    const AffineTransform& nodeToWorld = c.nodeToWorld;
+    const Color4B tint = c.colour;
+    const bool flipX = c.flipX, flipY = c.flipY;
+    const BlendMode blendMode = c.blend;
+    const double qw = c.quadSize.width, qh = c.quadSize.height;
     if (!(qw > 0.0) || !(qh > 0.0) || !std::isfinite(qw) || !std::isfinite(qh)) return;
     if (!(srcRect.size.width > 0.f) || !(srcRect.size.height > 0.f)) return;
     if (!std::isfinite(srcRect.getMinX()) || !std::isfinite(srcRect.getMinY()) ||
@@ -424,29 +913,56 @@ void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quad
         }
     }
 
-    forEachSpan(mTarget, m, qw, qh, mClips, [&](uint8_t* d, int n, double u, double v, double du, double dv) {
-        double su = flipX ? qw - u : u, dsu = flipX ? -du : du;
-        double sv = flipY ? v : qh - v, dsv = flipY ? dv : -dv;
-        const int64_t fx = toFixed(ox + su * kx), fy = toFixed(oy + sv * ky);
-        const int64_t dfx = toFixedStep(dsu * kx), dfy = toFixedStep(dsv * ky);
-        if (blendMode == BlendMode::Additive)
-            dispatchSpan<BlendMode::Additive>(kind, d, n, fx, fy, dfx, dfy, walk, t);
-        else
-            dispatchSpan<BlendMode::Normal>(kind, d, n, fx, fy, dfx, dfy, walk, t);
-    });
-}
+    SpanSetup setup;
+    if (!prepareSpans(mTarget, m, qw, qh, clip, rows, &setup)) return;
+    const size_t stride = static_cast<size_t>(iw) * 4;
+    const NodeToTexel map{walk, stride, ox, oy, kx, ky, qw, qh, flipX, flipY};
+    if (!setup.axisAligned()) {
+        drawTransformed(blendMode, kind, mOpaqueTarget, mTarget, setup, map, t);
+        return;
+    }
 
-void Renderer::fillQuad(const Size& quadSize, const AffineTransform& nodeToWorld, Color4B color, BlendMode blendMode) {
-    ++mDrawCalls;
-    if (color.a == 0) return;
-    const Map m = nodeToPixel(nodeToWorld, mScale, mTarget.height());
-    forEachSpan(mTarget, m, quadSize.width, quadSize.height, mClips,
-                [&](uint8_t* d, int n, double, double, double, double) {
-                    if (blendMode == BlendMode::Additive)
-                        colourSpan<BlendMode::Additive>(d, n, color);
-                    else
-                        colourSpan<BlendMode::Normal>(d, n, color);
-                });
+    // Axis-aligned: every row starts at the same texel column and steps
+    // alike, so the column table is made once per call; and a row that
+    // shows the same texel row as the one above, which took its texels as
+    // they are, is a copy of that row.
+    const SpanCase spanCase{blendMode, kind, mOpaqueTarget};
+    const int64_t dfx = toFixedStep((flipX ? -setup.inv.a : setup.inv.a) * kx);
+    int64_t fx = 0;
+    bool haveColumns = false;
+    const uint8_t* lastRow = nullptr;
+    const uint8_t* lastCopied = nullptr;
+    axisAlignedSpans(mTarget, setup, qw, qh, [&](uint8_t* d, int n, double u, double v, double, double) {
+        if (!haveColumns) fx = toFixed(ox + (flipX ? qw - u : u) * kx);
+        int ty = static_cast<int>(toFixed(oy + (flipY ? v : qh - v) * ky) >> 32);
+        ty = ty < walk.y0 ? walk.y0 : (ty >= walk.y1 ? walk.y1 - 1 : ty);
+        const uint8_t* row = walk.texels + static_cast<size_t>(ty) * stride;
+        if (row == lastRow && lastCopied) {
+            std::memcpy(d, lastCopied, static_cast<size_t>(n) * 4);
+            lastCopied = d;
+            return;
+        }
+        lastRow = row;
+        const int first = static_cast<int>(fx >> 32);
+        bool copied;
+        if (dfx == (int64_t{1} << 32) && first >= walk.x0 && first + n <= walk.x1) {
+            haveColumns = true;
+            copied = compositeSpan(d, n, RunSource{row + static_cast<size_t>(first) * 4}, t, spanCase);
+        } else {
+            if (!haveColumns) {
+                haveColumns = true;
+                columns.resize(static_cast<size_t>(n));
+                int64_t f = fx;
+                for (int i = 0; i < n; ++i, f += dfx) {
+                    int x = static_cast<int>(f >> 32);
+                    x = x < walk.x0 ? walk.x0 : (x >= walk.x1 ? walk.x1 - 1 : x);
+                    columns[static_cast<size_t>(i)] = x * 4;
+                }
+            }
+            copied = compositeSpan(d, n, ColumnSource{row, columns.data()}, t, spanCase);
+        }
+        lastCopied = copied ? d : nullptr;
+    });
 }
 
 void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color) {
@@ -456,6 +972,8 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
     fillQuad(rect.size, t, color);
 }
 
+void Renderer::setThreads(int threads) { mThreads = std::clamp(threads, 1, kMaxThreads); }
+
 void Renderer::render(Node* root) {
     clear(Color4B(0, 0, 0, 255));
     mDrawCalls = 0;
@@ -463,11 +981,26 @@ void Renderer::render(Node* root) {
         log("Renderer::render: %zu clip rectangles were left pushed; dropped", mClips.size());
         mClips.clear();
     }
+    // Bands of kBandRows rows; one thread draws them all as it visits.
+    const int threads = std::min(mThreads, BandPool::instance().threads());
+    const int bands = (mTarget.height() + kBandRows - 1) / kBandRows;
+    const bool banded = threads > 1 && bands > 1;
+    mRecording = banded;
     if (root) root->visit(*this, AffineTransform::identity());
+    mRecording = false;
     if (!mClips.empty()) {
         log("Renderer::render: the scene left %zu clip rectangles pushed", mClips.size());
         mClips.clear();
     }
+    if (!banded) return;
+    if (mBandColumns.size() < static_cast<size_t>(bands)) mBandColumns.resize(static_cast<size_t>(bands));
+    BandPool::instance().run(bands, threads, [&](int band) {
+        const int begin = band * kBandRows, end = std::min(mTarget.height(), begin + kBandRows);
+        std::vector<int32_t>& columns = mBandColumns[static_cast<size_t>(band)];
+        for (const Command& c : mCommands)
+            if (c.rowBegin < end && c.rowEnd > begin) composite(c, begin, end, columns);
+    });
+    mCommands.clear();
 }
 
 }  // namespace engine

@@ -139,9 +139,11 @@ bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image*
 }
 
 bool SvgPicture::loadPicture(const std::string& picturePath, Image* out) {
-    if (!gEnabled) return false;
-    const std::string source = findSource(picturePath);
-    if (source.empty()) return false;
+    return loadPictureFrom(picturePath, findSource(picturePath), out);
+}
+
+bool SvgPicture::loadPictureFrom(const std::string& picturePath, const std::string& source, Image* out) {
+    if (!gEnabled || source.empty()) return false;
     auto text = FileUtils::getInstance()->getStringFromFile(source);
     if (!text) {
         log("SvgPicture: cannot read \"%s\"", source.c_str());

@@ -45,6 +45,8 @@ public:
     // Finds the picture's source and rasterises it at the picture's size.
     // False when there is no source or it cannot be drawn (logged).
     static bool loadPicture(const std::string& picturePath, Image* out);
+    // The same with the source's full path already found ("" for none).
+    static bool loadPictureFrom(const std::string& picturePath, const std::string& source, Image* out);
 
     // Switches source lookup off (pictures without files then show their
     // placeholders); for measuring what the art costs. On by default.

@@ -55,9 +55,13 @@ Image makePlaceholderImage(const std::string& name, int width, int height, Color
     Image img(width, height, fill);
     if (img.empty()) return img;
     const int w = img.width(), hh = img.height();
-    for (int y = 0; y < hh; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x < 2 || y < 2 || x >= w - 2 || y >= hh - 2) img.setPixel(x, y, dark);
+    for (int y = 0; y < hh; ++y) {
+        if (y < 2 || y >= hh - 2) {
+            for (int x = 0; x < w; ++x) img.setPixel(x, y, dark);
+            continue;
+        }
+        for (int x : {0, 1, w - 2, w - 1}) img.setPixel(x, y, dark);
+    }
     // Diagonal from the top-left to the bottom-right corner, 2 pixels thick.
     const int steps = std::max(w, hh);
     for (int i = 0; i < steps; ++i) {
@@ -75,8 +79,44 @@ TextureCache* TextureCache::getInstance() {
     return c;
 }
 
+bool TextureCache::recalled(const std::string& name, std::string* full) const {
+    const uint64_t generation = FileUtils::getInstance()->searchGeneration();
+    if (generation != mResolvedGeneration) {
+        mResolved.clear();
+        mResolvedGeneration = generation;
+        return false;
+    }
+    auto it = mResolved.find(name);
+    if (it == mResolved.end()) return false;
+    *full = it->second;
+    return true;
+}
+
+void TextureCache::remember(const std::string& name, const std::string& full) const {
+    if (FileUtils::isAbsolutePath(name)) return;
+    const uint64_t generation = FileUtils::getInstance()->searchGeneration();
+    if (generation != mResolvedGeneration) {
+        mResolved.clear();
+        mResolvedGeneration = generation;
+    }
+    mResolved[name] = full;
+}
+
+std::string TextureCache::resolve(const std::string& name) const {
+    std::string full;
+    if (recalled(name, &full)) return full;
+    full = FileUtils::getInstance()->fullPathForFilename(name);
+    remember(name, full);
+    return full;
+}
+
+std::string TextureCache::sourceFor(const std::string& name) const {
+    const std::string source = SvgPicture::sourceNameFor(name);
+    return source.empty() ? source : resolve(source);
+}
+
 std::string TextureCache::keyFor(const std::string& name) const {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string full = resolve(name);
     return full.empty() ? name : full;
 }
 
@@ -95,7 +135,10 @@ Texture2D* TextureCache::makePlaceholder(const std::string& name) {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     FileUtils* fu = FileUtils::getInstance();
-    const std::string full = fu->fullPathForFilename(path);
+    // An absolute path is its own key whether the file is there or not.
+    if (FileUtils::isAbsolutePath(path))
+        if (auto it = mTextures.find(path); it != mTextures.end()) return it->second;
+    const std::string full = resolve(path);
     const std::string key = full.empty() ? path : full;
     if (auto it = mTextures.find(key); it != mTextures.end()) return it->second;
 
@@ -117,7 +160,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
                 log("TextureCache: cannot decode \"%s\"; using a %d x %d placeholder", full.c_str(),
                     tex->getPixelsWide(), tex->getPixelsHigh());
         }
-    } else if (Image img; SvgPicture::loadPicture(path, &img)) {
+    } else if (Image img; SvgPicture::loadPictureFrom(path, sourceFor(path), &img)) {
         // No picture file: drawn from its vector source.
         tex = new Texture2D();
         tex->initWithImage(img);
@@ -209,6 +252,8 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::reloadAllTextures() {
     FileUtils* fu = FileUtils::getInstance();
+    // Files may have come or gone since they were looked for.
+    mResolved.clear();
     std::vector<std::pair<std::string, std::string>> rekey;  // old key, new key
     for (auto& [key, tex] : mTextures) {
         const std::string& name = tex->getPath();
@@ -293,6 +338,7 @@ void TextureCache::reset() {
     mAsync.clear();
     removeAllTextures();
     mLoggedMissing.clear();
+    mResolved.clear();
 }
 
 }  // namespace engine

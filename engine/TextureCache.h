@@ -14,6 +14,13 @@
 // one under the name it was asked for; addImage(image, key) under the key.
 // Lookups and removals accept either the name or the full path.
 //
+// Lookups ask the cache before the file system: where a name asked for
+// (relative to the search paths) was found, and that it was found nowhere,
+// is remembered until the search paths change or textures are reloaded, so
+// a picture asked for again costs no file-system call, missing or not.
+// Absolute paths missing are looked for again each time (a file in the
+// writable folder may have been written since).
+//
 // The cache holds one reference per texture. Removing a texture only drops
 // that reference: a sprite that still shows the texture keeps it alive.
 //
@@ -23,6 +30,7 @@
 // gets the texture (a placeholder when loading failed), never null.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -71,8 +79,8 @@ public:
     size_t textureCount() const { return mTextures.size(); }
     std::vector<std::string> keys() const;
 
-    // Test support: drops every texture, placeholder, pending request and
-    // logged-missing mark.
+    // Test support: drops every texture, placeholder, pending request,
+    // logged-missing mark and remembered lookup.
     void reset();
 
 private:
@@ -83,7 +91,16 @@ private:
         AsyncCallback callback;
     };
 
+    // The full path of a name ("" when found nowhere) and its cache key (the
+    // full path, else the name); both answer from the memo when they can.
+    std::string resolve(const std::string& name) const;
     std::string keyFor(const std::string& name) const;
+    // The full path of a picture's vector source ("" when it has none),
+    // through the same memo.
+    std::string sourceFor(const std::string& name) const;
+    // True (and `full` set, "" when missing) when the memo knows the name.
+    bool recalled(const std::string& name, std::string* full) const;
+    void remember(const std::string& name, const std::string& full) const;
     Texture2D* makePlaceholder(const std::string& name);
     void scheduleRequest(uint64_t id);
     void deliver(uint64_t id);
@@ -91,6 +108,10 @@ private:
     std::unordered_map<std::string, Texture2D*> mTextures;
     std::unordered_map<std::string, Texture2D*> mPlaceholders;
     std::unordered_set<std::string> mLoggedMissing;
+    // Names relative to the search paths: the full path found for each ("" for
+    // a picture found nowhere), valid for one search generation of FileUtils.
+    mutable std::unordered_map<std::string, std::string> mResolved;
+    mutable uint64_t mResolvedGeneration = 0;
     std::vector<AsyncRequest> mAsync;
     uint64_t mNextAsyncId = 1;
 };

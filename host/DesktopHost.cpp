@@ -1,11 +1,107 @@
 #include "host/DesktopHost.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
+
 namespace host {
 
+namespace {
+
+constexpr const char* kCommon = "com/quillmoor/common/Common";
+constexpr const char* kGamesService = "com/quillmoor/common/VortGooglePlayServices";
+
+std::string machineId() {
+    std::ifstream in("/etc/machine-id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+}  // namespace
+
+bool desktopNetworkAvailable() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next)
+        up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+    freeifaddrs(list);
+    return up;
+}
+
 DesktopHost::DesktopHost() {
-    // The desktop's answers, one entry per (class, method):
-    //   mAnswers.set("com/example/Class", "method", [this](const std::vector<Value>& args) { ... });
     // Arguments reaching a responder already match the call's signature.
+    mAnswers.set(kCommon, "shareImageWithTopic", [this](const std::vector<Value>& args) {
+        return share(std::get<Bytes>(args[2]), std::get<std::string>(args[0]), std::get<std::string>(args[1]));
+    });
+    mAnswers.set(kCommon, "shareImage", [this](const std::vector<Value>& args) {
+        return share(std::get<Bytes>(args[1]), std::get<std::string>(args[0]), std::string());
+    });
+    mAnswers.set(kGamesService, "isNetworkAvailable",
+                 [](const std::vector<Value>&) { return CallResult::of(desktopNetworkAvailable()); });
+    const std::string id = machineId();
+    if (!id.empty()) {
+        const std::string hashed = engine::md5Hex(id);
+        mAnswers.set(kCommon, "getDeviceId", [hashed](const std::vector<Value>&) { return CallResult::of(hashed); });
+    }
+}
+
+DesktopHost* DesktopHost::current() { return dynamic_cast<DesktopHost*>(&host::current()); }
+
+void DesktopHost::setTextInputEnabled(bool enabled) {
+    mTextInputEnabled = enabled;
+    if (!enabled) {
+        mAnswers.remove(kCommon, "askForUserInput");
+        mTextRequest.reset();
+        return;
+    }
+    mAnswers.set(kCommon, "askForUserInput", [this](const std::vector<Value>& args) {
+        TextRequest r;
+        r.title = std::get<std::string>(args[0]);
+        r.initialText = std::get<std::string>(args[1]);
+        r.maxLength = std::get<int32_t>(args[2]);
+        r.flag = std::get<bool>(args[3]);
+        mTextRequest = r;
+        return CallResult::of(Value());
+    });
+}
+
+std::optional<DesktopHost::TextRequest> DesktopHost::takeTextRequest() {
+    std::optional<TextRequest> r = std::move(mTextRequest);
+    mTextRequest.reset();
+    return r;
+}
+
+CallResult DesktopHost::share(const Bytes& picture, const std::string& text, const std::string& topic) {
+    engine::Image image;
+    if (picture.empty() || !image.initWithData(picture.data(), picture.size())) {
+        engine::log("desktop: a shared picture of %zu bytes could not be read; nothing saved", picture.size());
+        return CallResult::of(Value());
+    }
+    std::string folder = mShareFolder.empty() ? engine::FileUtils::getInstance()->getWritablePath() + "shared/"
+                                              : mShareFolder;
+    if (folder.back() != '/') folder += '/';
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "share-" + std::to_string(mShared + 1) + ".png";
+    if (!image.saveToFile(path)) {
+        engine::log("desktop: shared picture could not be written to %s", path.c_str());
+        return CallResult::of(Value());
+    }
+    ++mShared;
+    mLastShared = path;
+    engine::log("desktop: shared picture %d x %d saved as %s (text %zu bytes, topic %zu bytes)", image.width(),
+                image.height(), path.c_str(), text.size(), topic.size());
+    return CallResult::of(Value());
 }
 
 CallResult DesktopHost::invokeStatic(const std::string& classPath, const std::string& methodName,

@@ -48,6 +48,13 @@ public:
 
     // True when the host offers the class (a path with '/' separators).
     virtual bool hasClass(const std::string& classPath) = 0;
+    // True when the host offers the static method on the class: the lookup
+    // a bridge makes before it calls. Signatures are checked at the call.
+    // The default answers whether the class exists.
+    virtual bool hasMethod(const std::string& classPath, const std::string& methodName) {
+        (void)methodName;
+        return hasClass(classPath);
+    }
 
     // Checks the call against its signature, makes it and checks the result
     // (see the top of this file).
@@ -67,6 +74,7 @@ protected:
 class AbsentHost : public HostInterface {
 public:
     bool hasClass(const std::string&) override { return false; }
+    bool hasMethod(const std::string&, const std::string&) override { return false; }
 
 protected:
     CallResult invokeStatic(const std::string&, const std::string&, const Signature&,

@@ -19,10 +19,17 @@ bool ScriptableHost::hasClass(const std::string& classPath) {
     return mClasses.count(classPath) != 0;
 }
 
+bool ScriptableHost::hasMethod(const std::string& classPath, const std::string& methodName) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mClasses.count(classPath) != 0 && mAnswers.find(classPath, methodName) != nullptr &&
+           mMissingMethods.count({classPath, methodName}) == 0;
+}
+
 void ScriptableHost::script(const std::string& classPath, const std::string& methodName,
                             AnswerTable::Responder responder) {
     std::lock_guard<std::mutex> lock(mMutex);
     mClasses.insert(classPath);
+    mMissingMethods.erase({classPath, methodName});
     mAnswers.set(classPath, methodName, std::move(responder));
 }
 
@@ -38,6 +45,8 @@ void ScriptableHost::answerWith(const std::string& classPath, const std::string&
 
 void ScriptableHost::answerAbsent(const std::string& classPath, const std::string& methodName) {
     script(classPath, methodName, [](const std::vector<Value>&) { return CallResult::absent(); });
+    std::lock_guard<std::mutex> lock(mMutex);
+    mMissingMethods.insert({classPath, methodName});
 }
 
 CallResult ScriptableHost::invokeStatic(const std::string& classPath, const std::string& methodName,

@@ -2,7 +2,8 @@
 // script.
 //
 // A class exists once it is declared or one of its methods is scripted, until
-// removeClass. Answers are scripted per (class, method): a fixed value, a
+// removeClass. A method exists while its class exists and it is scripted with
+// an answer (answerAbsent makes it missing). Answers are scripted per (class, method): a fixed value, a
 // function of the arguments, or absent. Calls to a missing class and
 // unscripted calls answer absent. Every call that passed the signature check
 // is recorded, in order, whether answered or not; calls refused by the check
@@ -17,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/AnswerTable.h"
@@ -38,6 +40,7 @@ public:
     // declareClass.
     void removeClass(const std::string& classPath);
     bool hasClass(const std::string& classPath) override;
+    bool hasMethod(const std::string& classPath, const std::string& methodName) override;
 
     // Answers `value` (empty for a void method, or a null object).
     void answer(const std::string& classPath, const std::string& methodName, Value value = {});
@@ -60,6 +63,7 @@ private:
 
     mutable std::mutex mMutex;
     std::set<std::string> mClasses;
+    std::set<std::pair<std::string, std::string>> mMissingMethods;
     AnswerTable mAnswers;
     std::vector<RecordedCall> mCalls;
 };

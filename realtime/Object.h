@@ -358,7 +358,11 @@ void appendScalar(JString& out, double value, bool withTypes);
 template <class T>
 struct ArrayData : ArrayBase {
     std::vector<T> items;
-    explicit ArrayData(std::vector<T> v) : items(std::move(v)) {}
+    // Room for one element even when empty, so that an empty array of T
+    // still has an address (null means "not an array of T").
+    explicit ArrayData(std::vector<T> v) : items(std::move(v)) {
+        if (items.empty()) items.reserve(1);
+    }
     size_t count() const override { return items.size(); }
     bool equals(const ArrayBase& other) const override {
         auto* o = dynamic_cast<const ArrayData<T>*>(&other);

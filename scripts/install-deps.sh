@@ -15,13 +15,17 @@ PACKAGES=(
   clang libclang-rt-14-dev
   librsvg2-dev librsvg2-bin libsdl2-mixer-dev vorbis-tools
   libenet-dev
+  libpixman-1-dev
 )
 
+# One dpkg-query for all of them (one per package took half a second).
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed["$name"]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

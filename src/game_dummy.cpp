@@ -1,2 +1,2 @@
-// Keeps the game library non-empty while subsystems are added.
+// Keeps the game library non-empty whatever its source list holds.
 namespace game_dummy { int placeholder = 0; }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/AudioOutput.h"
+#include "entry/arena_bridges.h"
 #include "entry/arena_entry.h"
 #include "matchscreen/arena_autoplay.h"
 
@@ -41,6 +43,12 @@ struct WindowLibrary {
     // Optional: with it the input report also follows our player's cell.
     decltype(&arena_localPlayerCell) localPlayerCell = nullptr;
     decltype(&arena_localPlayerPoint) localPlayerPoint = nullptr;
+    // Optional: with them the window's keyboard answers the game's text input.
+    decltype(&arena_desktopEnableTextInput) enableTextInput = nullptr;
+    decltype(&arena_desktopTakeTextRequest) takeTextRequest = nullptr;
+    decltype(&arena_inputChanged) inputChanged = nullptr;
+    // Optional: with it the window plays the game's sounds.
+    decltype(&arena_setAudioOutput) setAudioOutput = nullptr;
 };
 
 // What --play needs on top.

@@ -7,6 +7,7 @@
 //           [--window [--report-input]]
 //           [--play training|tutorial|online [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
+//           [--play wardrobe]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -18,6 +19,7 @@
 // --window shows the game in a window of W x H, with its sounds and music
 // (DesktopAudio.h), and runs in real time until
 // the window is closed (or the frame count, when one is given, is reached);
+// the window's code and SDL are loaded only then (SdlModule.h);
 // the mouse is a touch, arrows or W A S D the gamepad's d-pad, space its A
 // button and Escape the back key (InteractiveWindow.h). --report-input prints
 // what the game made of the input, one line each.
@@ -42,11 +44,18 @@
 // button starts it (a click, or space as the gamepad's A), then the mouse on
 // the stick or the arrow keys steer and space drops a bomb; the run ends with
 // the end screen.
+// --play wardrobe: the game opens the customisation screen (over the main
+// menu) instead of the account screen, for a person to dress the character
+// (with --window); headless it runs the frames asked for.
 // Without --play the game boots to its first screen as on a phone.
 //
+// In a window the keyboard also answers the game's text input (a name, a
+// chat line; see InteractiveWindow.h); headless the game is told that the
+// desktop has no text input.
+//
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
-// point missing or wrong, 5 a screenshot could not be written, 6 no window,
-// 7 the autoplay match did not come to its end.
+// point missing or wrong, 5 a screenshot could not be written, 6 no window
+// (or no SDL module), 7 the autoplay match did not come to its end.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -61,9 +70,9 @@
 #include <thread>
 #include <vector>
 
-#include "DesktopAudio.h"
 #include "DesktopLibrary.h"
 #include "InteractiveWindow.h"
+#include "SdlModule.h"
 #include "entry/arena_entry.h"
 #include "matchscreen/arena_autoplay.h"
 
@@ -118,6 +127,7 @@ void usage(FILE* out) {
                  "               [--window [--report-input]]\n"
                  "               [--play training|tutorial|online [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
+                 "               [--play wardrobe]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -178,7 +188,7 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
         } else if (a == "--play") {
             o->play = v;
-            ok = o->play == "training" || o->play == "tutorial" || o->play == "online";
+            ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online";
         } else if (a == "--cloud") {
             o->cloud = v;
             ok = !o->cloud.empty();
@@ -213,13 +223,17 @@ bool parseArgs(int argc, char** argv, Options* o) {
         std::fprintf(stderr, "desktop: --shots, --seed and --autopilot need --play\n");
         return false;
     }
+    if (o->play == "wardrobe" && (!o->shots.empty() || !o->seed.empty() || !o->autopilot.empty())) {
+        std::fprintf(stderr, "desktop: --shots, --seed and --autopilot belong to a match, not --play wardrobe\n");
+        return false;
+    }
     if ((!o->cloud.empty() || !o->roomSize.empty()) && o->play != "online") {
         std::fprintf(stderr, "desktop: --cloud and --room-size need --play online\n");
         return false;
     }
     // The cloud's clock is the wall clock.
     if (o->play == "online") o->realtime = true;
-    if (!o->play.empty() && !o->framesGiven) o->frames = kAutoplayFrameLimit;
+    if (!o->play.empty() && o->play != "wardrobe" && !o->framesGiven) o->frames = kAutoplayFrameLimit;
     return true;
 }
 
@@ -278,6 +292,10 @@ bool resolveWindow(void* h, WindowLibrary* w) {
     // Optional: a library without it still runs in a window.
     w->localPlayerCell = reinterpret_cast<decltype(w->localPlayerCell)>(dlsym(h, "arena_localPlayerCell"));
     w->localPlayerPoint = reinterpret_cast<decltype(w->localPlayerPoint)>(dlsym(h, "arena_localPlayerPoint"));
+    w->enableTextInput = reinterpret_cast<decltype(w->enableTextInput)>(dlsym(h, "arena_desktopEnableTextInput"));
+    w->takeTextRequest = reinterpret_cast<decltype(w->takeTextRequest)>(dlsym(h, "arena_desktopTakeTextRequest"));
+    w->inputChanged = reinterpret_cast<decltype(w->inputChanged)>(dlsym(h, "arena_inputChanged"));
+    w->setAudioOutput = reinterpret_cast<decltype(w->setAudioOutput)>(dlsym(h, "arena_setAudioOutput"));
     return ok;
 }
 
@@ -341,8 +359,15 @@ int main(int argc, char** argv) {
         return NO_ENTRY;
     }
     lib.installDesktopHost();
+    if (o.window && windowLib.enableTextInput && windowLib.takeTextRequest && windowLib.inputChanged)
+        windowLib.enableTextInput(1);
     AutoplayLibrary autoplay;
-    if (!o.play.empty()) {
+    const bool wardrobe = o.play == "wardrobe";
+    if (wardrobe) {
+        int (*openWardrobe)() = nullptr;
+        if (!resolve(handle, "arena_openWardrobeAtStart", &openWardrobe)) return NO_ENTRY;
+        openWardrobe();
+    } else if (!o.play.empty()) {
         if (!resolve(handle, "arena_setStartOption", &autoplay.setStartOption) ||
             !resolve(handle, "arena_autoPlayResult", &autoplay.result))
             return NO_ENTRY;
@@ -362,23 +387,28 @@ int main(int argc, char** argv) {
     bool failed = false;
     int frame = 0;
     if (o.window) {
+        // SDL is loaded only now, with the module that uses it.
+        desktop::SdlModule sdl;
+        std::string why;
+        if (!sdl.open("", &why)) {
+            std::fprintf(stderr, "desktop: no window: %s\n", why.c_str());
+            return NO_WINDOW;
+        }
         desktop::WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         wo.frames = o.framesGiven ? o.frames : -1;
         wo.reportInput = o.reportInput;
         wo.shotBase = o.screenshot.empty() ? "out/window.png" : o.screenshot;
-        // The window plays the game's sounds; a headless run stays silent.
-        desktop::DesktopAudio audio;
-        audio.open(reinterpret_cast<desktop::SetAudioOutputFn>(dlsym(handle, "arena_setAudioOutput")), stdout);
-        const desktop::WindowResult r = desktop::runInteractiveWindow(lib, windowLib, wo, stdout);
-        audio.close();
+        desktop::WindowResult r;
+        sdl.runInteractiveWindow(&lib, &windowLib, &wo, stdout, &r);
         if (r.exitCode != OK) return r.exitCode;
         if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",
                     static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
                     r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
-        if (!o.play.empty() && !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
+        if (!o.play.empty() && !wardrobe &&
+            !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
             return AUTOPLAY_UNFINISHED;
         return failed ? SCREENSHOT_FAILED : OK;
     }
@@ -404,6 +434,6 @@ int main(int argc, char** argv) {
                 lib.isEndRequested() ? ", ended by the game" : "");
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
-    if (!o.play.empty() && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
+    if (!o.play.empty() && !wardrobe && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
     return failed ? SCREENSHOT_FAILED : OK;
 }

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopAudio.h"
+#include "SdlModule.h"
+#include "TextEntry.h"
 #include "ViewMapping.h"
 
 namespace desktop {
@@ -112,6 +115,7 @@ private:
     void pollEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (mTextEntry.isActive() && textEvent(e)) continue;
             switch (e.type) {
                 case SDL_QUIT: mClosed = true; break;
                 case SDL_WINDOWEVENT:
@@ -132,6 +136,46 @@ private:
                 default: break;
             }
         }
+    }
+
+    // --- keyboard as text input ----------------------------------------------
+
+    // A text request of the game starts an entry.
+    void takeTextRequest() {
+        if (mTextEntry.isActive() || !mWin.takeTextRequest || !mWin.inputChanged) return;
+        char title[256];
+        char initial[1024];
+        int maxLength = 0;
+        if (!mWin.takeTextRequest(title, sizeof title, initial, sizeof initial, &maxLength)) return;
+        releaseEverything();
+        mTextEntry.begin(title, initial, maxLength);
+        SDL_StartTextInput();
+        SDL_SetWindowTitle(mWindow, mTextEntry.caption().c_str());
+        say("text input: asked");
+    }
+
+    // True when the entry took the event.
+    bool textEvent(const SDL_Event& e) {
+        if (e.type == SDL_TEXTINPUT) {
+            mTextEntry.type(e.text.text);
+        } else if (e.type == SDL_KEYDOWN) {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) {
+                const bool ok = key != SDLK_ESCAPE;
+                const std::string text = mTextEntry.finish();
+                mWin.inputChanged(ok ? 1 : 0, ok ? text.c_str() : "");
+                SDL_StopTextInput();
+                SDL_SetWindowTitle(mWindow, mOptions.title.c_str());
+                if (ok) say("text input: answered");
+                else say("text input: cancelled");
+                return true;
+            }
+            if (key == SDLK_BACKSPACE) mTextEntry.backspace();
+        } else if (e.type != SDL_KEYUP) {
+            return false;
+        }
+        SDL_SetWindowTitle(mWindow, mTextEntry.caption().c_str());
+        return true;
     }
 
     // --- keyboard as a gamepad ------------------------------------------------
@@ -230,6 +274,7 @@ private:
 
     void afterFrame() {
         ++mFrames;
+        takeTextRequest();
         for (int code : kDrivenCodes) {
             GamepadKey& g = mGamepad[code];
             if (g.upPending) {
@@ -315,6 +360,7 @@ private:
     int mShots = 0;   // pictures saved with F12
     int mCellX = -1;  // our player's cell last reported
     int mCellY = -1;
+    TextEntry mTextEntry;
     bool mTouching = false;
     float mTouchX = 0.f;
     float mTouchY = 0.f;
@@ -334,3 +380,13 @@ WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& windo
 }
 
 }  // namespace desktop
+
+extern "C" void desktop_sdl_runInteractiveWindow(const desktop::Library* lib, const desktop::WindowLibrary* window,
+                                                 const desktop::WindowOptions* options, FILE* report,
+                                                 desktop::WindowResult* result) {
+    // The window plays the game's sounds; a headless run stays silent.
+    desktop::DesktopAudio audio;
+    audio.open(window->setAudioOutput, report);
+    *result = desktop::runInteractiveWindow(*lib, *window, *options, report);
+    audio.close();
+}

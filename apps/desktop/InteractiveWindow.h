@@ -14,6 +14,9 @@
 //   Escape                  the phone's back key
 //   F12                     saves the picture shown (see shotBase)
 //   closing the window      ends the program
+//   typing, while the game asks for a text (a name, a chat line): the
+//                           keys type into it (shown in the window's
+//                           title); Enter answers it, Escape cancels it
 // The keyboard is gamepad device KEYBOARD_DEVICE: its keys reach the game
 // through the game-controller entry points, as a real gamepad's would, and
 // count as a connected gamepad from the first press. A key pressed and
@@ -63,6 +66,7 @@ constexpr int EXIT_NO_WINDOW = 6;
 //                                        (view pixels), whenever the cell
 //                                        changes
 //   "screenshot: PATH" / "screenshot: failed PATH"   after F12
+//   "text input: asked" / "answered" / "cancelled"
 //   "window: closed"
 WindowResult runInteractiveWindow(const Library& lib, const WindowLibrary& window, const WindowOptions& options,
                                   FILE* report);

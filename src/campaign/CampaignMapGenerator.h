@@ -1,7 +1,6 @@
-// The level generator of campaign, quest and challenge games: the smallest
-// form the match model needs. The campaign subsystem builds the real boards
-// from the level table and the map files; this form builds one plain walled
-// arena of 13 x 11 cells with the hero's start at (1, 1).
+// The level generator of campaign, quest and challenge games, with the calls
+// the match model makes. It reads no level table or map file: every level is
+// one plain walled arena of 13 x 11 cells with the hero's start at (1, 1).
 #pragma once
 
 #include <map>

@@ -3,7 +3,9 @@
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "monsters/ItemController.h"
+#include "match/ModelCharacter.h"
+#include "monsters/BeamPylon.h"
+#include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
 
 SingleplayController::~SingleplayController() {
@@ -11,7 +13,12 @@ SingleplayController::~SingleplayController() {
 }
 
 void SingleplayController::update_OverrideThis(float dt) {
-    if (mEndState == 0) MonsterChar::updateLiveMonsters(mMonsters, dt);
+    if (mEndState == 0) {
+        MonsterChar::updateLiveMonsters(mMonsters, dt);
+        // A device may add devices while the list is walked.
+        for (size_t i = 0; i < mItemControllers.size(); ++i)
+            if (mItemControllers[i]) mItemControllers[i]->update_OverrideThis(dt);
+    }
     const float now = mModel ? mModel->getTimeElapsed() : 0.f;
     for (size_t i = 0; i < mDelayedItems.size();) {
         if (mDelayedItems[i].dueTime <= now) {
@@ -92,4 +99,25 @@ void SingleplayController::addItemToTileDelayed(ModelTile* cell, int item, float
     if (!cell) return;
     const float now = mModel ? mModel->getTimeElapsed() : 0.f;
     mDelayedItems.push_back({cell, item, now + delay});
+}
+
+bool SingleplayController::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
+    if (!from || !to) return false;
+    if (const ModelCharacter* hero = mModel ? mModel->getOurPlayer() : nullptr)
+        if (hero->getPosInt() == to->getTileCoords()) return false;
+    if (getAnyMonsterInTileOrNull(to, false)) return false;
+    updateLaserBeamsThatPointToTile(to);
+    return true;
+}
+
+void SingleplayController::monsterDied(MonsterChar* monster) {
+    if (mModel && mModel->isChallenge()) SeasonalController::monsterDied(monster);
+}
+
+void SingleplayController::updateLaserBeamsThatPointToTile(ModelTile* tile) {
+    for (ItemController* device : mItemControllers) {
+        const ModelTile* cell = device ? device->getModelTile() : nullptr;
+        if (!cell || cell->getTileState() != TILESTATE_BEAM_PYLON) continue;
+        if (auto* pylon = dynamic_cast<BeamPylon*>(device)) pylon->updateIfPointsToTile(tile);
+    }
 }

@@ -2,7 +2,8 @@
 // the smallest form the match core calls. The campaign subsystem fills in
 // objectives, end conditions and doors; this form keeps the device list,
 // the delayed item drops and the live monsters, which it creates on the
-// board and steps every frame, and counts nothing for the objectives.
+// board and steps every frame with the devices, and counts nothing for the
+// objectives.
 #pragma once
 
 #include <list>
@@ -26,8 +27,8 @@ public:
     SingleplayController(const SingleplayController&) = delete;
     SingleplayController& operator=(const SingleplayController&) = delete;
 
-    // Per-frame step after the model's own: the monsters while the level is
-    // played, then delayed items are put on their cells.
+    // Per-frame step after the model's own: the monsters and the devices
+    // while the level is played, then delayed items are put on their cells.
     virtual void update_OverrideThis(float dt);
     virtual void update_CostumesOnly(float dt) {}
     virtual void initStartValues() {}
@@ -35,7 +36,6 @@ public:
     virtual void tileSpecialObjectDestroyed(int state) {}
     virtual void itemControllerDestroyed(int state) {}
     virtual void setSpikesEtcToggledThisFrame() { mSpikesToggledThisFrame = true; }
-    virtual bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) { return false; }
     // Puts the item on the cell after the delay (match seconds).
     virtual void addItemToTileDelayed(ModelTile* cell, int item, float delay);
     // The level's objectives; the single-player HUD shows their remaining
@@ -56,8 +56,9 @@ public:
     int getAmountOfMonstersAlive() override { return static_cast<int>(mMonsters.size()); }
     int getAmountOfMonstersAlive(int kind) override;
     void removeMonsterFromListIfExists(MonsterChar* monster) override;
-    // Objectives are not counted in this form.
-    void monsterDied(MonsterChar* monster) override {}
+    // Objectives are not counted in this form; in challenges the death goes
+    // to the challenge score.
+    void monsterDied(MonsterChar* monster) override;
     void monsterEscaped(MonsterChar* monster) override {}
     bool hasObjectiveRemaining(int type, int parameter) override;
     ModelTile* getTileWithStateOrNull(int state, int linkTag) override;
@@ -65,11 +66,15 @@ public:
     MonsterChar* getAnyMonsterInTileOrNull(const ModelTile* tile, bool skipGhosts) override;
     bool isAnyMonsterInTile(const ModelTile* cell) override { return getAnyMonsterInTileOrNull(cell, true) != nullptr; }
     bool isSpikesEtcToggledThisFrame() const override { return mSpikesToggledThisFrame; }
+    // Slime goes onto cells nobody stands on; a cell with the hero or a live
+    // monster on it refuses it (moving or hurting them is the pushing rules'
+    // work).
+    bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) override;
     std::vector<ItemController*>& getItemControllers() override { return mItemControllers; }
     // Takes ownership of the device.
     void addItemController(ItemController* controller) override;
-    // The pylons of this form shoot no beams: nothing to update.
-    void updateLaserBeamsThatPointToTile(ModelTile* tile) override {}
+    // Every beam pylon among the devices is told of the changed cell.
+    void updateLaserBeamsThatPointToTile(ModelTile* tile) override;
     // Chests keep their link tags in this form.
     void linkMerchantsAndChests(std::vector<MonsterChar*>& merchants) override {}
 

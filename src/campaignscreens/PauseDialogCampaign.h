@@ -1,6 +1,5 @@
-// The pause dialog of campaign, challenge and quest levels, in its smallest
-// form until the campaign screens come: the arcade pause dialog under the
-// level's title, without the bot difficulty.
+// The pause dialog of campaign, challenge and quest levels: the arcade pause
+// dialog under the level's title, without the bot difficulty.
 #pragma once
 
 #include "matchscreen/PauseDialog.h"

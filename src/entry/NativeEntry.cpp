@@ -34,6 +34,9 @@ struct EntryState {
     std::unique_ptr<engine::Application> application;
     std::function<engine::Application*()> factory;
     uint64_t frames = 0;
+    // The renderer of the last picture asked for, kept for the next one of
+    // the same size (a window asks for one every frame).
+    std::unique_ptr<engine::Renderer> renderer;
 };
 
 EntryState& state() {
@@ -83,18 +86,21 @@ void touchList(engine::TouchDispatcher::Phase phase, const int* ids, const float
     }
 }
 
-// Draws the running scene into a fresh target of w x h pixels, scaled so
-// that the window fits.
-std::unique_ptr<engine::Renderer> renderScene(int w, int h) {
+// Draws the running scene into a target of w x h pixels, scaled so that the
+// window fits.
+const engine::Renderer& renderScene(int w, int h) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size win = director->getWinSize();
     float scale = 1.f;
     if (win.width > 0.f && win.height > 0.f)
         scale = std::min(static_cast<float>(w) / win.width, static_cast<float>(h) / win.height);
-    auto renderer = std::make_unique<engine::Renderer>(w, h, scale);
-    renderer->clear(engine::Color4B(0, 0, 0, 255));
-    if (engine::Scene* scene = director->getRunningScene()) renderer->render(scene);
-    return renderer;
+    std::unique_ptr<engine::Renderer>& renderer = state().renderer;
+    const engine::Renderer* kept = renderer.get();
+    if (!kept || kept->target().width() != w || kept->target().height() != h || kept->scale() != scale)
+        renderer = std::make_unique<engine::Renderer>(w, h, scale);
+    engine::Scene* scene = director->getRunningScene();
+    renderer->render(scene);
+    return *renderer;
 }
 
 }  // namespace
@@ -111,6 +117,7 @@ void resetForTests() {
     s.application.reset();
     s.factory = nullptr;
     s.frames = 0;
+    s.renderer.reset();
 }
 
 }  // namespace entry
@@ -212,8 +219,7 @@ int arena_saveScreenshot(const char* path) {
         engine::platformLog(engine::LOG_WARN, kTag, "screenshot %s: window %d x %d cannot be drawn", path, w, h);
         return 0;
     }
-    std::unique_ptr<engine::Renderer> renderer = renderScene(w, h);
-    if (!renderer->target().saveToFile(path)) {
+    if (!renderScene(w, h).target().saveToFile(path, true, engine::PngEncoding::Fast)) {
         engine::platformLog(engine::LOG_ERROR, kTag, "screenshot %s could not be written", path);
         return 0;
     }
@@ -225,8 +231,7 @@ int arena_renderToBuffer(uint8_t* rgba, int w, int h) {
         engine::platformLog(engine::LOG_WARN, kTag, "render to buffer refused (%d x %d)", w, h);
         return 0;
     }
-    std::unique_ptr<engine::Renderer> renderer = renderScene(w, h);
-    const std::vector<uint8_t>& pixels = renderer->target().pixels();
+    const std::vector<uint8_t>& pixels = renderScene(w, h).target().pixels();
     std::copy(pixels.begin(), pixels.end(), rgba);
     return 1;
 }

@@ -1,7 +1,10 @@
 #include "framework/AppDelegate.h"
 
+#include <string>
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Font.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/BuildVersion.h"
@@ -21,10 +24,14 @@
 #include "publisherscreens/OmbraFreeSuitData.h"
 #include "publisherscreens/OmbrasignedMsg.h"
 #include "wardrobe/Catalogue.h"
+#include "wardrobe/WardrobeStart.h"
 
 namespace {
 // The first screen of an autoplay run: the same set-up, then its match.
 VortScreenBase* createFirstScreenForAutoPlay();
+// The first screen of the desktop's wardrobe run: the same set-up, then the
+// customisation screen.
+VortScreenBase* createFirstScreenForWardrobe();
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -90,6 +97,8 @@ engine::Scene* AppDelegate::createStartScene() {
     // its match instead of the account screen.
     LoadingScreen::Factory first = createFirstScreen;
     if (autoplay::isRequested()) first = createFirstScreenForAutoPlay;
+    // The desktop's --play wardrobe opens the customisation screen instead.
+    if (wardrobestart::isRequested()) first = createFirstScreenForWardrobe;
     VortScene::addTopmostVortScreen(new LoadingScreen(first), true);
     return scene;
 }
@@ -117,6 +126,20 @@ void AppDelegate::afterResume() {
     bridge->setReturnedToForegroundBefore();
 }
 
+void startup::setFontsForLanguage(int language) {
+    const char* font = kFontDefault;
+    if (language == LANGUAGE_CHINESE) font = kFontSimplifiedChinese;
+    else if (language == LANGUAGE_CHINESE_TRADITIONAL) font = kFontTraditionalChinese;
+    VUU::setDefaultFont(font);
+    std::string ttf = kTTFFontDefault;
+    if (font != kFontDefault) {
+        const std::string face = engine::FontDescription::load(font).facePath;
+        if (!face.empty()) ttf = face;
+        else engine::log("Start-up: the face of %s is missing; system-font labels use %s", font, kTTFFontDefault);
+    }
+    VUU::setDefaultTTFFont(ttf);
+}
+
 namespace {
 
 // The process-wide UI, audio and profile state every first screen needs.
@@ -127,11 +150,7 @@ void setUpForFirstScreen() {
     initSounds(true);
     VUU::initVUU();
     VUU::setDefaultButtonTexture(startup::kDefaultButtonTexture);
-    switch (Localization::getLanguage()) {
-        case LANGUAGE_CHINESE: VUU::setDefaultFont(startup::kFontSimplifiedChinese); break;
-        case LANGUAGE_CHINESE_TRADITIONAL: VUU::setDefaultFont(startup::kFontTraditionalChinese); break;
-        default: VUU::setDefaultFont(startup::kFontDefault); break;
-    }
+    startup::setFontsForLanguage(Localization::getLanguage());
     VUU::setDefaultButtonTextColor(engine::Color3B(255, 255, 255));
     VUU::setDefaultButtonSound(startup::kDefaultButtonSound);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -153,5 +172,10 @@ namespace {
 VortScreenBase* createFirstScreenForAutoPlay() {
     setUpForFirstScreen();
     return autoplay::createFirstScreen();
+}
+
+VortScreenBase* createFirstScreenForWardrobe() {
+    setUpForFirstScreen();
+    return wardrobestart::createFirstScreen();
 }
 }  // namespace

@@ -73,12 +73,21 @@ constexpr const char* kDefaultButtonTexture = "ui/blank_button2.png";
 constexpr const char* kFontSimplifiedChinese = "fonts/sapperpals_china.fnt";
 constexpr const char* kFontTraditionalChinese = "fonts/sapperpals_tw_font.fnt";
 constexpr const char* kFontDefault = "fonts/sapperpals_font.fnt";
+// The system-font name of languages written in Latin or Cyrillic letters.
+constexpr const char* kTTFFontDefault = "verdana";
 constexpr int kDefaultButtonSound = 0;
 constexpr const char* kStartMusic = "music/SapperpalsTheme2.ogg";
 // The analytics event that marks one launch of the game. A setting of the
 // publisher edition: its data platform counts launches by this text
 // ("game launch").
 constexpr const char* kLaunchEvent = "游戏启动";
+
+// The bitmap font of a language (kFont...) becomes the default font of
+// labels and buttons; system-font labels (HUD messages, chat rows, names)
+// draw the Chinese languages with the face of their bitmap font, which
+// carries the Chinese characters, and every other language with
+// kTTFFontDefault.
+void setFontsForLanguage(int language);
 }  // namespace startup
 
 // The start-up factory the logo screen calls on its second update: sets up

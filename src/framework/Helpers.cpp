@@ -87,14 +87,18 @@ int Helpers::countChars(const std::string& text, char character) {
 }
 
 void Helpers::replaceAmountInPlace(std::string& text, const std::string& from, const std::string& to, int count) {
-    if (count <= 0 || from.empty()) return;
+    if (from.empty()) return;
     size_t pos = 0;
     int done = 0;
-    while (done < count && (pos = text.find(from, pos)) != std::string::npos) {
+    // The count is tested after each replacement: the first occurrence is
+    // replaced whatever the count.
+    do {
+        pos = text.find(from, pos);
+        if (pos == std::string::npos) return;
         text.replace(pos, from.size(), to);
         pos += to.size();
         ++done;
-    }
+    } while (done < count);
 }
 
 void Helpers::replaceAllInPlace(std::string& text, const std::string& from, const std::string& to) {

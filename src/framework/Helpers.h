@@ -31,8 +31,9 @@ public:
     static int countChars(const std::string& text, char character);
 
     // Replaces the first `count` occurrences of `from` by `to`, scanning on
-    // after each inserted `to`. A count of 0 or less replaces nothing; so does
-    // an empty `from`.
+    // after each inserted `to`. The count is tested after each replacement,
+    // so a count of 0 or less still replaces the first occurrence. An empty
+    // `from` replaces nothing.
     static void replaceAmountInPlace(std::string& text, const std::string& from, const std::string& to, int count);
     // Replaces every occurrence; a `to` that contains `from` does not loop.
     static void replaceAllInPlace(std::string& text, const std::string& from, const std::string& to);

@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
-#include "framework/VortScene.h"
-#include "host/Host.h"
+#include "framework/SceneHelperNode.h"
+#include "framework/BaseClassAndroid.h"
 
 namespace {
 InputHelper* gInputHelper = nullptr;
@@ -12,25 +12,13 @@ InputHelper* gInputHelper = nullptr;
 InputHelper* InputHelper::getInstance() {
     // The reference of `new` is the singleton's own.
     if (!gInputHelper) gInputHelper = new InputHelper();
-    gInputHelper->attachToSceneIfNeeded();
+    scenehelper::attach(gInputHelper);
     return gInputHelper;
 }
 
 void InputHelper::destroyInstanceForTests() {
-    if (!gInputHelper) return;
-    InputHelper* helper = gInputHelper;
+    scenehelper::destroy(gInputHelper);
     gInputHelper = nullptr;
-    helper->unscheduleUpdate();
-    if (helper->getParent()) helper->removeFromParent();
-    helper->release();
-}
-
-void InputHelper::attachToSceneIfNeeded() {
-    // The scene may have been replaced since the last use (it keeps its
-    // children only while it lives).
-    if (getParent() || !VortScene::isInitialized()) return;
-    VortScene::getInstance()->addChild(this);
-    scheduleUpdate();
 }
 
 void InputHelper::askForInput(const std::string& title, const std::string& initialText, bool flag, int maxLength,
@@ -43,8 +31,8 @@ void InputHelper::askForInput(const std::string& title, const std::string& initi
     mContent.clear();
     mWaiting = true;
     mReady = false;
-    const bool asked = host::callVoid(HOST_CLASS, "askForUserInput", "(Ljava/lang/String;Ljava/lang/String;IZ)V",
-                                      {title, initialText, static_cast<int32_t>(maxLength), flag});
+    const bool asked = BaseClassAndroid::callCommonVoid("askForUserInput", "(Ljava/lang/String;Ljava/lang/String;IZ)V",
+                                                        {title, initialText, static_cast<int32_t>(maxLength), flag});
     if (!asked) {
         engine::log("InputHelper: the host has no text input; the request fails");
         dataReceivedImpl(false, std::string());

@@ -49,7 +49,6 @@ public:
 
 private:
     InputHelper() = default;
-    void attachToSceneIfNeeded();
 
     Callback mCallback;
     std::string mTitle;

@@ -1,13 +1,34 @@
 #include "framework/SavedGames.h"
 
-#include "engine/Log.h"
+int SavedGames::lastStatusCode = SavedGames::NO_STATUS;
+int SavedGames::lastStatusCodeOfTime = SavedGames::NO_STATUS;
 
-SavedGames* SavedGames::getInstance() {
-    static SavedGames instance;
-    return &instance;
+namespace {
+using Instance = BridgeInstance<SavedGames>;
 }
 
-int SavedGames::requestSaveToCloud(bool flag) {
-    engine::log("SavedGames: host cloud-save service not available");
-    return -1;
+SavedGames* SavedGames::getInstance() { return Instance::get(); }
+bool SavedGames::hasInstance() { return Instance::exists(); }
+
+void SavedGames::destroyInstance() {
+    Instance::destroy();
+    lastStatusCode = NO_STATUS;
+    lastStatusCodeOfTime = NO_STATUS;
 }
+
+void SavedGames::staticPause() { Instance::pause(); }
+void SavedGames::staticResume() { Instance::resume(); }
+
+SavedGames::SavedGames() { initAndroidClass(HOST_CLASS); }
+
+int SavedGames::requestSaveToCloud(bool flag) { return callInt("requestSaveToCloud", "(Z)I", {flag}, -1); }
+
+std::string SavedGames::getTimeOfLastSave(bool flag) {
+    return callString("getTimeOfLastSave", "(Z)Ljava/lang/String;", {flag}, "-1");
+}
+
+std::string SavedGames::getStatusOfTimeQuery() {
+    return callString("getStatusOfTimeQuery", "()Ljava/lang/String;", {}, "error");
+}
+
+bool SavedGames::requestLoadFromCloud() { return callBool("requestLoadFromCloud", "()Z", {}, false); }

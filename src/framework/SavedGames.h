@@ -1,13 +1,39 @@
-// Bridge to the host's cloud-save service. In this edition the host class is
-// never obtained, so every request answers its default.
+// Bridge to the host's cloud save (class
+// "com/quillmoor/common/savegame/CloudSaveJNI"). The class is never acquired
+// in this edition: requestSaveToCloud answers -1, getTimeOfLastSave "-1",
+// getStatusOfTimeQuery "error" and requestLoadFromCloud false.
+//
+// The host reports status changes through two entry points, which only store
+// the code; screens poll lastStatusCode every frame and react to 0 or more
+// (a finished load), putting it back to NO_STATUS.
 #pragma once
 
-class SavedGames {
+#include <string>
+
+#include "framework/BaseClassAndroid.h"
+
+class SavedGames : public BaseClassAndroid {
 public:
+    static constexpr const char* HOST_CLASS = "com/quillmoor/common/savegame/CloudSaveJNI";
+    static constexpr int NO_STATUS = -9999;
+
+    static int lastStatusCode;
+    static int lastStatusCodeOfTime;
+
     static SavedGames* getInstance();
-    // Asks the host to upload the saved game; -1 when the host service is absent.
+    static bool hasInstance();
+    // Test support: drops the bridge; both status codes return to NO_STATUS.
+    static void destroyInstance();
+    static void staticPause();
+    static void staticResume();
+
+    ~SavedGames() override = default;
     int requestSaveToCloud(bool flag);
-    // Pause and resume of the host bridge (the scene's lifecycle fan-out).
-    static void staticPause() {}
-    static void staticResume() {}
+    std::string getTimeOfLastSave(bool flag);
+    std::string getStatusOfTimeQuery();
+    bool requestLoadFromCloud();
+
+private:
+    friend class BridgeInstance<SavedGames>;
+    SavedGames();
 };

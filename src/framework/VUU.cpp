@@ -11,6 +11,7 @@
 #include "framework/VU.h"
 #include "framework/VortButton.h"
 #include "framework/VortLayouter.h"
+#include "framework/VortLoadableSprite.h"
 #include "framework/VortScreenBase.h"
 #include "framework/VortSliderNew.h"
 #include "framework/VortSliderVertical.h"
@@ -553,6 +554,19 @@ Sprite* addSprite(Node* parent, const std::string& file, const Vec2& pos, const 
 Sprite* addSprite(Node* parent, const std::string& file, const VortLayout& layout, int z, const Vec2& ownAnchor) {
     return addSpriteIMPL(parent, file, layout.position, layout.anchor, layout.size, z, layout.equalMargins, true,
                          ownAnchor, false);
+}
+
+VortLoadableSprite* addLoadableSprite(Node* parent, const std::string& file, const VortLayout& layout, int z, bool,
+                                      const Vec2& ownAnchor) {
+    if (!parent) {
+        ENGINE_ASSERT(false, "addLoadableSprite: parent node should always exist!");
+        return nullptr;
+    }
+    VortLoadableSprite* sprite = VortLoadableSprite::create(layout, file, false);
+    if (!sprite) return nullptr;
+    addExistingNodeToParentIMPL(parent, sprite, layout.position, layout.anchor, layout.size, z, layout.equalMargins,
+                                true, ownAnchor, false);
+    return sprite;
 }
 
 Sprite* addSpriteStreched(Node* parent, const std::string& file, const Vec2& pos, const Vec2& anchor,

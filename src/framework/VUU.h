@@ -26,6 +26,7 @@ class VortButton;
 class VortScreenBase;
 class VortSliderNew;
 class VortSliderVertical;
+class VortLoadableSprite;
 
 namespace VUU {
 
@@ -179,6 +180,12 @@ engine::ProgressTimer* addProgressTimer(engine::Node* parent, const std::string&
                                         const engine::Vec2& anchor, const engine::Size& size, int z = 0,
                                         bool equalMargins = false, const engine::Vec2& ownAnchor = LAYOUT_CENTER,
                                         bool keepAspect = true);
+
+// A sprite whose picture loads in the background (VortLoadableSprite),
+// fitted into the layout's box with the aspect kept; laid out again when the
+// picture arrives. The flag is not used.
+VortLoadableSprite* addLoadableSprite(engine::Node* parent, const std::string& file, const VortLayout& layout,
+                                      int z = 0, bool unused = false, const engine::Vec2& ownAnchor = LAYOUT_CENTER);
 
 // A bitmap-font label in the default font, automatic width; an empty text
 // becomes a single blank so that it can still be sized and placed.

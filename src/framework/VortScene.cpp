@@ -12,7 +12,7 @@
 #include "framework/SavedGames.h"
 #include "framework/TaskManager.h"
 #include "framework/VUU.h"
-#include "framework/VortAds2Interface.h"
+#include "framework/VortAds.h"
 #include "framework/VortMoga.h"
 #include "framework/VortScreenBase.h"
 #include "publisher/OmbraReportingInterface.h"

@@ -239,10 +239,7 @@ void VortScreenBase::update(float dt) {
 void VortScreenBase::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     if (ignoreEvents()) return;
     ccTouchesBegan_OverrideThis(touches, event);
-    if (mVariables->closeOnTouchOutside) {
-        mVariables->touchTimerStarted = true;
-        mVariables->touchTimerStart = event ? event->getTimestamp() : 0.0;
-    }
+    if (mVariables->closeOnTouchOutside) mVariables->touchTimer.restartTimer();
 }
 
 void VortScreenBase::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
@@ -253,9 +250,8 @@ void VortScreenBase::onTouchesMoved(const std::vector<engine::Touch*>& touches, 
 void VortScreenBase::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     if (ignoreEvents()) return;
     ccTouchesEnded_OverrideThis(touches, event);
-    if (!mVariables->closeOnTouchOutside || !mVariables->touchTimerStarted) return;
-    const double now = event ? event->getTimestamp() : 0.0;
-    if (now - mVariables->touchTimerStart >= TOUCH_OUTSIDE_MAX_SECONDS) return;
+    if (!mVariables->closeOnTouchOutside) return;
+    if (mVariables->touchTimer.timeElapsedSeconds() >= TOUCH_OUTSIDE_MAX_SECONDS) return;
     const Size cs = mContentLayer->getContentSize();
     const engine::Rect inside(0.f, 0.f, cs.width, cs.height);
     for (engine::Touch* touch : touches) {
@@ -515,7 +511,7 @@ void VortScreenBase::handleMogaMovement(float dt, UIDirection direction) {
     else if (direction == UIDIRECTION_NEXT)
         mogaGotoNextButton();
     // A button inside a slider would also ask the slider to bring it into
-    // view here; no slider hosts navigable buttons yet.
+    // view here; no slider hosts navigable buttons.
     if (v.activeMogaButton)
         v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
 }

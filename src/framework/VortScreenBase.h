@@ -55,7 +55,8 @@ public:
     static constexpr int CHILD_SCREEN_TAG = 424242;
     // The id of the built-in close button.
     static constexpr int CLOSE_BUTTON_ID = -64242;
-    // A touch shorter than this may close a close-on-touch-outside screen.
+    // A touch that ends sooner than this after the screen was built, or after
+    // the last touch-began it took, may close a close-on-touch-outside screen.
     static constexpr double TOUCH_OUTSIDE_MAX_SECONDS = 0.5;
 
     // Gamepad navigation directions.
@@ -139,8 +140,10 @@ public:
     // noCloseAnimation.
     void setOpenAndCloseAnimation_dropFromTopOfScreen(float duration = 1.f, bool noCloseAnimation = false);
 
-    // A short touch that ends outside the content layer's rectangle closes
-    // the screen.
+    // A touch that ends outside the content layer's rectangle less than
+    // TOUCH_OUTSIDE_MAX_SECONDS after the screen was built or after the last
+    // touch-began it took closes the screen. The time is read from a
+    // VortTimer (the wall clock; the engine's fake clock in tests).
     void setCloseScreenOnTouchOutsideArea(bool on);
     bool getCloseScreenOnTouchOutsideArea() const;
 

@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Node.h"
 #include "framework/VortScreenBase.h"
+#include "framework/VortTimer.h"
 
 class VortButton;
 
@@ -32,10 +33,9 @@ struct VortScreenBaseVariables {
     float accelerationFilterFactor = 0.15f;
 
     bool closeOnTouchOutside = false;
-    // Time of the last touch-began the screen took, in the touches' clock;
-    // none until one arrives.
-    bool touchTimerStarted = false;
-    double touchTimerStart = 0.0;
+    // Started with the screen; restarted by every touch-began the screen
+    // takes while it closes on touches outside.
+    VortTimer touchTimer;
 
     // A close asked for while it could not happen (the dialog was replaced
     // in this frame); carried out on the next update.

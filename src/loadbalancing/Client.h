@@ -251,8 +251,11 @@ private:
     MutableRoom* newMutableRoom(const Common::JString& name, const Common::Hashtable& properties,
                                 const Common::JVector<Common::JString>& propsListedInLobby, int playerTtl,
                                 int emptyRoomTtl);
-    Common::Hashtable roomPropertiesFromOptions(const RoomOptions& options, const Common::Hashtable& customProperties,
-                                                const Common::JVector<Common::JString>& listed) const;
+    Common::Hashtable roomPropertiesFromOptions(const RoomOptions& options) const;
+    bool refusedInGameRoom() const;
+    RoomOptions optionsForServer(const RoomOptions& options) const;
+    Common::Hashtable localPropertiesForServer();
+    void recordRoomBeingCreated(const Common::JString& gameID, const RoomOptions& options);
     void putPlayerName(Photon::Parameters& parameters, bool alsoUnderKey50) const;
     bool sendEnterRoomRequest(nByte operationCode, const Photon::Parameters& parameters);
 

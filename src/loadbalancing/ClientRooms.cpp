@@ -108,14 +108,36 @@ bool Client::opLeaveLobby() {
 
 // ---- entering rooms ----
 
-Hashtable Client::roomPropertiesFromOptions(const RoomOptions& options, const Hashtable& customProperties,
-                                            const JVector<JString>& listed) const {
-    Hashtable properties = customProperties;
+Hashtable Client::roomPropertiesFromOptions(const RoomOptions& options) const {
+    Hashtable properties = options.getCustomRoomProperties();
     properties.put(static_cast<nByte>(Properties::Room::IS_OPEN), options.getIsOpen());
     properties.put(static_cast<nByte>(Properties::Room::IS_VISIBLE), options.getIsVisible());
     properties.put(static_cast<nByte>(Properties::Room::MAX_PLAYERS), options.getMaxPlayers());
-    properties.put(Object::single<nByte>(Properties::Room::PROPS_LISTED_IN_LOBBY), ValueObject<JString*>(listed));
+    properties.put(Object::single<nByte>(Properties::Room::PROPS_LISTED_IN_LOBBY),
+                   ValueObject<JString*>(options.getPropsListedInLobby()));
     return properties;
+}
+
+bool Client::refusedInGameRoom() const {
+    if (!getIsInGameRoom()) return false;
+    mLogger.log(ERRORS, L"already in a gameroom");
+    return true;
+}
+
+RoomOptions Client::optionsForServer(const RoomOptions& options) const {
+    // The master server only matches; the room's content goes to the game server.
+    RoomOptions sent(options);
+    if (!getIsOnGameServer()) sent.setCustomRoomProperties(Hashtable()).setPropsListedInLobby(JVector<JString>());
+    return sent;
+}
+
+Hashtable Client::localPropertiesForServer() {
+    return getIsOnGameServer() ? getLocalPlayer().getCustomProperties() : Hashtable();
+}
+
+void Client::recordRoomBeingCreated(const JString& gameID, const RoomOptions& options) {
+    replaceCurrentRoom(newMutableRoom(gameID, roomPropertiesFromOptions(options), options.getPropsListedInLobby(),
+                                      options.getPlayerTtl(), options.getEmptyRoomTtl()));
 }
 
 void Client::putPlayerName(Parameters& parameters, bool alsoUnderKey50) const {
@@ -138,57 +160,34 @@ bool Client::sendEnterRoomRequest(nByte operationCode, const Parameters& paramet
 }
 
 bool Client::opCreateRoom(const JString& gameID, const RoomOptions& options) {
-    if (getIsInGameRoom()) {
-        mLogger.log(ERRORS, L"already in a gameroom");
-        return false;
-    }
+    if (refusedInGameRoom()) return false;
     mRoomName = gameID;
-    // The master server only matches; the room's content goes to the game server.
-    const bool onGameServer = getIsOnGameServer();
-    RoomOptions sent(options);
-    if (!onGameServer) sent.setCustomRoomProperties(Hashtable()).setPropsListedInLobby(JVector<JString>());
-    Parameters p = Peer::buildCreateRoomParameters(
-        gameID, sent, onGameServer ? getLocalPlayer().getCustomProperties() : Hashtable());
+    Parameters p = Peer::buildCreateRoomParameters(gameID, optionsForServer(options), localPropertiesForServer());
     putPlayerName(p, true);
     if (!sendEnterRoomRequest(OperationCode::CREATE_ROOM, p)) return false;
-    replaceCurrentRoom(newMutableRoom(gameID, roomPropertiesFromOptions(options, options.getCustomRoomProperties(),
-                                                                        options.getPropsListedInLobby()),
-                                      options.getPropsListedInLobby(), options.getPlayerTtl(), options.getEmptyRoomTtl()));
+    recordRoomBeingCreated(gameID, options);
     if (mState != PeerStates::Joining) mLastJoinType = JoinType::CREATE_ROOM;
     return true;
 }
 
 bool Client::opJoinOrCreateRoom(const JString& gameID, const RoomOptions& options, int cacheSliceIndex) {
-    if (getIsInGameRoom()) {
-        mLogger.log(ERRORS, L"already in a gameroom");
-        return false;
-    }
+    if (refusedInGameRoom()) return false;
     mRoomName = gameID;
-    const bool onGameServer = getIsOnGameServer();
-    RoomOptions sent(options);
-    if (!onGameServer) sent.setCustomRoomProperties(Hashtable()).setPropsListedInLobby(JVector<JString>());
-    Parameters p = Peer::buildJoinRoomParameters(
-        gameID, sent, onGameServer ? getLocalPlayer().getCustomProperties() : Hashtable(), true, 0, 0);
+    Parameters p =
+        Peer::buildJoinRoomParameters(gameID, optionsForServer(options), localPropertiesForServer(), true, 0, 0);
     putPlayerName(p, false);
     if (gameID.isEmpty() || !sendEnterRoomRequest(OperationCode::JOIN_ROOM, p)) return false;
-    replaceCurrentRoom(newMutableRoom(gameID, roomPropertiesFromOptions(options, options.getCustomRoomProperties(),
-                                                                        options.getPropsListedInLobby()),
-                                      options.getPropsListedInLobby(), options.getPlayerTtl(), options.getEmptyRoomTtl()));
+    recordRoomBeingCreated(gameID, options);
     mLastCacheSliceIndex = cacheSliceIndex;
     if (mState != PeerStates::Joining) mLastJoinType = JoinType::JOIN_OR_CREATE_ROOM;
     return true;
 }
 
 bool Client::opJoinRoom(const JString& gameID, int playerNumber, int cacheSliceIndex) {
-    if (getIsInGameRoom()) {
-        mLogger.log(ERRORS, L"already in a gameroom");
-        return false;
-    }
+    if (refusedInGameRoom()) return false;
     mRoomName = gameID;
-    const bool onGameServer = getIsOnGameServer();
-    Parameters p = Peer::buildJoinRoomParameters(gameID, RoomOptions(),
-                                                 onGameServer ? getLocalPlayer().getCustomProperties() : Hashtable(),
-                                                 false, playerNumber, onGameServer ? cacheSliceIndex : 0);
+    Parameters p = Peer::buildJoinRoomParameters(gameID, RoomOptions(), localPropertiesForServer(), false, playerNumber,
+                                                 getIsOnGameServer() ? cacheSliceIndex : 0);
     putPlayerName(p, false);
     if (gameID.isEmpty() || !sendEnterRoomRequest(OperationCode::JOIN_ROOM, p)) return false;
     replaceCurrentRoom(newMutableRoom(gameID, Hashtable(), JVector<JString>(), 0, 0));
@@ -200,10 +199,7 @@ bool Client::opJoinRoom(const JString& gameID, int playerNumber, int cacheSliceI
 
 bool Client::opJoinRandomRoom(const Hashtable& customRoomProperties, nByte maxPlayers, nByte matchmakingMode,
                               const JString& lobbyName, nByte lobbyType, const JString& sqlLobbyFilter) {
-    if (getIsInGameRoom()) {
-        mLogger.log(ERRORS, L"already in a gameroom");
-        return false;
-    }
+    if (refusedInGameRoom()) return false;
     if (!mPeer->opJoinRandomRoom(customRoomProperties, maxPlayers, matchmakingMode, lobbyName, lobbyType, sqlLobbyFilter))
         return false;
     replaceCurrentRoom(newMutableRoom(JString(), Internal::Utils::stripToCustomProperties(customRoomProperties),

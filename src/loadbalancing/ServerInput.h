@@ -45,11 +45,11 @@ std::vector<T> array(const Photon::Parameters& parameters, nByte code, const cha
         return {};
     }
     const T* items = object->getDimensions() == 1 ? object->getArrayAddress<T>() : nullptr;
-    if (!items) {
+    if (!items && !(object->getDimensions() == 1 && object->getType() == Common::TypeOf<T>::code)) {
         reportBadParameter(context, code, false);
         return {};
     }
-    return std::vector<T>(items, items + object->getElementCount());
+    return items ? std::vector<T>(items, items + object->getElementCount()) : std::vector<T>();
 }
 
 template <class T>

@@ -12,6 +12,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "wardrobe/Catalogue.h"
+#include "wardrobe/HairColorDialog.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ std::array<std::optional<BotCostume>, Bot::AMOUNT_OF_PERSONS> BOT_COSTUMES;
 
 // Every live bot, in the order made; looked up by model and player id.
 std::vector<Bot*> gBots;
-
-engine::Color3B randomHairColour() {
-    // A colour of the hair picker's range: three channels.
-    const int r = RandomEngine::randomInt(0, 255);
-    const int g = RandomEngine::randomInt(0, 255);
-    const int b = RandomEngine::randomInt(0, 255);
-    return engine::Color3B(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-}
 
 BotCostume drawCostume(int skillClass) {
     BotCostume c;
@@ -70,7 +63,7 @@ BotCostume drawCostume(int skillClass) {
     c.hair = skillClass == 0 ? RandomEngine::randomInt(0, 3) : RandomEngine::randomInt(0, skillClass == 1 ? 18 : 37);
     if (skillClass == 0) c.body = RandomEngine::randomBool() ? RandomEngine::randomInt(1, 4) : RandomEngine::randomInt(1, 11);
     else c.body = RandomEngine::randomInt(0, skillClass == 1 ? 21 : 37);
-    const engine::Color3B colour = randomHairColour();
+    const engine::Color3B colour = HairColorDialog::getRandomColor();
     c.hairColor = HEADS::getRealColorUsingDarknessValue(colour, RandomEngine::randomFloat(0.f, 1.f));
     return c;
 }

@@ -527,10 +527,12 @@ void GameChar::moveAndCollide(float dt, bool remote) {
 }
 
 void GameChar::checkIfDropsBomb() {
-    GameModel* model = getGameModel();
-    if (!model || !mRecord || !mRecord->mAlive || mRecord->mGhost || isRemote()) return;
+    // The pending button always clears, also when this character may not
+    // drop (a press kept by a ghost would fire after its respawn).
     const int button = v->pendingButton;
     v->pendingButton = 0;
+    GameModel* model = getGameModel();
+    if (!model || !mRecord || !mRecord->mAlive || mRecord->mGhost || isRemote()) return;
     static const int SPECIAL_TYPES[6] = {10, 11, 12, 24, 25, 29};
     const bool special = button >= BUTTON_SPECIAL_FIRST && button <= BUTTON_SPECIAL_LAST &&
                          mRecord->getItemCount(ITEM_SPECIAL_TNT + button - BUTTON_SPECIAL_FIRST) > 0;
@@ -594,9 +596,13 @@ void GameChar::checkForHittingExplosionsAndItems(float d) {
     if (cell->shouldPlayerLoseHealthOverTime() && cell == previous) {
         v->damageTimer -= d;
         if (v->damageTimer <= 0.f) {
+            const bool aliveBefore = mRecord->mAlive;
             if (cell->isBeamOn()) die(-1, true);
             else takeDamage(-static_cast<float>(model->getDefaultDamageAmountForThisWorld()), -1, 3, true, false, true);
             v->damageTimer = cell->timeBetweenDamageOverTime();
+            // A beam or a harmful cell is a death the others must see too.
+            if (aliveBefore && !mRecord->mAlive)
+                if (MultiplayController* c = controller()) c->sendDeathToOthers(mRecord, -1, model->getTimeElapsed());
         }
     } else {
         // The entry itself was the first hit (the cell's touch); the next one
@@ -692,22 +698,9 @@ void GameChar::checkCollisionWithGhostsOrSickPlayers() {
 std::string GameChar::reportingSource() const {
     const GameModel* model = getGameModel();
     if (!model) return "";
-    std::string prefix = "其他模式/";
-    if (model->isQuest()) prefix = "快速游戏/";
-    else if (model->getGameType() == GAMETYPE_TRAINING) prefix = "训练模式/";
-    else if (model->getGameType() == GAMETYPE_FRIENDS_ROOM) prefix = "大厅/";
-    else if (model->isChallenge()) prefix = "挑战模式/";
-    else if (model->isCampaign() && model->getGameMode() == GAMEMODE_SINGLEPLAYER) prefix = "关卡场景";
-    std::string battle;
-    switch (model->getBattleType()) {
-        case BATTLETYPE_WARMUP: battle = "热身赛"; break;
-        case BATTLETYPE_TEAM_2V2: battle = "2vs2团战"; break;
-        case BATTLETYPE_TERRITORY: battle = "复活赛"; break;
-        case BATTLETYPE_CLASSIC: battle = "经典乱斗"; break;
-        case BATTLETYPE_TEAM_4V4: battle = "4vs4团战"; break;
-        default: battle = model->isTutorial() ? "新手引导" : ""; break;
-    }
-    return prefix + battle + "对战中获取";
+    std::string mode = model->getReportingModeText();
+    if (mode.empty()) mode = "其他模式/";
+    return mode + model->getReportingBattleTypeText() + "对战中获取";
 }
 
 void GameChar::showRisingLabel(const std::string& text, const std::string& icon) {
@@ -729,7 +722,9 @@ void GameChar::showRisingLabel(const std::string& text, const std::string& icon)
 void GameChar::collectCoinsFromTile(int item) {
     if (!isLocalHuman()) return;
     const int amount = (item - ITEM_COINS10 + 1) * 10;
-    OmbraReportingInterface::GetInstance()->sendupLoadRewardLog("金币", amount, 1, reportingSource());
+    const std::string source = reportingSource();
+    OmbraReportingInterface::GetInstance()->sendupLoadRewardLog("金币", amount, 1, source);
+    OmbraReportingInterface::GetInstance()->sendgameevent_item(1, 1, amount, source);
     Audio::playSoundS(SOUND_KLIRR);
     showRisingLabel("+" + std::to_string(amount), "ui/coin.png");
 }

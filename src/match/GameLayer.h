@@ -10,6 +10,7 @@
 
 namespace engine {
 class Node;
+class SpriteBatchNode;
 }
 class GameChar;
 class GameModel;
@@ -17,6 +18,7 @@ class GameUI;
 class ModelCharacter;
 class ModelTile;
 class MonsterChar;
+struct TileSprite;
 
 class GameLayer {
 public:
@@ -86,6 +88,22 @@ public:
     virtual void openMerchantShopDialog(MonsterChar* merchant) {}
     // This device's player died in a training match: the ghost-mode offer.
     virtual void openGhostModeDialog() {}
+
+    // --- what the level devices ask of the board ---------------------------
+    // Each has a neutral default, so boards that draw no cells need not
+    // implement them.
+
+    // The pictures of a cell; null when the board draws none.
+    virtual TileSprite* getTileSprite(int column, int row) const { return nullptr; }
+    // The batch that holds the beam pictures of a map row; null when none.
+    virtual engine::SpriteBatchNode* getBeamBatchForRow(int row) const { return nullptr; }
+    // (x, y) scale of a 64 x 64 cell picture.
+    virtual engine::Vec2 getTileScale() const { return engine::Vec2(1.f, 1.f); }
+    // The cell's object picture is made again for its state.
+    virtual void updateObjectSprite(ModelTile* cell) {}
+    // A bomb turns red over `seconds`; a block swells, turns red and shakes.
+    virtual void runBombTurningRedAction(ModelTile* cell, float seconds) {}
+    virtual void runTurnRedAndExplodeTileObjectAction(ModelTile* cell, float seconds) {}
 
     // --- what the online match controller asks of the board -------------------
     // Neutral defaults as above.

@@ -448,6 +448,26 @@ bool GameModel::isCampaignOrQuest() const { return isCampaign() || isQuest(); }
 bool GameModel::isCampaignOrChallengeOrQuest() const { return isCampaign() || isChallenge() || isQuest(); }
 bool GameModel::isTutorial() const { return v->level == -1 && v->gameMode == GAMEMODE_SINGLEPLAYER; }
 bool GameModel::isTutorialOriginal() const { return v->level < 0; }
+
+std::string GameModel::getReportingModeText() const {
+    if (isQuest()) return "快速游戏/";
+    if (getGameType() == GAMETYPE_TRAINING) return "训练模式/";
+    if (getGameType() == GAMETYPE_FRIENDS_ROOM) return "大厅/";
+    if (isChallenge()) return "挑战模式/";
+    if (isCampaign() && getGameMode() == GAMEMODE_SINGLEPLAYER) return "关卡场景";
+    return "";
+}
+
+std::string GameModel::getReportingBattleTypeText() const {
+    switch (getBattleType()) {
+        case BATTLETYPE_WARMUP: return "热身赛";
+        case BATTLETYPE_TEAM_2V2: return "2vs2团战";
+        case BATTLETYPE_TERRITORY: return "复活赛";
+        case BATTLETYPE_CLASSIC: return "经典乱斗";
+        case BATTLETYPE_TEAM_4V4: return "4vs4团战";
+        default: return isTutorial() ? "新手引导" : "";
+    }
+}
 bool GameModel::isSpecialBonusLevel() const { return v->level > 10000; }
 int GameModel::getChallengeStageNo() const { return v->level - 20000; }
 int GameModel::getWorldNo() const { return SinglePlayerData::getWorldNo(v->level); }
@@ -473,7 +493,11 @@ std::string GameModel::getWorldStringForAnalytics() const {
 }
 
 bool GameModel::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
-    return v->rules ? v->rules->tryToPushSlimeToTile(from, to) : false;
+    // A match without rules object has nobody to push away: slime goes onto
+    // any cell no live player stands on.
+    SingleplayRules* rules = getSingleplayRules();
+    if (!rules) return to && !isAnyPlayerAliveInTile(to);
+    return rules->tryToPushSlimeToTile(from, to);
 }
 
 void GameModel::throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId) {

@@ -148,6 +148,13 @@ public:
     bool isCampaignOrChallengeOrQuest() const;
     bool isTutorial() const;
     bool isTutorialOriginal() const;
+    // The texts that name this match in the publisher's reports: the mode
+    // ("快速游戏/" quest, "训练模式/" training, "大厅/" friends room,
+    // "挑战模式/" challenge, "关卡场景" campaign on this device, "" any other)
+    // and the battle type ("热身赛", "2vs2团战", "复活赛", "经典乱斗",
+    // "4vs4团战"; "新手引导" for the tutorial of another type, else "").
+    std::string getReportingModeText() const;
+    std::string getReportingBattleTypeText() const;
     bool isSpecialBonusLevel() const;
     int getChallengeStageNo() const;
     int getWorldNo() const;
@@ -164,6 +171,8 @@ public:
     std::string getLevelStringForAnalytics() const;
     std::string getWorldStringForAnalytics() const;
 
+    // Slime grows from `from` into `to`: the rules object moves or hurts
+    // whoever stands there; false when slime cannot go there.
     bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to);
     void throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId);
     int getAmountOfMoneyCollectedDuringRound() const;

@@ -16,7 +16,7 @@
 #include "match/ModelTile.h"
 #include "match/GameLayer.h"
 #include "monsters/FenceModel.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
 #include "match/MultiplayController.h"
 #include "wardrobe/Catalogue.h"

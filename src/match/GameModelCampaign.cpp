@@ -15,7 +15,7 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
 
 namespace {
@@ -41,7 +41,11 @@ void GameModel::resetToNewGame_SinglePlayerModesImpl(ModelCharacter* keptHero) {
     v->rules->initStartValues();
     if (v->map && !v->map->hasStartPositions()) MapGenerator::saveStartingPositionsFromItemsToMap(v->map.get());
     initPlayerPositionsAndColorsAndTeamsNew();
-    if (isChallenge()) v->rules->addItemController(new SeasonalController(15));
+    if (isChallenge()) {
+        auto* spawner = new SeasonalController(MONSTERTYPE_PRESIDENT);
+        spawner->init(this);
+        v->rules->addItemController(spawner);
+    }
 }
 
 bool GameModel::checkIfTileHasPlayersOnIt_SinglePlayer(const ModelTile* cell) const {

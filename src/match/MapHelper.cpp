@@ -135,6 +135,7 @@ void MapHelper::computeDistances(PointInt start) {
     if (mRecordSorted) mSorted.push_back(start);
     std::vector<PointInt> layer{start};
     std::vector<PointInt> next;
+    int reached = 1;
     for (int depth = 1; !layer.empty(); ++depth) {
         next.clear();
         for (const PointInt& from : layer) {
@@ -152,6 +153,7 @@ void MapHelper::computeDistances(PointInt start) {
                 if (acceptsNeighbour(cell, depth, fenceOnly, direction)) {
                     distance = depth;
                     next.push_back(p);
+                    ++reached;
                     if (mRecordSorted) mSorted.push_back(p);
                 } else if (!fenceOnly) {
                     distance = DISTANCE_BLOCKED;
@@ -159,7 +161,7 @@ void MapHelper::computeDistances(PointInt start) {
             }
         }
         layer.swap(next);
-        if (static_cast<int>(mSorted.size()) >= SORTED_LIMIT || depth > MAX_DEPTH) break;
+        if (reached >= mCellCap || depth > mMaxDistance) break;
     }
 }
 

@@ -6,7 +6,8 @@
 // steps from the start. Danger: -2 safe, -1 wall, otherwise the step at
 // which a blast reaches the cell (0 the bomb's own cell). The sorted list
 // holds the reachable cells nearest first (the start first); the search
-// stops once it holds 30 cells, so users only look near themselves.
+// stops once it reached 30 cells (a setting), so users only look near
+// themselves.
 #pragma once
 
 #include <vector>
@@ -44,6 +45,10 @@ public:
     bool mBeamTiming = false;
     bool mBeamAvoidance = false;
     bool mBeamIgnore = false;
+    // The search stops after the layer in which it reached this many cells,
+    // or once it went deeper than the maximum distance.
+    int mCellCap = SORTED_LIMIT;
+    int mMaxDistance = MAX_DEPTH;
 
     // --- maps ----------------------------------------------------------------
     // Both maps must be recomputed on their next use.

@@ -251,15 +251,8 @@ void ModelTile::createFence(int direction, int fenceType, GameModel* model) {
     }
     auto* fence = new FenceModel(this, direction, fenceType);
     mFences[side] = fence;
-    ModelTile* other = getNeighbourOrNull(direction, model);
-    if (!other) return;
-    const int otherSide = sideIndex(getOppositeDirection(direction));
-    if (other->mFences[otherSide]) {
-        engine::log("A fence already stands on the neighbour's side at (%d, %d)", other->mColumn, other->mRow);
-        return;
-    }
-    other->mFences[otherSide] = fence;
-    fence->setOtherTile_Hax(other);
+    // The fence reaches the cell across through the match model.
+    if (GameModel* m = mModel ? mModel : model) fence->setGameModel(m);
 }
 
 void ModelTile::removeFenceFromTile(int direction) {
@@ -544,7 +537,8 @@ void ModelTile::updateTile(GameModel* model, float dt) {
                 mDeviceTimer = now + RandomEngine::randomFloat(6.f, 9.f);
                 if (GameLayer* layer = m->getGameLayer()) layer->showSlimeTriedToMoveToAdjacentTileAnimation(this, target);
             }
-            if (forced) SlimeSource::resetSlimeGrowValue(mLinkTag);
+            // A source's request is answered only by slime that really grew.
+            if (forced && target && target->isSlime()) SlimeSource::resetSlimeGrowValue(mLinkTag);
         }
     }
 

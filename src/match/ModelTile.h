@@ -108,9 +108,9 @@ public:
     void addLinkedModelTile(ModelTile* tile);
 
     // --- fences -----------------------------------------------------------
-    // A fence between this cell and its neighbour in that direction; the
-    // neighbour (found through the model, or this cell's own model link)
-    // holds the same fence on its opposite side.
+    // A fence between this cell and its neighbour in that direction; once
+    // the fence has a model (this cell's own link, else the one given) the
+    // neighbour holds the same fence on its opposite side.
     void createFence(int direction, int fenceType, GameModel* model = nullptr);
     void removeFenceFromTile(int direction);
     // Used by fences: sets or clears one side without ownership changes.

@@ -192,7 +192,7 @@ void AutoPlaySession::update(float) {
             }
             if (model && model->getGameState() == GAMESTATE_RUNNING && !screen->getChildScreen() &&
                 model->getTimeElapsed() >= 0.2f) {
-                mStartShot = renderPng();
+                if (!mOptions.shotPrefix.empty()) mStartShot = renderPicture();
                 mNextCandidate = 1.f;
                 mPhase = PLAYING;
                 engine::log("Autoplay: the match runs");
@@ -207,7 +207,10 @@ void AutoPlaySession::update(float) {
             play();
             if (model->getGameState() == GAMESTATE_RUNNING && model->getTimeElapsed() >= mNextCandidate) {
                 keepCandidate(model->getTimeElapsed());
-                mNextCandidate += 1.f;
+                // 1, 1.5, 2, 3, 4, 6, ...: a power of two grows by half, the
+                // next time by a third.
+                const float power = std::exp2(std::floor(std::log2(mNextCandidate)));
+                mNextCandidate = mNextCandidate == power ? power * 1.5f : power * 2.f;
             }
             if (model->getGameState() == GAMESTATE_ENDING || model->getGameState() == GAMESTATE_FINISHED) {
                 mEndTime = model->getTimeElapsed();
@@ -235,7 +238,7 @@ void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
     // Warm-up rounds are played but not reported.
     if (!model || model->getGameState() != GAMESTATE_RUNNING || model->isPrematchWarmupRound()) return;
     if (screen->getChildScreen() || model->getTimeElapsed() < 0.2f) return;
-    mStartShot = renderPng();
+    if (!mOptions.shotPrefix.empty()) mStartShot = renderPicture();
     mNextCandidate = 1.f;
     mPhase = PLAYING;
     engine::log("Autoplay: the online round %d runs", model->getRoundNumber());
@@ -290,7 +293,12 @@ void AutoPlaySession::play() {
 
 void AutoPlaySession::keepCandidate(float matchTime) {
     if (mOptions.shotPrefix.empty()) return;
-    mCandidates.emplace_back(matchTime, renderPng());
+    mCandidates.emplace_back(matchTime, renderPicture());
+    // The match ends at this time or later, so its middle is at least half
+    // of it: a picture whose successor lies no farther from any such middle
+    // can go.
+    while (mCandidates.size() >= 2 && matchTime >= mCandidates[0].first + mCandidates[1].first)
+        mCandidates.erase(mCandidates.begin());
 }
 
 void AutoPlaySession::finish(const std::string& failure) {
@@ -333,18 +341,17 @@ void AutoPlaySession::finish(const std::string& failure) {
     }
 
     if (!mOptions.shotPrefix.empty()) {
-        std::vector<uint8_t> middle;
+        const engine::Image* middle = &mStartShot;
         float best = 1e9f;
-        for (const auto& [time, png] : mCandidates)
+        for (const auto& [time, picture] : mCandidates)
             if (std::fabs(time - mEndTime * 0.5f) < best) {
                 best = std::fabs(time - mEndTime * 0.5f);
-                middle = png;
+                middle = &picture;
             }
-        if (middle.empty()) middle = mStartShot;
-        const std::vector<uint8_t> end = renderPng();
+        const engine::Image end = renderPicture();
         bool ok = true;
         if (!mStartShot.empty()) ok &= savePng(shotPath("start"), mStartShot);
-        if (!middle.empty()) ok &= savePng(shotPath("middle"), middle);
+        if (!middle->empty()) ok &= savePng(shotPath("middle"), *middle);
         ok &= savePng(shotPath("end"), end);
         text += "screenshots: " + shotPath("start") + " " + shotPath("middle") + " " + shotPath("end") + "\n";
         if (!ok) text += "autoplay failed: a screenshot could not be written\n";
@@ -356,18 +363,19 @@ void AutoPlaySession::finish(const std::string& failure) {
     engine::Director::getInstance()->end();
 }
 
-std::vector<uint8_t> AutoPlaySession::renderPng() const {
+engine::Image AutoPlaySession::renderPicture() const {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size win = director->getWinSize();
     const int w = std::max(1, static_cast<int>(win.width));
     const int h = std::max(1, static_cast<int>(win.height));
     engine::Renderer renderer(w, h);
-    renderer.clear(engine::Color4B(0, 0, 0, 255));
     if (engine::Scene* scene = director->getRunningScene()) renderer.render(scene);
-    return renderer.target().encodePNG();
+    return std::move(renderer.target());
 }
 
-bool AutoPlaySession::savePng(const std::string& path, const std::vector<uint8_t>& png) const {
+bool AutoPlaySession::savePng(const std::string& path, const engine::Image& picture) const {
+    const std::vector<uint8_t> png = picture.encodePNG(engine::PngEncoding::Fast);
+    if (png.empty()) return false;
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

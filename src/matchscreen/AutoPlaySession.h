@@ -4,10 +4,17 @@
 // The session watches the live match screen once a frame: it starts the
 // first match from the training lobby with a tap on its button, drives this
 // device's player with a MatchAutopilot through the HUD (with the autopilot
-// switched off a person starts the match in the lobby and plays it), keeps a
-// picture of
-// every second of the match, and once the end screen is up saves the start,
-// middle and end pictures, writes the result and asks the host to end.
+// switched off a person starts the match in the lobby and plays it), and
+// once the end screen is up saves the start, middle and end pictures,
+// writes the result and asks the host to end.
+//
+// The middle picture is the one nearest half the match time. That time is
+// known only at the end, so pictures are drawn on a schedule growing by
+// half and a third in turn (1, 1.5, 2, 3, 4, 6, 8, 12, ... s): thirteen for
+// a 90-second match, the one kept at most a tenth of the match time from
+// the middle. A picture is dropped as soon as a later one is bound to be
+// nearer, so at most four are held at a time; only the three saved are
+// encoded (fast PNG settings).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/Node.h"
 
 class GameModel;
@@ -85,16 +93,16 @@ private:
     void play();
     void finish(const std::string& failure);
     void keepCandidate(float matchTime);
-    std::vector<uint8_t> renderPng() const;
-    bool savePng(const std::string& path, const std::vector<uint8_t>& png) const;
+    engine::Image renderPicture() const;
+    bool savePng(const std::string& path, const engine::Image& picture) const;
     std::string shotPath(const char* part) const;
 
     autoplay::Options mOptions;
     Phase mPhase = WAITING_FOR_LOBBY;
     bool mLobbySeen = false;  // a person's start: the lobby was up
     std::unique_ptr<MatchAutopilot> mPilot;
-    std::vector<uint8_t> mStartShot;
-    std::vector<std::pair<float, std::vector<uint8_t>>> mCandidates;
+    engine::Image mStartShot;
+    std::vector<std::pair<float, engine::Image>> mCandidates;  // middle picture candidates by match time
     float mNextCandidate = 0.f;
     float mEndTime = 0.f;
     int mWinner = -999;

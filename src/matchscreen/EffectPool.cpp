@@ -52,16 +52,16 @@ bool isBusy(const ParticleSystem* system) {
 }
 
 // Makes a system that is still emitting or showing particles ready for a
-// fresh start: its particles are played to their end at once.
+// fresh start: its particles are played to their end at once, with
+// auto-remove off while they are, and on afterwards.
 void flush(ParticleSystem* system) {
     if (system->isActive() && !system->getParent()) system->unscheduleUpdate();
     if (system->getParent()) system->removeFromParentAndCleanup(false);
     if (system->isActive() || system->getParticleCount() > 0) {
-        const bool autoRemove = system->isAutoRemoveOnFinish();
         system->setAutoRemoveOnFinish(false);
         system->update(10.f);
         if (system->isActive()) system->update(10.f);
-        system->setAutoRemoveOnFinish(autoRemove);
+        system->setAutoRemoveOnFinish(true);
     }
     system->resetSystem();
     system->scheduleUpdateWithPriority(ParticleSystem::UPDATE_PRIORITY);

@@ -176,6 +176,11 @@ TileSprite* GameLayerImpl::getTileSprite(int column, int row) const {
     return v->grid->getTile(static_cast<unsigned>(column), static_cast<unsigned>(row));
 }
 
+engine::SpriteBatchNode* GameLayerImpl::getBeamBatchForRow(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= v->beamBatches.size()) return nullptr;
+    return v->beamBatches[static_cast<size_t>(row)].get();
+}
+
 engine::Sprite* GameLayerImpl::getFloorSpriteForTile(int column, int row) const {
     TileSprite* record = getTileSprite(column, row);
     return record ? record->floor.get() : nullptr;

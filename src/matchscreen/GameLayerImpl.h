@@ -202,7 +202,7 @@ public:
     // Area height / window height.
     float getScaleRateCausedByGameAreaSize() const override;
     // (x, y) scale of a 64 x 64 cell picture.
-    virtual engine::Vec2 getTileScale() const;
+    engine::Vec2 getTileScale() const override;
     float getObjectScale() const;
     virtual int getDefaultZOrderForObjectSprite(int row) const { return row * 10 + 100; }
     engine::Vec2 getStartPos() const;
@@ -216,7 +216,8 @@ public:
     void setGameUI(GameUI* ui);
     engine::Node* getMapRootNode() const override;
     // The record or floor of a cell; null outside the grid (logged).
-    TileSprite* getTileSprite(int column, int row) const;
+    TileSprite* getTileSprite(int column, int row) const override;
+    engine::SpriteBatchNode* getBeamBatchForRow(int row) const override;
     engine::Sprite* getFloorSpriteForTile(int column, int row) const;
     SapperMapTileSprite* getTileSpriteGrid() const;
     std::vector<GameChar*>& getGameChars();
@@ -282,7 +283,7 @@ public:
     void updateTileModifications(ModelTile* cell, TileSprite* record, int row);
     void addObjectSpriteToTile(ModelTile* cell, TileSprite* record, bool trapdoorsAsPlainSprites);
     void updateObjectSprite(ModelTile* cell, TileSprite* record, int row);
-    void updateObjectSprite(ModelTile* cell);
+    void updateObjectSprite(ModelTile* cell) override;
     void setTileObjectSpritePosScale_AndAddToMap(engine::Sprite* object, engine::Sprite* floor, ModelTile* cell, int row,
                                                  int zExtra, bool standing);
     void addItemSpriteToTile(ModelTile* cell, TileSprite* record, int row);
@@ -294,8 +295,8 @@ public:
     engine::Vec2 getRaisedFloorPosition(const TileSprite* record) const;
 
     // --- animations the model and the devices ask for ---------------------------
-    void runTurnRedAndExplodeTileObjectAction(ModelTile* cell, float seconds);
-    void runBombTurningRedAction(ModelTile* cell, float seconds);
+    void runTurnRedAndExplodeTileObjectAction(ModelTile* cell, float seconds) override;
+    void runBombTurningRedAction(ModelTile* cell, float seconds) override;
     // Throbs the cell's object (or item) `times` times, -1 for ever.
     void highlightTile(int column, int row, int times);
     void showRumbleEffectOnTile(ModelTile* cell, bool reset);

@@ -30,6 +30,7 @@
 #include "match/MpPlayer.h"
 #include "match/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"
+#include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
@@ -124,6 +125,10 @@ void GameLayerImpl::initGame() {
     v->cameraFollows = m->getGameMode() == GAMEMODE_SINGLEPLAYER && m->isCampaignOrChallengeOrQuest() &&
                        m->getMapWidth() > 13;
     if (v->cameraFollows) runScrollingActionForMapIfNeeded();
+    // The battle log of the match's start: "其他模式/", then the mode, then
+    // the battle type.
+    OmbraReportingInterface::GetInstance()->sendupLoadBattleLog(
+        "其他模式/" + m->getReportingModeText() + m->getReportingBattleTypeText(), 0, -1, -1);
     v->recheck = false;
     v->winner = -999;
     v->roundSettled = false;
@@ -292,8 +297,8 @@ void GameLayerImpl::removeGhostAsPlayerLeft(ModelCharacter* record) {
 }
 
 void GameLayerImpl::updateCharacterVisibilitiesIfNeeded() {
-    // Only wide single-player maps hide monsters out of view; there are no
-    // monsters on the board yet.
+    // Only wide single-player maps hide monsters out of view; no monster is
+    // ever on the board.
 }
 
 GameChar* GameLayerImpl::getGameCharByPlayerId(int playerId) const {
@@ -581,8 +586,7 @@ void GameLayerImpl::setDancingAnimationForWinner(int winner, int team) {
 // --- the end screen and the round's settlement --------------------------------------------------------------
 
 void GameLayerImpl::showMatchEndedDialog() {
-    // The campaign's continue offer and its interstitials come with the
-    // campaign screens.
+    // No campaign continue offer and no interstitial: the end screen opens.
     showMatchEndedDialogImpl(false, false);
 }
 
@@ -611,7 +615,7 @@ GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart
     }
     if (m->isCampaignOrChallengeOrQuest()) {
         engine::log("==============================isCampaignOrChallengeOrQuest");
-        engine::log("GameLayer: the level-end screen comes with the campaign screens");
+        engine::log("GameLayer: a single-player level ended; there is no level-end screen to open");
         return nullptr;
     }
     if (!v->screen) {

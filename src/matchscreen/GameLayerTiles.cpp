@@ -487,7 +487,7 @@ void GameLayerImpl::addFencesToTile(ModelTile* cell, TileSprite* record) {
     for (int i = 0; i < 4; ++i) {
         const FenceModel* fence = cell->getFenceForDirectionOrNull(kSideDirections[i]);
         // Both cells hold a fence; the cell on whose side it was made draws it.
-        if (!fence || fence->getDirection() != kSideDirections[i] || record->fences[static_cast<size_t>(i)]) continue;
+        if (!fence || fence->getFenceDirection() != kSideDirections[i] || record->fences[static_cast<size_t>(i)]) continue;
         const bool side = i == 1 || i == 3;
         auto* sprite = engine::Sprite::create(ModelTile::getFenceSprite(v->model->getTileType(), fence->getFenceType(), side));
         sprite->setAnchorPoint(Vec2(0.5f, 0.f));
@@ -503,7 +503,7 @@ void GameLayerImpl::updateFences(ModelTile* cell, TileSprite* record) {
         auto& sprite = record->fences[static_cast<size_t>(i)];
         if (!sprite) continue;
         const FenceModel* fence = cell->getFenceForDirectionOrNull(kSideDirections[i]);
-        if (fence && fence->getDirection() == kSideDirections[i]) continue;
+        if (fence && fence->getFenceDirection() == kSideDirections[i]) continue;
         // The fence is gone (a blast burnt it): so is its picture.
         sprite->removeFromParent();
         sprite = nullptr;

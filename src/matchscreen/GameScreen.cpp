@@ -24,6 +24,7 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/LoadingScreenSingleplay.h"
+#include "matchscreen/MatchPictures.h"
 #include "matchscreen/PauseDialog.h"
 #include "matchscreen/TutorialHandler.h"
 #include "menus/MainMenu.h"
@@ -254,6 +255,7 @@ void GameScreen::init_game(GameModel* model) {
 
     mBoard->initGame();
     initBotsGameChars();
+    MatchPictures::preload(*model);
 
     int startMs = 3000;
     if (model->isCampaign()) startMs = model->isTutorial() ? 2000 : 5000;

@@ -84,18 +84,6 @@ int pressCodeForSpecialItem(int item) {
     return item >= ITEM_SPECIAL_TNT && item <= ITEM_SPECIAL_FLYINGTNT ? item - ITEM_SPECIAL_TNT + 32 : 0;
 }
 
-const char* pictureForSpecialItem(int item) {
-    switch (item) {
-        case ITEM_SPECIAL_TNT: return "levels/special_bomb_1.png";
-        case ITEM_SPECIAL_STUN: return "levels/special_bomb_2.png";
-        case ITEM_SPECIAL_SMOKE: return "levels/special_bomb_3.png";
-        case ITEM_SPECIAL_THROW: return "levels/throw.png";
-        case ITEM_SPECIAL_SLOWBOMB: return "levels/bomb_timeplus.png";
-        case ITEM_SPECIAL_FLYINGTNT: return "levels/flyingtnt2.png";
-        default: return nullptr;
-    }
-}
-
 // The localised picture of a banner: English, traditional Chinese, or the
 // simplified Chinese one for every other language.
 std::string bannerPicture(const std::string& base) {
@@ -127,6 +115,18 @@ void placeButtonCentre(Node* parent, VortButton* button, const Vec2& position) {
 }
 
 }  // namespace
+
+const char* GameUI::pictureForSpecialItem(int item) {
+    switch (item) {
+        case ITEM_SPECIAL_TNT: return "levels/special_bomb_1.png";
+        case ITEM_SPECIAL_STUN: return "levels/special_bomb_2.png";
+        case ITEM_SPECIAL_SMOKE: return "levels/special_bomb_3.png";
+        case ITEM_SPECIAL_THROW: return "levels/throw.png";
+        case ITEM_SPECIAL_SLOWBOMB: return "levels/bomb_timeplus.png";
+        case ITEM_SPECIAL_FLYINGTNT: return "levels/flyingtnt2.png";
+        default: return nullptr;
+    }
+}
 
 void GameUI::resetProcessWideStateForTests() {
     showMogaConnectedInNextGame_IfConnected = true;

@@ -19,9 +19,9 @@
 // view. Touch and gamepad end in one direction: getCurrentJoystickDirection.
 //
 // What the HUD asks of the match screen goes through the protected hooks at
-// the end; their defaults reach GameScreen::getInstance(), and stand in
-// neutrally where nothing offers such a call yet (the ghost-mode overlay,
-// the host's keep-screen-on).
+// the end; their defaults reach GameScreen::getInstance(), and do nothing
+// where nothing offers such a call (the ghost-mode overlay's gamepad
+// handling).
 #pragma once
 
 #include <string>
@@ -49,6 +49,10 @@ class VortScreenBase;
 class GameUI : public engine::Node, public IVortButtonListener {
 public:
     // Button ids.
+    // The picture of a held special item on its button; null for an item
+    // that is not one.
+    static const char* pictureForSpecialItem(int item);
+
     static constexpr int BUTTON_BOMB = 31;
     static constexpr int BUTTON_SPECIAL_ITEM = 32;
     static constexpr int BUTTON_GREETING = 51;
@@ -253,8 +257,7 @@ protected:
     virtual bool canHandlePauseFromGamepad() const;
     // GameScreen::setChatNodeToNextMode (the in-match chat overlay).
     virtual void setChatNodeToNextMode();
-    // The ghost-mode overlay's gamepad handling; nothing until the overlay
-    // exists.
+    // The ghost-mode overlay's gamepad handling; does nothing here.
     virtual void feedGhostOverlayGamepad(engine::Node* overlay, float dt) {}
     // Asks the host to keep the screen on (a gamepad gives no touches that
     // would keep it awake).

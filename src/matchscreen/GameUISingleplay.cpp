@@ -16,7 +16,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "matchscreen/GameLayerImpl.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 
 using engine::Label;
 using engine::Node;
@@ -71,8 +71,7 @@ Label* getPlayerValueLabelFromNode(Node* node, int attribute) {
 }  // namespace
 
 float GameUISingleplay::fullZoomForMapWidth(int width) {
-    // Narrower maps than 13 columns keep the 13-column zoom.
-    return 1.4f + 0.06f * static_cast<float>(std::max(width, 13) - 13);
+    return 1.4f + 0.06f * static_cast<float>(width - 13);
 }
 
 namespace {

@@ -39,8 +39,8 @@ public:
     static constexpr int STAT_TAGS[5] = {10, 11, 12, 13, 0};
     static constexpr int HEALTH_ATTRIBUTE = 1;
 
-    // The zoom of the full zoom level for a map width: 1.4 + 0.06 per column
-    // beyond 13, never below 1.4.
+    // The zoom of the full zoom level for a map width: 1.4 + 0.06 x (width -
+    // 13), so narrower maps than 13 columns get less (a 7-column map 1.04).
     static float fullZoomForMapWidth(int width);
 
     explicit GameUISingleplay(GameLayerImpl* board = nullptr);

@@ -1,6 +1,7 @@
 #include "matchscreen/MatchAutopilot.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -66,35 +67,59 @@ void MatchAutopilot::update() {
     mMap.updateTilesDistancesIfNeeded(own);
     mMap.updateBombs(items);
     const bool inDanger = mMap.getBombValueForPos(own) >= 0;
+    // A route whose next cell is no longer beside ours (the character was
+    // still moving when it was planned) is planned again from here.
+    if (!mRoute.empty() && std::abs(mRoute.front().x - own.x) + std::abs(mRoute.front().y - own.y) > 1) mRoute.clear();
     const bool targetUnsafe = !mRoute.empty() && mMap.getBombValueForPos(mRoute.back()) >= 0;
-    if (inDanger || targetUnsafe) {
-        planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0; });
-    } else if (mRoute.empty()) {
-        if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 && wayOut(own, me)) {
-            if (tapBombButton(character))
-                planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; });
-        } else if (!planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && mMap.getScoreForPos(p) > 9; }) &&
-                   !planTo([&](PointInt p) {
-                       return p != own && mMap.getBombValueForPos(p) < 0 && mMap.getThisTileScoreForBombing(p) > 0;
-                   })) {
-            const auto& sorted = mMap.getSortedList();
-            if (!sorted.empty()) {
-                const PointInt p =
-                    sorted[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(sorted.size()) - 1))];
-                if (mMap.getBombValueForPos(p) < 0) mMap.getRouteToTile(p, mRoute, false);
-            }
-        }
+    // A way out already taken is kept while it leads to a safe cell: the
+    // nearest safe cells change from frame to frame (the search order is
+    // random), and a thumb that turned after each would stay in the blast.
+    if (targetUnsafe || (inDanger && mRoute.empty())) {
+        planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0; }, false);
+    } else if (!inDanger) {
+        // From a safe cell the thumb never walks through a blast's line.
+        if (crossesDanger(mRoute)) mRoute.clear();
+        if (mRoute.empty()) planFromSafety(character, me, own);
     }
     follow(character);
 }
 
+// Standing safe with nothing to do: a bomb where it clears something and a
+// way out exists, else an item, a cell to bomb from, or any cell, reached
+// without crossing a blast's line.
+void MatchAutopilot::planFromSafety(GameChar* character, ModelCharacter* me, PointInt own) {
+    if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 && wayOut(own, me)) {
+        if (tapBombButton(character))
+            planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; }, false);
+        return;
+    }
+    if (planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && mMap.getScoreForPos(p) > 9; }, true)) return;
+    if (planTo([&](PointInt p) {
+            return p != own && mMap.getBombValueForPos(p) < 0 && mMap.getThisTileScoreForBombing(p) > 0;
+        }, true))
+        return;
+    const auto& sorted = mMap.getSortedList();
+    if (sorted.empty()) return;
+    const PointInt p = sorted[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(sorted.size()) - 1))];
+    if (mMap.getBombValueForPos(p) >= 0 || !mMap.getRouteToTile(p, mRoute, false)) return;
+    if (crossesDanger(mRoute)) mRoute.clear();
+}
+
 template <class Accept>
-bool MatchAutopilot::planTo(Accept accept) {
-    for (const PointInt& p : mMap.getSortedList())
-        if (accept(p)) {
-            mMap.getRouteToTile(p, mRoute, false);
-            return true;
-        }
+bool MatchAutopilot::planTo(Accept accept, bool avoidDanger) {
+    std::vector<PointInt> route;
+    for (const PointInt& p : mMap.getSortedList()) {
+        if (!accept(p) || !mMap.getRouteToTile(p, route, false)) continue;
+        if (avoidDanger && crossesDanger(route)) continue;
+        mRoute = route;
+        return true;
+    }
+    return false;
+}
+
+bool MatchAutopilot::crossesDanger(const std::vector<PointInt>& route) {
+    for (const PointInt& p : route)
+        if (mMap.getBombValueForPos(p) >= 0) return true;
     return false;
 }
 
@@ -136,7 +161,9 @@ void MatchAutopilot::follow(GameChar* character) {
         steer(JOYSTICK_NONE);
         return;
     }
-    steer(direction(static_cast<float>(next.x) - at.x, static_cast<float>(next.y) - at.y));
+    const int wanted = direction(static_cast<float>(next.x) - at.x, static_cast<float>(next.y) - at.y);
+    // Under the inverted-controls curse the thumb pushes the other way.
+    steer(character->getEffect() == ITEM_CURSE_INVERTCONTROLS ? BaseChar::invertDirection(wanted) : wanted);
 }
 
 void MatchAutopilot::chase(GameChar* ghost) {

@@ -1,8 +1,10 @@
 // Plays this device's player the way a person would, with a thumb on the
-// HUD: it flees the cells bombs will burn, fetches items, drops a bomb where
-// it clears something and a way out exists, and chases the living as a
-// ghost. Its grid reading is the bots' (MapHelper's distance, danger and
-// score maps).
+// HUD: it flees the cells bombs will burn (keeping the way out it took while
+// that way leads to a safe cell), fetches items, drops a bomb where it
+// clears something and a way out exists, walks from a safe cell only by
+// routes that cross no blast's line, pushes the other way under the
+// inverted-controls curse, and chases the living as a ghost. Its grid
+// reading is the bots' (MapHelper's distance, danger and score maps).
 //
 // Its input takes the person's way through the engine's touch dispatcher:
 // one touch held on the HUD's joystick (dragged towards the wanted
@@ -66,8 +68,12 @@ protected:
     virtual void sendTouch(int phase, int id, const engine::Vec2& windowPoint);
 
 private:
+    // A route to the nearest accepted cell; with avoidDanger only one that
+    // crosses no cell a bomb will burn.
     template <class Accept>
-    bool planTo(Accept accept);
+    bool planTo(Accept accept, bool avoidDanger);
+    void planFromSafety(GameChar* character, ModelCharacter* me, PointInt own);
+    bool crossesDanger(const std::vector<PointInt>& route);
     bool wayOut(PointInt own, ModelCharacter* me);
     void follow(GameChar* character);
     void chase(GameChar* ghost);

@@ -17,7 +17,7 @@
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
 #include "menus/ControllerDialog.h"
-#include "menus/CustomizeDialog.h"
+#include "wardrobe/CustomizeDialog.h"
 #include "menus/MainMenu.h"
 #include "match/MultiplayController.h"
 #include "online/VortPhoton.h"

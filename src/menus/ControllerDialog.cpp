@@ -187,9 +187,8 @@ void ControllerDialog::vortButtonPressed_OverrideThis(int id) {
     switch (id) {
         case BUTTON_OK:
             closeScreen();
-            // The first-run guide, when it waits at its controller step, is
-            // to go on from here; it is not part of this build yet, so the
-            // step is only noted.
+            // The first-run guide would go on from its controller step here;
+            // the game has no first-run guide, so the step is only noted.
             if (PlayerData::getInstance()->mGuideStep == kGuideControllerStep)
                 engine::log("ControllerDialog: closed at the guide's controller step");
             break;

@@ -1,6 +1,6 @@
-// The main menu, in its smallest form until the menus come: a title and,
-// when one is given, a message (an interrupted online match says why). It is
-// where a player lands on leaving a match.
+// The main menu as a match leaves to it: a title and, when one is given, a
+// message (an interrupted online match says why). It offers no buttons. It
+// is where a player lands on leaving a match.
 #pragma once
 
 #include <string>

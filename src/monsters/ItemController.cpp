@@ -1,10 +1,24 @@
 #include "monsters/ItemController.h"
 
-int SeasonalController::sWallsDestroyed = 0;
-int SeasonalController::sLastScoreAchieved = 0;
-int SeasonalController::sCurrentLevel = 0;
-float SeasonalController::sTotalTimeElapsed = 0.f;
+#include "match/GameModel.h"
+#include "matchscreen/GameLayer.h"
+#include "monsters/MonsterChar.h"
 
-int SeasonalController::getZombieHealth() {
-    return static_cast<int>((static_cast<float>(sCurrentLevel) + 1.1f) * 0.7f + sTotalTimeElapsed / 75.f);
+void ItemController::init(GameModel* model, ModelTile* cell) {
+    mModel = model;
+    mTile = cell;
+}
+
+void ItemController::update_OverrideThis(float) {}
+
+void ItemController::powerOff(ModelTile*) {}
+
+SingleplayRules* ItemController::getRules() const { return mModel ? mModel->getSingleplayRules() : nullptr; }
+
+float ItemController::now() const { return mModel ? mModel->getTimeElapsed() : 0.f; }
+
+void ItemController::riseUpWithPuff(MonsterChar* monster, GameLayer* board, ModelTile* cell) {
+    if (!monster) return;
+    monster->riseUpAndFadeIn();
+    if (board && cell) board->createPuffEffect(cell, false);
 }

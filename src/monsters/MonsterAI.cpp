@@ -33,6 +33,11 @@ int getDirectionOrZero(float value, float threshold) {
     return value > 0.f ? 1 : -1;
 }
 
+int getMoveDirectionTowards(float dx, float dy) {
+    if (std::fabs(dx) > std::fabs(dy)) return dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
+    return dy < 0.f ? JOYSTICK_UP : JOYSTICK_DOWN;
+}
+
 // --- creation ----------------------------------------------------------------------
 
 MonsterAI* MonsterAI::create(MonsterChar* monster) {
@@ -147,9 +152,7 @@ void MonsterAI::keepMovingToNextTile(float dt) {
         return;
     }
     mProgressCheck = length == 1 ? largest : NO_PROGRESS;
-    int direction;
-    if (adx > ady) direction = dx > 0.f ? JOYSTICK_RIGHT : JOYSTICK_LEFT;
-    else direction = dy < 0.f ? JOYSTICK_UP : JOYSTICK_DOWN;
+    const int direction = getMoveDirectionTowards(dx, dy);
 
     ModelTile* cell = tileAt(front);
     const bool blocked = !cell || (cell->mBomb && !MonsterChar::isGhostMonster(mMonster->getMonsterType())) ||
@@ -298,11 +301,7 @@ MonsterChar* MonsterAI::summonChildMonster(ModelTile* cell, int kind, int linkTa
     if (!rules) return nullptr;
     MonsterChar* child = rules->createMonsterToTileImpl(board, cell, kind, 0);
     if (!child) return nullptr;
-    child->startRiseUp(0.f);
-    child->setOpacity(0);
-    child->runAction(engine::FadeIn::create(0.3f));
-    child->update_VORT_VERSION(0.05f, false);
-    child->updateAnimation(0.05f);
+    child->riseUpAndFadeIn();
     child->setLinkTag(linkTag);
     if (board) board->createPuffEffect(cell, true);
     Audio::playSoundS(kind == MONSTERTYPE_KNIGHT ? SOUND_HEITTOPOMMI_STUNNAA : SOUND_PORTALACTIVATED);

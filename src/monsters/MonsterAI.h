@@ -127,3 +127,6 @@ protected:
 
 // Sign of the value, 0 when its size is below the threshold.
 int getDirectionOrZero(float value, float threshold);
+// The direction of travel toward a cell lying (dx, dy) away: along the
+// larger gap (right or left when |dx| > |dy|, else up or down).
+int getMoveDirectionTowards(float dx, float dy);

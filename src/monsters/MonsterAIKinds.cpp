@@ -1,41 +1,26 @@
 #include "monsters/MonsterAIKinds.h"
 
-#include "match/GameModel.h"
 #include "monsters/MonsterChar.h"
-
-namespace {
-
-int sightRangeFor(int kind) {
-    if (kind == MONSTERTYPE_MERCHANTBOSS) return 100;
-    if (kind == MONSTERTYPE_CYBORG || kind == MONSTERTYPE_CYBORGBOSS) return 100000;
-    return 64;
-}
-
-}  // namespace
-
-SimpleFollowerAI::SimpleFollowerAI(MonsterChar* monster, bool searchEvenWithRoute, bool alternativeRoutes,
-                                   bool keepChasingWhenLost)
-    : MonsterAI(monster),
-      mSearchEvenWithRoute(searchEvenWithRoute && !(mLevel <= 3 && !(mModel && mModel->isQuest()))),
-      mAlternativeRoutes(alternativeRoutes),
-      mKeepChasingWhenLost(keepChasingWhenLost),
-      mSightRange(sightRangeFor(monster ? monster->getMonsterType() : 0)) {}
-
-BombDestroyerFollower::BombDestroyerFollower(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, true) {}
 
 Cyborg::Cyborg(MonsterChar* monster) : BombDestroyerFollower(monster) {}
 
-Knight::Knight(MonsterChar* monster)
-    : BombDestroyerFollower(monster),
-      mSecretBoss(monster && monster->getMonsterType() == MONSTERTYPE_MEDIEVALKINGSECRETBOSS) {}
+void Cyborg::updateMonsterAI(float dt) {
+    if (handleBombDestroyIfNeeded(dt)) return;
+    SimpleFollowerAI::updateMonsterAI(dt);
+}
 
-Executioner::Executioner(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, true) { mHostile = false; }
-RobotRed::RobotRed(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, true) {}
-RobotTV::RobotTV(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, false) {}
-RobotMini::RobotMini(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, true) {}
-GhostMonsterBoss::GhostMonsterBoss(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, false) {}
+WanderingFollowerAI::WanderingFollowerAI(MonsterChar* monster, bool searchEvenWithRoute, bool alternativeRoutes,
+                                         bool keepChasingWhenLost)
+    : SimpleFollowerAI(monster, searchEvenWithRoute, alternativeRoutes, keepChasingWhenLost) {}
 
-MerchantAI::MerchantAI(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, false) {
+void WanderingFollowerAI::updateMonsterAI(float dt) { MonsterAI::updateMonsterAI(dt); }
+
+RobotRed::RobotRed(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, true) {}
+RobotTV::RobotTV(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, false) {}
+RobotMini::RobotMini(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, true) {}
+GhostMonsterBoss::GhostMonsterBoss(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, false) {}
+
+MerchantAI::MerchantAI(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, false) {
     mHostile = false;
     mWaitForFire = true;
 }
@@ -48,20 +33,13 @@ void MerchantAI::raiseBought(int good) {
     if (good >= 1 && good <= 3) ++mBought[good - 1];
 }
 
-MerchantBossAI::MerchantBossAI(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, false) {
+MerchantBossAI::MerchantBossAI(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, false) {
     mHostile = false;
 }
 
-BombKickerToHero::BombKickerToHero(MonsterChar* monster) : SimpleFollowerAI(monster, true, false, false) {
+BombKickerToHero::BombKickerToHero(MonsterChar* monster) : WanderingFollowerAI(monster, true, false, false) {
     mHostile = false;
 }
 
 LohariAI::LohariAI(MonsterChar* monster) : MonsterAI(monster) {}
 SkeletonBossAI::SkeletonBossAI(MonsterChar* monster) : MonsterAI(monster) {}
-SpiderAI::SpiderAI(MonsterChar* monster) : MonsterAI(monster) {}
-SpiderFollowerAI::SpiderFollowerAI(MonsterChar* monster) : MonsterAI(monster) {}
-
-ZombieAI::ZombieAI(MonsterChar* monster, bool first, bool second)
-    : MonsterAI(monster), mFirst(first), mSecond(second) {}
-
-BombKicker::BombKicker(MonsterChar* monster) : MonsterAI(monster) {}

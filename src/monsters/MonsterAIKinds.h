@@ -9,85 +9,56 @@
 //   |     MerchantAI, MerchantBossAI, BombKickerToHero
 //   |- LohariAI, SkeletonBossAI, SpiderAI, SpiderFollowerAI, ZombieAI, BombKicker
 //
-// Each class keeps the construction flags of its kind and the settings the
-// monster and the cells read (hostility, merchant goods); the movement of
-// each of them is the base class's wandering and route following.
+// The followers, the knight, the executioner and the line walkers have
+// headers of their own. The classes declared here keep the construction
+// flags of their kind and the settings the monster and the cells read
+// (hostility, merchant goods): the cyborg hunts as a bomb-destroying
+// follower; the others wander and follow routes as the base class does.
 #pragma once
 
+#include "monsters/Executioner.h"
+#include "monsters/LineWalkerAI.h"
 #include "monsters/MonsterAI.h"
+#include "monsters/SimpleFollowerAI.h"
 
-class SimpleFollowerAI : public MonsterAI {
-public:
-    // The flags: search for the hero even while walking a route, try
-    // alternative routes, keep chasing a hero that went out of sight. The
-    // first is off on levels up to 3 outside quests.
-    SimpleFollowerAI(MonsterChar* monster, bool searchEvenWithRoute, bool alternativeRoutes, bool keepChasingWhenLost);
-    bool isSearchingEvenWithRoute() const { return mSearchEvenWithRoute; }
-    bool isTryingAlternativeRoutes() const { return mAlternativeRoutes; }
-    bool isKeepingChaseWhenLost() const { return mKeepChasingWhenLost; }
-    // Squared distance in cells within which the hero is seen: 64; 100 for
-    // kind 14; 100000 for kinds 20 and 21.
-    int getSightRange() const { return mSightRange; }
-
-private:
-    bool mSearchEvenWithRoute;
-    bool mAlternativeRoutes;
-    bool mKeepChasingWhenLost;
-    int mSightRange;
-};
-
-// A follower that searches even while walking and keeps chasing a hero out
-// of sight.
-class BombDestroyerFollower : public SimpleFollowerAI {
-public:
-    explicit BombDestroyerFollower(MonsterChar* monster);
-};
-
+// A bomb-destroying follower that clears its obstacle before anything else.
 class Cyborg : public BombDestroyerFollower {
 public:
     explicit Cyborg(MonsterChar* monster);
+    void updateMonsterAI(float dt) override;
 };
 
-// The knight (25) and the medieval king's secret boss (28).
-class Knight : public BombDestroyerFollower {
+// The behaviours below move as the base class does (wandering, routes).
+class WanderingFollowerAI : public SimpleFollowerAI {
 public:
-    explicit Knight(MonsterChar* monster);
-    bool isSecretBoss() const { return mSecretBoss; }
-
-private:
-    bool mSecretBoss;
+    WanderingFollowerAI(MonsterChar* monster, bool searchEvenWithRoute, bool alternativeRoutes, bool keepChasingWhenLost);
+    void updateMonsterAI(float dt) override;
 };
 
-// Not hostile until it is made so.
-class Executioner : public SimpleFollowerAI {
-public:
-    explicit Executioner(MonsterChar* monster);
-};
-
-class RobotRed : public SimpleFollowerAI {
+class RobotRed : public WanderingFollowerAI {
 public:
     explicit RobotRed(MonsterChar* monster);
 };
 
 // The robot TV (17) and the king (26).
-class RobotTV : public SimpleFollowerAI {
+class RobotTV : public WanderingFollowerAI {
 public:
     explicit RobotTV(MonsterChar* monster);
 };
 
-class RobotMini : public SimpleFollowerAI {
+class RobotMini : public WanderingFollowerAI {
 public:
     explicit RobotMini(MonsterChar* monster);
 };
 
-class GhostMonsterBoss : public SimpleFollowerAI {
+class GhostMonsterBoss : public WanderingFollowerAI {
 public:
     explicit GhostMonsterBoss(MonsterChar* monster);
 };
 
 // A merchant is friendly (not hostile) until it is hurt or its chest burns;
 // while friendly it offers its goods, and it waits before burning cells.
-class MerchantAI : public SimpleFollowerAI {
+class MerchantAI : public WanderingFollowerAI {
 public:
     explicit MerchantAI(MonsterChar* monster);
     bool isFriendlyMerchantWithItems() const override;
@@ -103,13 +74,13 @@ private:
 };
 
 // The merchant boss (14) and the president (15); not hostile at first.
-class MerchantBossAI : public SimpleFollowerAI {
+class MerchantBossAI : public WanderingFollowerAI {
 public:
     explicit MerchantBossAI(MonsterChar* monster);
 };
 
 // The queen; not hostile at first.
-class BombKickerToHero : public SimpleFollowerAI {
+class BombKickerToHero : public WanderingFollowerAI {
 public:
     explicit BombKickerToHero(MonsterChar* monster);
 };
@@ -122,30 +93,4 @@ public:
 class SkeletonBossAI : public MonsterAI {
 public:
     explicit SkeletonBossAI(MonsterChar* monster);
-};
-
-class SpiderAI : public MonsterAI {
-public:
-    explicit SpiderAI(MonsterChar* monster);
-};
-
-class SpiderFollowerAI : public MonsterAI {
-public:
-    explicit SpiderFollowerAI(MonsterChar* monster);
-};
-
-class ZombieAI : public MonsterAI {
-public:
-    ZombieAI(MonsterChar* monster, bool first, bool second);
-    bool getFirstFlag() const { return mFirst; }
-    bool getSecondFlag() const { return mSecond; }
-
-private:
-    bool mFirst;
-    bool mSecond;
-};
-
-class BombKicker : public MonsterAI {
-public:
-    explicit BombKicker(MonsterChar* monster);
 };

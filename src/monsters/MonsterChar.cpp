@@ -513,6 +513,14 @@ void MonsterChar::startRiseUp(float unused) {
     mStunEnd = (model ? model->getTimeElapsed() : 0.f) + 1.8f;
 }
 
+void MonsterChar::riseUpAndFadeIn() {
+    startRiseUp(0.f);
+    setOpacity(0);
+    runAction(engine::FadeIn::create(0.3f));
+    update_VORT_VERSION(0.05f, false);
+    updateAnimation(0.05f);
+}
+
 void MonsterChar::setNormalAnimation() {
     mAnimationState = ANIM_IDLE_FRONT;
     setAnimation(0, (mCostume || mDirectionalAnimations) ? "idlefront" : "front", true);
@@ -672,6 +680,7 @@ int MonsterChar::getDamage() const { return v->damage; }
 void MonsterChar::setDamage(int damage) { v->damage = damage; }
 float MonsterChar::getNormalSpeed() const { return v->normalSpeed; }
 float MonsterChar::getNormalScale() const { return v->normalScale; }
+void MonsterChar::setNormalScale(float scale) { v->normalScale = scale; }
 bool MonsterChar::isAvoidingHazards() const { return v->avoidsHazards; }
 bool MonsterChar::isBeamImmune() const { return v->beamImmune; }
 void MonsterChar::setBeamImmune(bool immune) { v->beamImmune = immune; }

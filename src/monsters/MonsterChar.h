@@ -143,6 +143,10 @@ public:
     virtual void removeNumberOnTop();
     // Rises from the ground for 1.8 s (the argument is not used).
     virtual void startRiseUp(float unused);
+    // A monster that appears on the board (summoned or spawned): it rises
+    // up, starts transparent and fades in over 0.3 s, and runs one monster
+    // step and one skeleton step of 0.05 s.
+    void riseUpAndFadeIn();
     // Stuns for 4 s.
     virtual void setAsStunned();
     // Refreshes the cell positions from the node position.
@@ -167,6 +171,7 @@ public:
     void setDamage(int damage);
     float getNormalSpeed() const;
     float getNormalScale() const;
+    void setNormalScale(float scale);
     float getHitPause() const { return mHitProtectionDuration; }
     // The match time before which the monster neither moves nor attacks.
     float getNextAttackTime() const { return mHitProtectionUntil; }

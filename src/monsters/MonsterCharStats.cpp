@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "framework/RandomEngine.h"
 #include "match/GameModel.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
 
 namespace {

@@ -54,6 +54,9 @@ public:
     virtual bool isAnyMonsterInTile(const ModelTile* tile) = 0;
     // A switch-driven cell (spikes, trapdoors) changed this frame or the last.
     virtual bool isSpikesEtcToggledThisFrame() const = 0;
+    // Slime grows from `from` into `to`: whoever stands on `to` is moved on
+    // or hurt. False when slime cannot go there.
+    virtual bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) = 0;
 
     // --- devices -------------------------------------------------------------------
     virtual std::vector<ItemController*>& getItemControllers() = 0;

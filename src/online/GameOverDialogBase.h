@@ -1,6 +1,6 @@
 // The between-rounds lobby that the board view opens at the end of an arcade
 // match (and offline before the first training match), as the match code
-// uses it. This is its smallest form until the lobby screens come:
+// uses it. It does this and no more:
 //  - when it is created it pays the round's coins (none in training) and
 //    reports them; the model's round coins are then used up, so no second
 //    lobby can pay the same round again;

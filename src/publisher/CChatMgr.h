@@ -1,6 +1,6 @@
 // The publisher's word check for chat lines. The host SDK answers it on the
-// phone; until that bridge exists the check is a replaceable function that
-// finds nothing.
+// phone; here the check is a replaceable function that finds nothing unless
+// one is set.
 #pragma once
 
 #include <functional>

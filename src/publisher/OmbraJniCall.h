@@ -1,10 +1,10 @@
 // Bridge to the publisher's SDK on the host: commands out, replies in.
 //
-// This version carries what the start-up and the profile need: the
-// logged-out start state, the analytics event, the interstitial request, the
+// It carries what the start-up and the profile use: the logged-out start
+// state, the analytics event, the interstitial request, the
 // local-notification hook, the returned-to-foreground flag and the
-// application version. Commands that would go to the host are kept in memory
-// (most recent last) instead; nothing reaches the host yet.
+// application version. Commands that would go to the host are recorded in
+// memory (most recent last); nothing reaches the host.
 #pragma once
 
 #include <functional>

@@ -33,6 +33,15 @@ void OmbraReportingInterface::sendupLoadRewardLog(const std::string& rewardType,
     mRewardLogs.push_back({rewardType, rewardCount, rewardCode, reqType});
 }
 
+void OmbraReportingInterface::sendgameevent_item(int logType, int itemId, int count, const std::string& reason) {
+    mItemEvents.push_back({logType, itemId, count, reason});
+}
+
+void OmbraReportingInterface::sendupLoadBattleLog(const std::string& battleType, int type, int win, int gateId) {
+    engine::log("sendupLoadBattleLog: %s ", battleType.c_str());
+    mBattleLogs.push_back({battleType, type, win, gateId});
+}
+
 void OmbraReportingInterface::sendSwitchRedeemcode(const std::string& channelId) {
     engine::log("sendSwitchRedeemcode channel: %s", channelId.c_str());
     mRedeemSwitchRequests.push_back(channelId);

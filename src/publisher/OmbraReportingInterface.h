@@ -1,7 +1,7 @@
 // Client of the publisher's game server and data platform: every grant and
-// spend of coins and items is reported through it. The requests are fire and
-// forget; this version keeps each report in memory (most recent last) so the
-// callers' reports can be inspected, and sends nothing over the network.
+// spend of coins and items is reported through it. The reports are fire and
+// forget: this class records each report in memory (most recent last), where
+// the callers' reports can be inspected, and sends nothing over the network.
 #pragma once
 
 #include <string>
@@ -28,6 +28,18 @@ public:
         int colour = 0;
         int level = 0;
     };
+    struct ItemEvent {
+        int logType = 0;
+        int itemId = 0;
+        int count = 0;
+        std::string reason;
+    };
+    struct BattleLog {
+        std::string battleType;
+        int type = 0;  // 0 a battle starts, 1 it ends
+        int win = 0;
+        int gateId = 0;
+    };
 
     static OmbraReportingInterface* GetInstance();
     static bool hasInstance();
@@ -51,10 +63,21 @@ public:
     void sendupLoadFormationInfo(int slot, int status, int colour, int level);
     // Reports `count` gem-bag entries.
     void sendupLoadDiamondInfo(const srtupLoadDiamondInfo* records, int count);
+    // Uploads a JSON list of unlocked costume items ([{"type":kind,"id":id}]).
+    void uploadDecorateInfo(const std::string& uploadData) { mDecorateUploads.push_back(uploadData); }
+    // Asks for the player's unlocked costume items; counted only, no request
+    // is made.
+    void getAllDecorate() { ++mDecorateRequests; }
+    // The data platform's item event: log type (1 a grant, 2 a spend), item
+    // id (1 coins, 2 gold bars), count and the reason text.
+    void sendgameevent_item(int logType, int itemId, int count, const std::string& reason);
+    // A battle log for the game server: the mode and battle-type text, type
+    // 0 when a battle starts and 1 when it ends, the win and the level (-1
+    // when none).
+    void sendupLoadBattleLog(const std::string& battleType, int type, int win, int gateId);
 
     // Asks the redeem-code service whether codes are open for the
-    // distribution channel. Recorded only: the request and its reply come
-    // with the game-server client.
+    // distribution channel. Recorded only; no request is made.
     void sendSwitchRedeemcode(const std::string& channelId);
 
     // Reports `validTime` seconds of online time to the data platform.
@@ -70,6 +93,10 @@ public:
     const std::vector<FormationInfo>& formationReports() const { return mFormationReports; }
     // One entry per report, each with its records.
     const std::vector<std::vector<srtupLoadDiamondInfo>>& diamondReports() const { return mDiamondReports; }
+    const std::vector<std::string>& decorateUploads() const { return mDecorateUploads; }
+    int decorateRequests() const { return mDecorateRequests; }
+    const std::vector<ItemEvent>& itemEvents() const { return mItemEvents; }
+    const std::vector<BattleLog>& battleLogs() const { return mBattleLogs; }
 
 private:
     std::vector<std::string> mCurrencyUploads;
@@ -79,6 +106,10 @@ private:
     std::vector<RewardLog> mCostLogs;
     std::vector<FormationInfo> mFormationReports;
     std::vector<std::vector<srtupLoadDiamondInfo>> mDiamondReports;
+    std::vector<std::string> mDecorateUploads;
+    int mDecorateRequests = 0;
+    std::vector<ItemEvent> mItemEvents;
+    std::vector<BattleLog> mBattleLogs;
     std::vector<int> mOnlineTimeEvents;
     std::vector<std::string> mRedeemSwitchRequests;
 };

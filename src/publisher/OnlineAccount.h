@@ -1,9 +1,9 @@
 // The publisher's account screen, the first real screen of the run.
 //
-// This version only shows that the account is being checked: the login page's
-// background under a gray veil, with the localised "ombraaccountcheck" text in
-// the middle on a dark band. Logging in, the binding check, the sync of the player's server
-// state and the hand-over to the main menu come with the login chain.
+// It shows that the account is being checked: the login page's background
+// under a gray veil, with the localised "ombraaccountcheck" text in the middle
+// on a dark band. It does not log in, check the binding, sync the player's
+// server state or hand over to the main menu.
 #pragma once
 
 #include "framework/VortScreenBase.h"

@@ -1,7 +1,6 @@
-// Process-wide free-suit state. This version keeps the two flags: available
-// (false until the server offers the suit) and taken (true until the server
-// says the suit is still to be claimed); the request comes with the reward
-// screens.
+// Process-wide free-suit state: two flags, available (false until the server
+// offers the suit) and taken (true until the server says the suit is still to
+// be claimed). It sends no request of its own.
 #pragma once
 
 class OmbraFreeSuitData {

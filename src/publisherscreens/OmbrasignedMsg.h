@@ -1,6 +1,6 @@
-// Process-wide holder of the server's daily sign-in state. This version keeps
-// only the can-sign-today flag (true until the server says otherwise); the
-// sign-in requests and the calendar come with the sign-in screens.
+// Process-wide holder of the server's daily sign-in state: the can-sign-today
+// flag (true until the server says otherwise). It sends no sign-in request
+// and keeps no calendar.
 #pragma once
 
 class OmbrasignedMsg {

@@ -135,6 +135,17 @@ int getItemByOrderNo(int type, int position) {
     return list[position];
 }
 
+int getAmountOfAccessoriesInOrder(int slotType) {
+    const int* lists[] = {kOrderAccessories0, kOrderAccessories1, kOrderAccessories2};
+    return slotType >= 0 && slotType <= 2 ? listLength(lists[slotType]) : 0;
+}
+
+int getAccessoryByOrderNo(int slotType, int position) {
+    const int* lists[] = {kOrderAccessories0, kOrderAccessories1, kOrderAccessories2};
+    if (position < 0 || position >= getAmountOfAccessoriesInOrder(slotType)) return -1;
+    return lists[slotType][position];
+}
+
 int getRandomAccessoryIdForAccessoryType(int slotType) {
     const int* lists[] = {kOrderAccessories0, kOrderAccessories1, kOrderAccessories2};
     if (slotType < 0 || slotType > 2) {

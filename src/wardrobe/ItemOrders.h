@@ -10,6 +10,10 @@ int getAmountOfVisibleItems(int type);
 // president costumes answer the position itself. Accessories are ordered per
 // slot type and answer 0 here.
 int getItemByOrderNo(int type, int position);
+// The accessories of a slot type (0, 1, 2) in grid order: how many, and the
+// id at a position (-1 outside the list or for another slot type).
+int getAmountOfAccessoriesInOrder(int slotType);
+int getAccessoryByOrderNo(int slotType, int position);
 // One accessory id of the slot type's list, chosen uniformly (lrand48).
 int getRandomAccessoryIdForAccessoryType(int slotType);
 

@@ -48,6 +48,10 @@ void catalogue(std::map<std::string, std::string>& out) {
     for (int id = 0; id < GREETINGS::getAmountOfGreetings(); ++id)
         add(out, "characters/greetings/" + GREETINGS::getGreetingSprite(id), "greetings");
     for (int id = 0; id < BOMBS::getAmountOfBombs(); ++id) add(out, "levels/" + BOMBS::getBombSprite(id), "bombs");
+    for (int id = 0; id < BODIES::getAmountOfBodies(); ++id)
+        add(out, "characters/icons/" + BODIES::getBodyIcon(id), "body-icons");
+    for (int id = 1; id < TAUNTS::getAmountOfTaunts(); ++id)
+        add(out, "characters/taunts/" + TAUNTS::getTauntAnimName(id) + ".png", "taunts");
     for (int id = 0; id < FLAGS::getAmountOfFlags(); ++id) add(out, FLAGS::getFlagForId(id), "flags");
     for (int rank = 1; rank <= RANKS::getAmountOfRanks(); ++rank) add(out, RANKS::getRankIconForRank(rank), "ranks");
     // The pieces of a laser blast, one folder per colour (the board view

@@ -30,6 +30,24 @@ Image patterned() {
     return img;
 }
 
+// Where a JPEG's entropy-coded pixel data starts (after the start-of-scan
+// marker and its header); 0 when there is none.
+size_t scanStart(const std::vector<uint8_t>& jpeg) {
+    for (size_t i = 2; i + 3 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + (size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+    return 0;
+}
+
+// The CRC-32 of a PNG chunk's type and data (bytes [from, to)).
+uint32_t chunkCrc(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < to; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
 std::vector<uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -123,22 +141,10 @@ TEST(GraphicsImage, MalformedDataIsRefusedWithALogLineAndLeavesTheImageAlone) {
                                  0, 1, 0x86, 0xA0, 0, 0, 0, 1, 8, 6, 0, 0, 0};
     {
         // CRC-32 of "IHDR" + data, computed here to keep the fixture honest.
-        uint32_t crc = 0xFFFFFFFFu;
-        for (size_t i = 12; i < huge.size(); ++i) {
-            crc ^= huge[i];
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        crc ^= 0xFFFFFFFFu;
+        const uint32_t crc = chunkCrc(huge, 12, huge.size());
         for (int s = 24; s >= 0; s -= 8) huge.push_back(static_cast<uint8_t>(crc >> s));
     }
-    // Where the entropy-coded pixel data starts (after the start-of-scan
-    // marker and its header).
-    size_t scan = 0;
-    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
-            scan = i + 2 + (size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
-            break;
-        }
+    const size_t scan = scanStart(jpeg);
     ASSERT_GT(scan, 0u);
     ASSERT_GT(jpeg.size(), scan + 200);
     std::vector<uint8_t> jpegBody = jpeg;
@@ -175,6 +181,96 @@ TEST(GraphicsImage, MalformedDataIsRefusedWithALogLineAndLeavesTheImageAlone) {
     Image img;
     EXPECT_FALSE(img.initWithFile(writable("does-not-exist.png")));
     EXPECT_TRUE(logs.contains("does-not-exist.png"));
+}
+
+// A header may declare a size its bytes cannot hold or the decoder should
+// not allocate: such pictures are refused before any pixel is decoded, and
+// a picture whose data breaks off stops at the first row it lacks.
+TEST(GraphicsImage, DeclaredSizesAreBoundByTheBytesAndAPixelBudget) {
+    Image noisy(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            noisy.setPixel(x, y, Color4B(static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(x * y),
+                                         static_cast<uint8_t>(y * 53), 255));
+    const std::vector<uint8_t> jpeg = noisy.encodeJPEG(90);
+    const std::vector<uint8_t> smallJpeg = Image(16, 16, Color4B(10, 200, 30, 255)).encodeJPEG(50);
+    const std::vector<uint8_t> smallPng = Image(16, 16, Color4B(10, 200, 30, 255)).encodePNG();
+
+    // The frame header's size fields: after FF C0, its length and precision.
+    auto declare = [](std::vector<uint8_t> bytes, int w, int h) {
+        for (size_t i = 2; i + 8 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+                bytes[i + 5] = static_cast<uint8_t>(h >> 8), bytes[i + 6] = static_cast<uint8_t>(h);
+                bytes[i + 7] = static_cast<uint8_t>(w >> 8), bytes[i + 8] = static_cast<uint8_t>(w);
+                return bytes;
+            }
+        ADD_FAILURE() << "no frame header";
+        return bytes;
+    };
+    // IHDR's width and height, with its checksum made again.
+    auto declarePng = [](std::vector<uint8_t> bytes, uint32_t w, uint32_t h) {
+        for (int k = 0; k < 4; ++k) {
+            bytes[16 + k] = static_cast<uint8_t>(w >> (24 - 8 * k));
+            bytes[20 + k] = static_cast<uint8_t>(h >> (24 - 8 * k));
+        }
+        const uint32_t crc = chunkCrc(bytes, 12, 29);
+        for (int k = 0; k < 4; ++k) bytes[29 + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+        return bytes;
+    };
+    // Enough bytes for the declared blocks, as trailing junk.
+    auto padded = [](std::vector<uint8_t> bytes, size_t extra) {
+        bytes.insert(bytes.end(), extra, 0);
+        return bytes;
+    };
+    const size_t scan = scanStart(jpeg);
+    ASSERT_GT(scan, 0u);
+    const std::vector<uint8_t> halfJpeg(jpeg.begin(), jpeg.begin() + static_cast<long>(scan + (jpeg.size() - scan) / 2));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"jpeg of 13000 x 13000 in a few hundred bytes", declare(smallJpeg, 13000, 13000),
+         "13000 x 13000 pixels declared in"},
+        {"jpeg of 5000 x 5000 with the bytes but over the budget", padded(declare(smallJpeg, 5000, 5000), 200000),
+         "5000 x 5000 pixels declared, more than"},
+        {"png of 13000 x 13000 in a few hundred bytes", declarePng(smallPng, 13000, 13000),
+         "13000 x 13000 pixels declared in"},
+        {"png of 5000 x 5000 with the bytes but over the budget",
+         padded(declarePng(smallPng, 5000, 5000), 200000), "5000 x 5000 pixels declared, more than"},
+        {"jpeg cut half way", halfJpeg, "pixel data missing from row"},
+    };
+    ASSERT_LT(smallJpeg.size(), 1000u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img;
+        LogCapture logs;
+        EXPECT_FALSE(img.initWithData(c.bytes.data(), c.bytes.size()));
+        EXPECT_TRUE(img.empty());
+        EXPECT_TRUE(logs.contains(c.logged)) << (logs.lines().empty() ? "" : logs.lines().back());
+    }
+
+    // The cut picture stopped at the row its data ran out in, not at the end.
+    LogCapture logs;
+    Image img;
+    ASSERT_FALSE(img.initWithData(halfJpeg.data(), halfJpeg.size()));
+    int row = -1, rows = -1;
+    for (const std::string& line : logs.lines())
+        if (const size_t at = line.find("missing from row "); at != std::string::npos)
+            std::sscanf(line.c_str() + at, "missing from row %d of %d", &row, &rows);
+    EXPECT_EQ(rows, 256);
+    EXPECT_GT(row, 64);
+    EXPECT_LT(row, 200);
+
+    // Pictures the budget allows still decode, whole.
+    Image big(1024, 640, Color4B(7, 8, 9, 255));
+    const std::vector<uint8_t> bigJpeg = big.encodeJPEG(80);
+    Image back;
+    ASSERT_TRUE(back.initWithData(bigJpeg.data(), bigJpeg.size()));
+    EXPECT_EQ(back.width(), 1024);
+    EXPECT_EQ(back.height(), 640);
 }
 
 TEST(GraphicsImage, SavingNeedsAKnownExtensionAndPixels) {

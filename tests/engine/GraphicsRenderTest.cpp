@@ -266,6 +266,151 @@ TEST_F(GraphicsRender, SemiTransparentPicturesBlendPerTexel) {
     EXPECT_EQ(at(15, 75), kBlack);
 }
 
+// Every alpha of a picture over opaque, half and fully transparent pixels,
+// with and without a tint, both blend modes, drawn unscaled, scaled and
+// rotated (the renderer takes four pixels at a time and falls back pixel by
+// pixel where the target is not opaque): each pixel must follow the rules of
+// Renderer.h, worked out here pixel by pixel.
+TEST_F(GraphicsRender, EveryAlphaFollowsTheBlendRules) {
+    constexpr int W = 67, H = 5;  // 335 texels: every alpha, and groups of four that do not divide the rows
+    Image picture(W, H);
+    for (int i = 0; i < W * H; ++i)
+        picture.setPixel(i % W, i / W,
+                         Color4B(static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 91 + 13),
+                                 static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i % 256)));
+    auto round255 = [](int x) { return (x + 127) / 255; };
+    // The rules: the tint multiplies the texel; Normal is straight-alpha
+    // source-over, Additive adds the colour weighted by its alpha.
+    auto expected = [&](Color4B d, Color4B s, Color4B tint, BlendMode mode) {
+        const int sr = round255(s.r * tint.r), sg = round255(s.g * tint.g), sb = round255(s.b * tint.b);
+        const int sa = round255(s.a * tint.a);
+        if (sa == 0) return d;
+        const int src[3] = {sr, sg, sb}, dst[3] = {d.r, d.g, d.b};
+        int out[3];
+        int outA;
+        if (mode == BlendMode::Additive) {
+            outA = std::min(255, d.a + sa);
+            for (int c = 0; c < 3; ++c)
+                out[c] = d.a == 255 ? std::min(255, dst[c] + round255(src[c] * sa))
+                                    : std::min(255, (std::min(255 * 255, dst[c] * d.a + src[c] * sa) + outA / 2) / outA);
+            if (d.a == 255) outA = 255;
+        } else {
+            const int ws = sa * 255, wd = d.a * (255 - sa), all = ws + wd;
+            for (int c = 0; c < 3; ++c) out[c] = (src[c] * ws + dst[c] * wd + all / 2) / all;
+            outA = round255(all);
+        }
+        return Color4B(static_cast<uint8_t>(out[0]), static_cast<uint8_t>(out[1]), static_cast<uint8_t>(out[2]),
+                       static_cast<uint8_t>(outA));
+    };
+    auto transform = [](float angle, float scale, float x, float y) {
+        AffineTransform t;
+        const float r = angle * 3.14159265f / 180.f;
+        t.a = std::cos(r) * scale, t.b = std::sin(r) * scale;
+        t.c = -std::sin(r) * scale, t.d = std::cos(r) * scale;
+        t.tx = x, t.ty = y;
+        return t;
+    };
+    struct Placement {
+        const char* name;
+        AffineTransform t;
+    };
+    const std::vector<Placement> placements = {
+        {"unscaled", transform(0.f, 1.f, 10.f, 60.f)},
+        {"scaled", transform(0.f, 2.f, 10.f, 60.f)},
+        {"rotated a quarter", transform(90.f, 1.f, 60.f, 5.f)},
+        {"rotated and scaled", transform(17.f, 1.5f, 20.f, 5.f)},
+    };
+    const std::vector<Color4B> tints = {kWhite, Color4B(200, 90, 255, 170), Color4B(255, 255, 255, 60)};
+    struct Target {
+        const char* name;
+        Color4B fill;
+        bool speckled;  // some pixels half transparent among opaque ones
+    };
+    const std::vector<Target> targets = {{"opaque", Color4B(40, 120, 200, 255), false},
+                                         {"opaque with holes", Color4B(40, 120, 200, 255), true},
+                                         {"half transparent", Color4B(40, 120, 200, 128), false},
+                                         {"transparent", Color4B(0, 0, 0, 0), false}};
+    Renderer r(180, 90);
+    for (const Placement& p : placements)
+        for (const Color4B& tint : tints)
+            for (BlendMode mode : {BlendMode::Normal, BlendMode::Additive})
+                for (const Target& target : targets) {
+                    SCOPED_TRACE(testing::Message() << p.name << ", tint " << int(tint.r) << "/" << int(tint.a)
+                                                    << (mode == BlendMode::Additive ? ", additive" : ", normal")
+                                                    << ", " << target.name);
+                    r.clear(target.fill);
+                    if (target.speckled)
+                        for (int y = 0; y < 90; ++y)
+                            for (int x = (y * 7) % 11; x < 180; x += 11) r.target().setPixel(x, y, Color4B(9, 8, 7, 100));
+                    const Image before = r.target();
+                    r.drawImage(picture, Rect(0, 0, W, H), Size(W, H), p.t, tint, false, false, mode);
+                    // Node point of each pixel centre, through the inverse in
+                    // double; centres within a hair of an edge are skipped.
+                    const AffineTransform& t = p.t;
+                    const double det = double(t.a) * t.d - double(t.b) * t.c;
+                    int checked = 0, wrong = 0;
+                    for (int y = 0; y < 90; ++y)
+                        for (int x = 0; x < 180; ++x) {
+                            const double wx = x + 0.5 - t.tx, wy = (90 - (y + 0.5)) - t.ty;
+                            const double u = (t.d * wx - t.c * wy) / det, v = (-t.b * wx + t.a * wy) / det;
+                            const double margin = 1e-3;
+                            const Color4B got = r.target().pixel(x, y);
+                            if (u < -margin || u >= W + margin || v < -margin || v >= H + margin) {
+                                wrong += !(got == before.pixel(x, y));
+                                continue;
+                            }
+                            if (u < margin || u > W - margin || v < margin || v > H - margin) continue;
+                            const Color4B texel = picture.pixel(static_cast<int>(u), static_cast<int>(H - v));
+                            const Color4B want = expected(before.pixel(x, y), texel, tint, mode);
+                            ++checked;
+                            if (!(got == want)) {
+                                if (++wrong < 4)
+                                    ADD_FAILURE() << "pixel " << x << "," << y << " texel " << int(u) << ","
+                                                  << int(H - v) << " got " << int(got.r) << " " << int(got.g) << " "
+                                                  << int(got.b) << " " << int(got.a) << " want " << int(want.r)
+                                                  << " " << int(want.g) << " " << int(want.b) << " " << int(want.a);
+                            }
+                        }
+                    EXPECT_GT(checked, W * H * 3 / 4);
+                    EXPECT_EQ(wrong, 0);
+                }
+}
+
+// A render drawn in bands by several threads is the picture one thread
+// draws: a busy scene of rotated, scaled, tinted, additive and clipped
+// pictures crossing the bands' edges.
+TEST_F(GraphicsRender, BandsDrawnByThreadsMakeThePictureOfOneThread) {
+    Director::getInstance()->setWinSize(Size(320, 200));
+    Image gradient(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            gradient.setPixel(x, y, Color4B(static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 8), 90,
+                                            static_cast<uint8_t>((x + y) * 4)));
+    Texture2D* tex = picture("gradient", gradient);
+    ClippingRectNode* clip = ClippingRectNode::create(Rect(40, 30, 200, 130));
+    scene->addChild(clip);
+    for (int i = 0; i < 120; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(static_cast<float>((i * 53) % 320), static_cast<float>((i * 29) % 200));
+        s->setRotation(static_cast<float>(i * 13 % 360));
+        s->setScale(0.5f + static_cast<float>(i % 7) * 0.4f);
+        if (i % 3 == 0) s->setColor(Color3B(255, 120, 60));
+        if (i % 4 == 0) s->setOpacity(150);
+        if (i % 5 == 0) s->setBlendMode(BlendMode::Additive);
+        (i % 2 ? static_cast<Node*>(scene) : clip)->addChild(s);
+    }
+    Renderer one(320, 200), bands(320, 200);
+    one.setThreads(1);
+    bands.setThreads(4);
+    one.render(scene);
+    bands.render(scene);
+    EXPECT_EQ(bands.drawCalls(), one.drawCalls());
+    EXPECT_EQ(bands.target().pixels(), one.target().pixels());
+    // The same renderer drawing again draws the same picture.
+    bands.render(scene);
+    EXPECT_EQ(bands.target().pixels(), one.target().pixels());
+}
+
 TEST_F(GraphicsRender, AdjacentQuadsCoverEachPixelOnce) {
     // Additive boxes of value 10 on black: a pixel drawn twice would read 20,
     // one left out 0.

@@ -138,6 +138,42 @@ TEST_F(GraphicsTexture, MissingOrBrokenPicturesLogOncePerPathAndNeverCrash) {
     EXPECT_TRUE(cache->addImage(Image(), "empty-key")->isPlaceholder());
 }
 
+TEST_F(GraphicsTexture, PicturesAskedForAgainCostNoFileSystemCall) {
+    writePicture("ui/found.png", Image(3, 3, Color4B(1, 2, 3, 255)));
+    FileUtils* files = FileUtils::getInstance();
+    Texture2D* found = cache->addImage("ui/found.png");
+    Texture2D* missing = cache->addImage("ui/missing.png");
+    const uint64_t before = files->fileQueries();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(cache->addImage("ui/found.png"), found);
+        EXPECT_EQ(cache->addImage("ui/missing.png"), missing);
+        EXPECT_EQ(cache->getTextureForKey("ui/found.png"), found);
+        EXPECT_EQ(cache->getTextureForKey("ui/missing.png"), missing);
+    }
+    EXPECT_EQ(files->fileQueries(), before);
+    // A missing placeholder dropped and asked for again is made again, still
+    // without looking for the file.
+    cache->removeUnusedTextures();
+    EXPECT_TRUE(cache->addImage("ui/missing.png")->isPlaceholder());
+    EXPECT_EQ(files->fileQueries(), before);
+
+    // New search paths are searched.
+    fs::create_directories(root + "/extra/ui");
+    ASSERT_TRUE(Image(5, 5, Color4B(9, 9, 9, 255)).saveToFile(root + "/extra/ui/missing.png"));
+    files->setSearchPaths({"res", "extra"});
+    Texture2D* now = cache->addImage("ui/missing.png");
+    EXPECT_FALSE(now->isPlaceholder());
+    EXPECT_EQ(now->getPixelsWide(), 5);
+    EXPECT_EQ(cache->addImage("ui/found.png")->getImage().pixel(0, 0), Color4B(1, 2, 3, 255));
+
+    // An absolute path is looked for each time until the file is there.
+    const std::string later = root + "/later.png";
+    EXPECT_TRUE(cache->addImage(later)->isPlaceholder());
+    ASSERT_TRUE(Image(2, 7, Color4B(4, 4, 4, 255)).saveToFile(later));
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->addImage(later)->getPixelsHigh(), 7);
+}
+
 TEST_F(GraphicsTexture, PlaceholdersAreColouredBoxesThatTellPathsApart) {
     Texture2D* a = cache->addImage("ui/a.png");
     Texture2D* b = cache->addImage("ui/b.png");

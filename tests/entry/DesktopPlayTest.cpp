@@ -97,6 +97,23 @@ TEST(DesktopPlay, TheTutorialStartsWithoutALobbyAndWaitsForAPerson) {
     EXPECT_TRUE(shot.initWithFile(dir + "t.png"));
 }
 
+// --play wardrobe opens the customisation screen instead of the account
+// screen; headless it runs the frames asked for.
+TEST(DesktopPlay, TheWardrobeOpensInsteadOfTheAccountScreen) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-wardrobe/";
+    RunResult wardrobe = run(desktop(dir + "profile-a", "--width 320 --height 240 --play wardrobe --frames 30 --screenshot " +
+                                                            quote(dir + "wardrobe.png")));
+    ASSERT_EQ(wardrobe.exitCode, 0) << wardrobe.out;
+    EXPECT_NE(wardrobe.out.find("30 frames run"), std::string::npos) << wardrobe.out;
+    RunResult boot = run(desktop(dir + "profile-b", "--width 320 --height 240 --frames 30 --screenshot " +
+                                                        quote(dir + "boot.png")));
+    ASSERT_EQ(boot.exitCode, 0) << boot.out;
+    engine::Image opened, first;
+    ASSERT_TRUE(opened.initWithFile(dir + "wardrobe.png"));
+    ASSERT_TRUE(first.initWithFile(dir + "boot.png"));
+    EXPECT_NE(opened.pixels(), first.pixels());
+}
+
 TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
     const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-bad/";
     struct Case {
@@ -108,6 +125,7 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"bad seed", "--play training --seed x"},
         {"bad autopilot", "--play training --autopilot maybe"},
         {"autopilot without a match", "--autopilot off --frames 1"},
+        {"a seed for the wardrobe", "--play wardrobe --seed 3"},
     };
     for (const Case& c : cases) {
         RunResult r = run(desktop(profile, c.args));

@@ -12,6 +12,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "framework/Localization.h"
 
 namespace {
 
@@ -93,6 +94,16 @@ TEST(DesktopHost, SecondsGiveThirtyFramesEach) {
     EXPECT_NE(r.out.find("1280 x 720"), std::string::npos) << r.out;
 }
 
+// SDL is the window's: a headless run loads neither it nor the module that
+// holds the window.
+TEST(DesktopHost, AHeadlessRunLoadsNoSdl) {
+    RunResult r = run("LD_DEBUG=files " + desktop("--frames 3"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("libarena.so"), std::string::npos) << "LD_DEBUG gave no list of loaded files";
+    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(r.err.find("libdesktop_sdl"), std::string::npos);
+}
+
 TEST(DesktopHost, FailsWithDistinctCodes) {
     struct Case {
         const char* name;
@@ -140,6 +151,27 @@ TEST(JavaHost, VmLoadsTheLibraryAndDrivesTheEntryPoints) {
     EXPECT_NE(r.err.find("arrays of 2, 1 and 2 entries, 1 taken"), std::string::npos) << r.err;
     // The second init reloaded instead of launching again.
     EXPECT_NE(r.err.find("graphics context re-created"), std::string::npos) << r.err;
+}
+
+// The host services' entry points through JNI: texts both ways (UTF-16 and
+// characters beyond the basic plane), unasked answers, a short picture array.
+TEST(JavaHost, TheServicesEntryPointsConvertTheirJavaValues) {
+    std::string env;
+    if (std::string(ARENA_ASAN_RUNTIME).size() > 0)
+        env = "LD_PRELOAD=" + quote(ARENA_ASAN_RUNTIME) + " ASAN_OPTIONS=detect_leaks=0:allow_user_segv_handler=1 ";
+    RunResult r = run(env + quote(ARENA_JAVA_EXECUTABLE) + " -Djava.library.path=" + quote(ARENA_SHARED_LIBRARY_DIR) +
+                      " -cp " + quote(ARENA_BOOT_JAR) + " org.arena.engine.BridgeCheck");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    engine::FileUtils::getInstance()->addSearchPath("res");
+    std::string hex;
+    char digits[3];
+    for (unsigned char c : Localization::getStr("customizecharacter")) {
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        hex += digits;
+    }
+    EXPECT_EQ(r.out, "text=" + hex + "\nroundtrip=true\ndownloaded=false\ndone\n") << r.err;
+    EXPECT_NE(r.err.find("picture of 1000 bytes announced, 10 given"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("HTMLHelper - response received without id!!! Data: page"), std::string::npos) << r.err;
 }
 
 }  // namespace

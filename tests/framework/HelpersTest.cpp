@@ -20,8 +20,9 @@ TEST(Helpers, Replacements) {
     const Case cases[] = {
         {"aaa", "a", "ab", 2, "ababa"},  // the scan goes on after each inserted text
         {"aaa", "a", "b", 1, "baa"},
-        {"aaa", "a", "b", 0, "aaa"},     // no count, no replacement
-        {"aaa", "a", "b", -1, "aaa"},
+        {"aaa", "a", "b", 0, "baa"},     // the count is tested after a replacement
+        {"aaa", "a", "b", -1, "baa"},
+        {"xyz", "a", "b", 0, "xyz"},
         {"aaa", "", "b", 5, "aaa"},      // an empty pattern never loops
         {"xyz", "a", "b", 3, "xyz"},
         {"aa", "a", "aa", -100, "aaaa"},  // a replacement holding the pattern does not loop

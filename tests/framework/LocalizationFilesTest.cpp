@@ -7,9 +7,13 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Font.h"
+#include "engine/Label.h"
+#include "engine/Ref.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "framework/AppDelegate.h"
 #include "framework/Localization.h"
+#include "framework/VUU.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ class LocalizationFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::FileUtils::getInstance()->setSearchPaths({"res"}); }
     void TearDown() override {
+        VUU::resetForTests();
         Localization::destroyAllTablesFORTESTS();
         engine::FileUtils::getInstance()->reset();
     }
@@ -77,5 +82,38 @@ TEST_F(LocalizationFilesTest, TheChineseFontDrawsEveryChineseText) {
                 if (cp != U'\n' && cp != U' ' && !font->hasGlyph(cp)) lacking.insert(cp);
         EXPECT_TRUE(lacking.empty()) << lacking.size() << " characters without a glyph, first U+" << std::hex
                                      << static_cast<uint32_t>(lacking.empty() ? 0 : *lacking.begin());
+    }
+}
+
+// Each language file's texts drawn in the two fonts the start-up picks for
+// that language: the bitmap font of labels and buttons and the system font of
+// the HUD's messages, chat rows and names. A character the face lacks would
+// be drawn as an empty box.
+TEST_F(LocalizationFilesTest, EveryTextIsDrawnWithoutMissingGlyphsInTheFontsOfItsLanguage) {
+    const std::pair<const char*, int> languages[] = {{"en", LANGUAGE_ENGLISH}, {"cn", LANGUAGE_CHINESE}};
+    for (const auto& [code, language] : languages) {
+        SCOPED_TRACE(code);
+        const Table texts = read(code);
+        ASSERT_FALSE(texts.empty());
+        startup::setFontsForLanguage(language);
+        for (const auto& [key, text] : texts) {
+            SCOPED_TRACE(key);
+            engine::RefPtr<engine::Label> labels[] = {
+                engine::RefPtr<engine::Label>(engine::Label::createWithBMFont(text, VUU::getDefaultFont())),
+                engine::RefPtr<engine::Label>(
+                    engine::Label::createWithSystemFont(text, VUU::getDefaultTTFFont(), 16.f)),
+            };
+            for (const auto& label : labels) {
+                ASSERT_TRUE(label);
+                EXPECT_FALSE(label->getGlyphImage().empty());
+                std::string lacking;
+                for (char32_t cp : engine::utf8::decode(text))
+                    if (cp != U'\n' && label->getFont()->glyph(cp).missing)
+                        lacking += engine::utf8::encode(std::u32string(1, cp));
+                EXPECT_EQ(lacking, "") << (label->isBMFont() ? "bitmap font " : "system font ")
+                                       << label->getFont()->filePath();
+            }
+            engine::AutoreleasePool::getInstance().clear();
+        }
     }
 }

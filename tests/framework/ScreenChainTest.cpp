@@ -3,7 +3,10 @@
 // touch outside, replacing the topmost screen, and lifecycle fan-out.
 #include "tests/framework/ScreenFixture.h"
 
+#include <cmath>
+
 #include "engine/Actions.h"
+#include "engine/Clock.h"
 #include "framework/LoadingScreen.h"
 #include "framework/VortButton.h"
 
@@ -15,14 +18,22 @@ namespace {
 
 class ScreenChainTest : public ScreenTest {
 protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        engine::Clock::setFake(1700000000000);
+    }
+
     // One finger down at `at` now and up at the same point `hold` seconds
-    // later by the touches' clock.
+    // later.
     void touchFor(const Vec2& at, double hold, int id = 9) {
-        auto* touches = engine::TouchDispatcher::getInstance();
-        touches->handleTouches(engine::TouchDispatcher::Phase::BEGAN, {id}, {at}, driver.now(),
-                               engine::TouchDispatcher::PointSpace::WINDOW);
-        touches->handleTouches(engine::TouchDispatcher::Phase::ENDED, {id}, {at}, driver.now() + hold,
-                               engine::TouchDispatcher::PointSpace::WINDOW);
+        touch(engine::TouchDispatcher::Phase::BEGAN, at, id);
+        engine::Clock::advance(std::llround(hold * 1000.0));
+        touch(engine::TouchDispatcher::Phase::ENDED, at, id);
+    }
+
+    void touch(engine::TouchDispatcher::Phase phase, const Vec2& at, int id = 9) {
+        engine::TouchDispatcher::getInstance()->handleTouches(phase, {id}, {at}, driver.now(),
+                                                              engine::TouchDispatcher::PointSpace::WINDOW);
     }
 };
 
@@ -169,6 +180,25 @@ TEST_F(ScreenChainTest, OnlyAShortTouchEndingOutsideTheContentClosesTheDialog) {
     touches->handleTouches(engine::TouchDispatcher::Phase::ENDED, {1, 2}, {Vec2(10, 10), Vec2(790, 470)}, driver.now(),
                            engine::TouchDispatcher::PointSpace::WINDOW);
     EXPECT_EQ(countOf(log, "A:childClosed D"), 1u);
+}
+
+// The touch timer runs from the dialog's construction: a finger that went
+// down before the dialog opened and lifts outside it soon after closes it.
+TEST_F(ScreenChainTest, TheTouchOutsideTimerStartsWhenTheDialogIsBuilt) {
+    ProbeScreen* a = openTopmost("A");
+    for (const auto& [wait, closes] : {std::pair{0.3, true}, std::pair{0.6, false}}) {
+        SCOPED_TRACE(wait);
+        touch(engine::TouchDispatcher::Phase::BEGAN, {50.f, 50.f});
+        ProbeScreen* d = openDialog(a, "D");
+        d->setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(0.5f, 0.5f));
+        d->setCloseScreenOnTouchOutsideArea(true);
+        log.clear();
+        engine::Clock::advance(std::llround(wait * 1000.0));
+        touch(engine::TouchDispatcher::Phase::ENDED, {50.f, 50.f});
+        EXPECT_EQ(countOf(log, "A:childClosed D"), closes ? 1u : 0u);
+        if (!closes) d->closeScreen();
+        driver.step();
+    }
 }
 
 TEST_F(ScreenChainTest, ReplacingTheTopmostScreenPutsTheNewOneInPlaceBeforeTheOldChainCloses) {

@@ -200,20 +200,24 @@ TEST_F(FirstScreenTest, FontFollowsTheLoadedLanguage) {
         std::ofstream(dir + "languages/language-" + code + ".xml")
             << "<resources><string name=\"ok\">" << code << "</string></resources>";
 
+    // The system font of the Chinese languages is their bitmap font's face,
+    // which carries the Chinese characters.
     struct Case {
         Language language;
         const char* font;
+        const char* systemFont;
     };
-    for (const Case& c : {Case{LANGUAGE_CHINESE, "fonts/sapperpals_china.fnt"},
-                          Case{LANGUAGE_CHINESE_TRADITIONAL, "fonts/sapperpals_tw_font.fnt"},
-                          Case{LANGUAGE_ENGLISH, "fonts/sapperpals_font.fnt"},
-                          Case{LANGUAGE_FINNISH, "fonts/sapperpals_font.fnt"}}) {
+    for (const Case& c : {Case{LANGUAGE_CHINESE, "fonts/sapperpals_china.fnt", "wqy-microhei.ttc"},
+                          Case{LANGUAGE_CHINESE_TRADITIONAL, "fonts/sapperpals_tw_font.fnt", "wqy-microhei.ttc"},
+                          Case{LANGUAGE_ENGLISH, "fonts/sapperpals_font.fnt", "verdana"},
+                          Case{LANGUAGE_FINNISH, "fonts/sapperpals_font.fnt", "verdana"}}) {
         startuptest::resetStartupState();
         engine::FileUtils::getInstance()->setSearchPaths({dir, "res"});
         Localization::loadLanguageTable(c.language);
         ASSERT_EQ(Localization::getLanguage(), c.language) << "fixture table of language " << c.language;
         createFirstScreen()->release();
         EXPECT_EQ(VUU::getDefaultFont(), c.font) << "language " << c.language;
+        EXPECT_TRUE(VUU::getDefaultTTFFont().ends_with(c.systemFont)) << VUU::getDefaultTTFFont();
     }
     // Nothing loaded yet: the edition's language, simplified Chinese.
     startuptest::resetStartupState();

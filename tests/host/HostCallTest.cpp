@@ -133,11 +133,14 @@ TEST_F(HostCallTest, MissingClassAnswersAbsentEvenWhenScripted) {
 }
 
 TEST_F(HostCallTest, HelpersAnswerTheirDefaultWhenAbsent) {
-    for (auto install : {+[] { host::install(nullptr); }, +[] { host::emplace<host::DesktopHost>(); }}) {
-        install();
-        EXPECT_FALSE(host::current().hasClass(kCommon));
+    // The desktop answers sharing, the device id and the network state
+    // (tests/entry); everything else is absent as with no host at all.
+    for (bool desktop : {false, true}) {
+        if (desktop) host::emplace<host::DesktopHost>();
+        else host::install(nullptr);
+        EXPECT_EQ(host::current().hasClass(kCommon), desktop && host::current().hasMethod(kCommon, "shareImage"));
         EXPECT_FALSE(host::callVoid(kCommon, "openURL", "(Ljava/lang/String;)V", {"https://example.org"}));
-        EXPECT_TRUE(host::callBool(kPlay, "isNetworkAvailable", "()Z", {}, true));
+        if (!desktop) EXPECT_TRUE(host::callBool(kPlay, "isNetworkAvailable", "()Z", {}, true));
         EXPECT_EQ(host::callInt("com/quillmoor/common/savegame/CloudSaveJNI", "requestSaveToCloud", "(Z)I", {false},
                                 -1),
                   -1);

@@ -1,9 +1,12 @@
 // Bots: names and skill classes, speeds, escaping over a curse, dead ends,
 // walking through danger under a shield, wandering under inverted controls.
+#include <cstdlib>
 #include <set>
 
 #include "match/Bot.h"
 #include "match/BotHelper.h"
+#include "wardrobe/Catalogue.h"
+#include "wardrobe/HairColorDialog.h"
 #include "tests/match/CharFixture.h"
 
 namespace {
@@ -124,6 +127,39 @@ TEST_F(BotTest, ADeadBotDrivesItsGhostTowardsTheNearestLivingPlayer) {
     play(45);
     EXPECT_GT(record(2)->mX, 1.5f);
     EXPECT_EQ(character->getCurrentJoystickDirection(), JOYSTICK_RIGHT);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the colour lies on the darkness ramp of one of the colour
+// picker's presets (black through the preset to white).
+bool onAPresetRamp(const engine::Color3B& c) {
+    for (const engine::Color3B& preset : HairColorDialog::INITIAL_COLORS)
+        for (int step = 0; step <= 1000; ++step) {
+            const engine::Color3B shade = HEADS::getRealColorUsingDarknessValue(preset, step / 1000.f);
+            if (std::abs(shade.r - c.r) <= 1 && std::abs(shade.g - c.g) <= 1 && std::abs(shade.b - c.b) <= 1)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(BotTest, BotHairIsAPresetColourOfTheColourPickerAtSomeDarkness) {
+    makeMatch({"#####", "#...#", "#####"});
+    for (long seed : {1L, 2L, 3L, 4L, 5L}) {
+        srand48(seed);
+        Bot::clearBotCostumesForTests();
+        for (int person = 0; person < Bot::AMOUNT_OF_PERSONS - 1; ++person) {
+            Bot b(model.get(), 2, person);
+            int hair = 0, body = 0, hat = 0, head = 0, accessories[3];
+            engine::Color3B colour;
+            b.getBotHairColorAndBody(hair, colour, body, hat, head, accessories);
+            EXPECT_TRUE(onAPresetRamp(colour)) << "seed " << seed << " person " << person << ": " << int(colour.r)
+                                               << " " << int(colour.g) << " " << int(colour.b);
+        }
+    }
+    Bot::clearBotCostumesForTests();
 }
 
 }  // namespace

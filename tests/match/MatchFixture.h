@@ -32,6 +32,7 @@
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FakeRoom.h"
 #include "tests/support/MapFromRows.h"
 #include "wardrobe/OmbraActivityData.h"
 #include "wardrobe/PlayerData.h"
@@ -77,25 +78,7 @@ public:
     std::vector<PointInt> bombMoves;
 };
 
-class FakeRoom : public PhotonRoom {
-public:
-    std::optional<std::string> getStringProperty(const std::string& key) const override {
-        auto it = strings.find(key);
-        if (it == strings.end()) return std::nullopt;
-        return it->second;
-    }
-    std::vector<uint8_t> getBytesProperty(const std::string& key) const override {
-        auto it = bytes.find(key);
-        return it == bytes.end() ? std::vector<uint8_t>() : it->second;
-    }
-    void putBytesProperty(const std::string& key, const std::vector<uint8_t>& value) override {
-        bytes[key] = value;
-        ++writes;
-    }
-    std::map<std::string, std::string> strings;
-    std::map<std::string, std::vector<uint8_t>> bytes;
-    int writes = 0;
-};
+using FakeRoom = testsupport::FakeRoom;
 
 class FakeController : public MultiplayController {
 public:

@@ -100,6 +100,22 @@ TEST_F(PlayerCharTest, ASecondPressOnTheSameCellAndPressesOutsideTheRunningMatch
     EXPECT_EQ(record(1)->mActiveBombs, 1);
 }
 
+// The bomb-drop step clears the pending button also when it drops nothing
+// because of who the character is, so an old press never fires later.
+TEST_F(PlayerCharTest, APressWhileAGhostIsDroppedAndNeverFiresLater) {
+    makeMatch(ROOM);
+    GameChar* ch = spawn(1, 1.f, 1.f);
+    ModelCharacter* me = record(1);
+    me->mGhost = true;
+    ch->setBombButtonPressed(GameChar::BUTTON_BOMB);
+    frame(ch);
+    EXPECT_EQ(ch->getPendingButton(), 0);
+    me->mGhost = false;
+    frame(ch);
+    EXPECT_EQ(me->mActiveBombs, 0);
+    EXPECT_EQ(model->getTileForCoordinatesOrNULL(1, 1)->mBomb, nullptr);
+}
+
 TEST_F(PlayerCharTest, PickUpsCountOneSpecialAtATimeAndTheShieldStopsBlastsAndCurses) {
     makeMatch({"#########", "#.......#", "#########"});
     model->getTileForCoordinatesOrNULL(3, 1)->setTileItem(ITEM_SPEEDUP);
@@ -137,7 +153,7 @@ TEST_F(PlayerCharTest, PickUpsCountOneSpecialAtATimeAndTheShieldStopsBlastsAndCu
     EXPECT_NE(ch->getEffect(), ITEM_IMMORTAL);
 }
 
-TEST_F(PlayerCharTest, CoinsAreReportedWithTheTrainingSource) {
+TEST_F(PlayerCharTest, CoinsAreReportedAsARewardLogAndAnItemEventWithTheTrainingSource) {
     makeMatch(ROOM);
     model->getTileForCoordinatesOrNULL(2, 1)->setTileItem(ITEM_COINS20);
     GameChar* ch = spawn(1, 1.f, 1.f);
@@ -148,6 +164,12 @@ TEST_F(PlayerCharTest, CoinsAreReportedWithTheTrainingSource) {
     EXPECT_EQ(logs[0].rewardType, "金币");
     EXPECT_EQ(logs[0].rewardCount, 20);
     EXPECT_EQ(logs[0].reqType, "训练模式/经典乱斗对战中获取");
+    const auto& events = OmbraReportingInterface::GetInstance()->itemEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].logType, 1);
+    EXPECT_EQ(events[0].itemId, 1);
+    EXPECT_EQ(events[0].count, 20);
+    EXPECT_EQ(events[0].reason, "训练模式/经典乱斗对战中获取");
 }
 
 TEST_F(PlayerCharTest, GhostsPassOnEveryCurseButTheSlowWalkAndCursedPlayersTheirOwn) {

@@ -84,6 +84,7 @@ TEST_F(EffectPoolTest, ANewMatchFreesTheSystemsLeftOnTheOldBoard) {
     oldBoard->addChild(smoke);
     run(0.5f);
     ASSERT_GT(smoke->getParticleCount(), 0);
+    smoke->setAutoRemoveOnFinish(false);  // a user switched it off
 
     pool()->resetAllParticles();
     EXPECT_EQ(smoke->getParent(), nullptr);
@@ -91,6 +92,7 @@ TEST_F(EffectPoolTest, ANewMatchFreesTheSystemsLeftOnTheOldBoard) {
     ParticleSystem* again = pool()->initSmokeEffect(Vec2(0, 0), 1.f);
     EXPECT_EQ(again, smoke);
     EXPECT_EQ(again->getParticleCount(), 0);
+    EXPECT_TRUE(again->isAutoRemoveOnFinish()) << "the reuse switches auto-remove on";
     // It can go on the new board.
     engine::RefPtr<engine::Node> newBoard = engine::Node::create();
     scene->addChild(newBoard);

@@ -3,7 +3,7 @@
 // slider whose drag stops the match until every way out gives the time
 // scale back.
 #include "engine/Director.h"
-#include "monsters/ItemController.h"
+#include "monsters/SeasonalController.h"
 #include "tests/matchscreen/HudFixture.h"
 
 using engine::Vec2;
@@ -105,7 +105,7 @@ TEST_F(HudSingleplayTest, StatsShowItemCountsAndThrobOnlyWhenTheyChange) {
 TEST(HudZoom, FullZoomGrowsWithTheMapWidth) {
     EXPECT_FLOAT_EQ(GameUISingleplay::fullZoomForMapWidth(13), 1.4f);
     EXPECT_FLOAT_EQ(GameUISingleplay::fullZoomForMapWidth(21), 1.88f);
-    EXPECT_FLOAT_EQ(GameUISingleplay::fullZoomForMapWidth(7), 1.4f) << "narrow maps keep the 13-column zoom";
+    EXPECT_NEAR(GameUISingleplay::fullZoomForMapWidth(7), 1.04f, 1e-5f) << "narrow maps zoom less, unclamped";
 }
 
 TEST_F(HudSingleplayTest, ZoomStepsRampAndJumpOnTheBoard) {
@@ -113,7 +113,7 @@ TEST_F(HudSingleplayTest, ZoomStepsRampAndJumpOnTheBoard) {
         int mapWidth;
         float full;
     };
-    for (const Case c : {Case{13, 1.4f}, Case{21, 1.88f}}) {
+    for (const Case c : {Case{13, 1.4f}, Case{21, 1.88f}, Case{9, 1.16f}}) {
         SCOPED_TRACE(c.mapWidth);
         dropMatch();
         auto* hud = build(GAMETYPE_CAMPAIGN, kWorldFourLevel, c.mapWidth);

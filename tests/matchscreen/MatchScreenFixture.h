@@ -37,6 +37,7 @@
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/MatchScreenSetUp.h"
 #include "wardrobe/PlayerData.h"
 
 namespace matchscreentest {
@@ -46,22 +47,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         wipeProfile();
-        EffectPool::resetForTests();
-        TutorialHandler::resetForTests();
-        GameScreen::clearBotDifficultyOverrideForTests();
-        Bot::clearBotCostumesForTests();
         OmbraReportingInterface::destroyInstance();
         OmbraJniCall::destroyInstance();
-        engine::FileUtils::getInstance()->reset();
-        engine::FileUtils::getInstance()->addSearchPath("res");
-        engine::AudioPlayer::setInstance(nullptr);
-        Audio::destroyInstance();
-        Audio::getAudio();
-        initSounds(false);
-        VUU::resetForTests();
-        VUU::setDefaultFont("fonts/sapperpals_font.fnt");
-        engine::Director::getInstance()->setWinSize(engine::Size(1280.f, 720.f));
-        initValues(1280.f, 720.f);
+        testsupport::setUpForMatchScreen(1280.f, 720.f);
         scene = VortScene::getLastCreatedOrCreateNew();
         engine::Director::getInstance()->runWithScene(scene);
     }

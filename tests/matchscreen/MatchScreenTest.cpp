@@ -36,9 +36,17 @@ TEST_F(MatchScreenTest, TheTrainingLobbyStartsAMatchOnTheSameModelWithANewBoard)
     EXPECT_EQ(m->getGameOverDialogNew(), opening);
     GameLayerImpl* firstBoard = board();
     const int round = m->getRoundNumber();
+    const auto& battleLogs = OmbraReportingInterface::GetInstance()->battleLogs();
+    const size_t logsBefore = battleLogs.size();
 
     tapNextMatch();
     driver.step();
+    // The board's match start sends the battle log of a starting battle.
+    ASSERT_EQ(battleLogs.size(), logsBefore + 1);
+    EXPECT_EQ(battleLogs.back().battleType, "其他模式/训练模式/经典乱斗");
+    EXPECT_EQ(battleLogs.back().type, 0);
+    EXPECT_EQ(battleLogs.back().win, -1);
+    EXPECT_EQ(battleLogs.back().gateId, -1);
     // The lobby recorded no round: none was played.
     EXPECT_EQ(PlayerData::getInstance()->getProperty(PD::ONLINE_ROUNDS_PLAYED), 0);
     EXPECT_EQ(lobby(), nullptr);

@@ -11,7 +11,7 @@
 #include "campaignscreens/PauseDialogCampaign.h"
 #include "matchscreen/PauseDialog.h"
 #include "menus/ControllerDialog.h"
-#include "menus/CustomizeDialog.h"
+#include "wardrobe/CustomizeDialog.h"
 #include "menus/MainMenu.h"
 #include "tests/matchscreen/ChatOnlineDoubles.h"
 #include "tests/matchscreen/MatchScreenFixture.h"

@@ -1,9 +1,12 @@
 // One whole training match on screen: from the lobby's button through the
 // countdown and the match, this device's player on autopilot through the
-// HUD, to the end screen; and the same seed plays the same match again.
+// HUD, to the end screen, every picture it shows made before the round
+// runs; and the same seed plays the same match again.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/TextureCache.h"
 #include "matchscreen/MatchAutopilot.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
@@ -19,6 +22,7 @@ struct Outcome {
     bool timeOverAtDecision = false;
     int ourBombs = 0;
     std::string endText;
+    std::vector<std::string> picturesMadeWhileRunning;
 };
 
 class WholeMatchTest : public MatchScreenTest {
@@ -33,9 +37,21 @@ protected:
         if (!m || !hud) return o;
         MatchAutopilot pilot(m, hud);
         int lastActive = 0;
+        engine::TextureCache* cache = engine::TextureCache::getInstance();
+        std::vector<std::string> pictures = cache->keys();
         for (long frame = 0; frame < 30L * 100L; ++frame) {
+            const bool running = m->getGameState() == GAMESTATE_RUNNING;
             driver.step();
             pilot.update();
+            if (running && cache->keys() != pictures) {
+                const std::vector<std::string> now = cache->keys();
+                for (const std::string& key : now)
+                    if (!std::binary_search(pictures.begin(), pictures.end(), key))
+                        o.picturesMadeWhileRunning.push_back(key);
+                pictures = now;
+            } else if (!running) {
+                pictures = cache->keys();
+            }
             const ModelCharacter* ours = m->getOurPlayer();
             if (ours && ours->mActiveBombs > lastActive) o.ourBombs += ours->mActiveBombs - lastActive;
             lastActive = ours ? ours->mActiveBombs : 0;
@@ -84,6 +100,9 @@ TEST_F(WholeMatchTest, ATrainingMatchPlaysFromTheCountdownToTheEndScreen) {
     }
     // The autopilot played through the HUD: it dropped bombs.
     EXPECT_GT(o.ourBombs, 0);
+    // Every picture the round showed (items, bombs, graves, the ghost dialog
+    // when our player died) was made before its countdown ended.
+    EXPECT_TRUE(o.picturesMadeWhileRunning.empty()) << o.picturesMadeWhileRunning.front();
 
     // The profile recorded the round once.
     const PlayerData* profile = PlayerData::getInstance();

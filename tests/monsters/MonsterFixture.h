@@ -26,12 +26,17 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "monsters/AIHelper.h"
+#include "monsters/BeamPylon.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterAIKinds.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterPortal.h"
 #include "monsters/MonsterTypes.h"
+#include "monsters/SeasonalController.h"
+#include "monsters/SlimeSource.h"
 #include "monsters/SingleplayRules.h"
+#include "campaign/SingleplayController.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/match/TrainingMatchDriver.h"
 
@@ -41,8 +46,10 @@ namespace monstertest {
 // notifications it receives and the objectives a test says remain.
 class RulesDouble : public SingleplayRules {
 public:
-    ~RulesDouble() override {
+    ~RulesDouble() override { clearControllers(); }
+    void clearControllers() {
         for (ItemController* c : controllers) delete c;
+        controllers.clear();
     }
     MonsterChar* createMonsterToTileImpl(GameLayer* layer, ModelTile* tile, int kind, int linkTag) override {
         MonsterChar* m = MonsterChar::createMonsterOnTile(layer, tile, kind, linkTag);
@@ -60,7 +67,14 @@ public:
     void monsterDied(MonsterChar* monster) override { died.push_back(monster); }
     void monsterEscaped(MonsterChar* monster) override { escaped.push_back(monster); }
     bool hasObjectiveRemaining(int type, int parameter) override { return objectiveRemaining; }
-    ModelTile* getTileWithStateOrNull(int, int) override { return nullptr; }
+    ModelTile* getTileWithStateOrNull(int state, int linkTag) override {
+        for (int y = 0; model && y < model->getMapHeight(); ++y)
+            for (int x = 0; x < model->getMapWidth(); ++x) {
+                ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+                if (c->getTileState() == state && (linkTag == -1 || c->getLinkedTag() == linkTag)) return c;
+            }
+        return nullptr;
+    }
     ModelTile* getTileWithItemOrNull(int) override { return nullptr; }
     MonsterChar* getAnyMonsterInTileOrNull(const ModelTile* tile, bool) override {
         for (MonsterChar* m : monsters)
@@ -69,15 +83,26 @@ public:
     }
     bool isAnyMonsterInTile(const ModelTile* tile) override { return getAnyMonsterInTileOrNull(tile, true); }
     bool isSpikesEtcToggledThisFrame() const override { return false; }
+    // Slime goes where a test lets it (every cell unless refused).
+    bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) override {
+        pushes.push_back({from, to});
+        return !refusePushes;
+    }
     std::vector<ItemController*>& getItemControllers() override { return controllers; }
     void addItemController(ItemController* c) override { controllers.push_back(c); }
-    void updateLaserBeamsThatPointToTile(ModelTile*) override {}
+    void updateLaserBeamsThatPointToTile(ModelTile* cell) override {
+        for (ItemController* c : controllers)
+            if (auto* pylon = dynamic_cast<BeamPylon*>(c)) pylon->updateIfPointsToTile(cell);
+    }
     void linkMerchantsAndChests(std::vector<MonsterChar*>&) override {}
 
+    GameModel* model = nullptr;  // the level's, for the cell searches
     std::list<MonsterChar*> monsters;
     std::vector<ItemController*> controllers;
     std::vector<MonsterChar*> died;
     std::vector<MonsterChar*> escaped;
+    std::vector<std::pair<ModelTile*, ModelTile*>> pushes;
+    bool refusePushes = false;
     bool objectiveRemaining = false;
 };
 
@@ -109,8 +134,12 @@ protected:
         initSounds(false);
         resetMonsterLookRotationsForTests();
         MonsterAI::resetSharedStateForTests();
-        SeasonalController::sCurrentLevel = 0;
-        SeasonalController::sTotalTimeElapsed = 0.f;
+        SimpleFollowerAI::resetSharedStateForTests();
+        Knight::resetSharedStateForTests();
+        SeasonalController::resetSharedStateForTests();
+        SlimeSource::resetSharedStateForTests();
+        BeamPylon::resetSharedStateForTests();
+        MonsterPortal::sPreviousFirstSpawnTime = -999.f;
         srand48(4321);
         hud = engine::RefPtr<trainingmatch::HeadlessHUD>(engine::make<trainingmatch::HeadlessHUD>());
         scene = engine::Scene::create();
@@ -138,6 +167,12 @@ protected:
         scene->addChild(board->getMapRootNode());
         model->setGameLayer(board.get());
         model->setSingleplayRules(&rules);
+        rules.model = model.get();
+        // The tests drive their own devices (a challenge's model made one).
+        if (SingleplayController* own = model->getSPController_DontAssertIfNull()) {
+            for (ItemController* c : own->getItemControllers()) delete c;
+            own->getItemControllers().clear();
+        }
         model->setGameState(GAMESTATE_RUNNING);
         setTime(0.f);
         if (ModelCharacter* r = heroRecord()) {
@@ -147,6 +182,7 @@ protected:
     }
 
     void dropBoard() {
+        rules.clearControllers();
         rules.monsters.clear();
         if (board) board->getMapRootNode()->removeFromParent();
         board.reset();
@@ -166,12 +202,25 @@ protected:
         const float now = model->getTimeElapsed();
         if (t > now) model->update(t - now);
     }
-    // One frame: the clock moves on, the rules step the monsters, then the
-    // engine runs the actions and the skeletons.
+    // One frame: the clock moves on, the rules step the monsters and the
+    // devices, then the engine runs the actions and the skeletons.
     void frame(float dt = FRAME) {
         setTime(model->getTimeElapsed() + dt);
         MonsterChar::updateLiveMonsters(rules.monsters, dt);
+        for (size_t i = 0; i < rules.controllers.size(); ++i) rules.controllers[i]->update_OverrideThis(dt);
         engine::Director::getInstance()->mainLoop(dt);
+    }
+    // The board view's pass over the inner cells (slime, plates, barrels).
+    void cellsFrame(float dt = FRAME) {
+        for (int y = 1; y < model->getMapHeight() - 1; ++y)
+            for (int x = 1; x < model->getMapWidth() - 1; ++x) cell(x, y)->updateTile(model.get(), dt);
+    }
+    // A device of the level, initialised on its cell and stepped by frame().
+    template <typename Device>
+    Device* addDevice(Device* device, int x, int y) {
+        device->init(model.get(), cell(x, y));
+        rules.addItemController(device);
+        return device;
     }
     void frames(int n, float dt = FRAME) {
         for (int i = 0; i < n; ++i) frame(dt);

@@ -1,0 +1,178 @@
+// Real match frames: a 1280 x 720 training match on the match screen with
+// eight characters, drawn by the software renderer.
+//  - a busy frame (characters standing, bombs ticking, blasts burning, the
+//    HUD; the board shaking) and a still one, each drawn with the
+//    renderer's own compositing (in bands on up to four threads, and on
+//    one) and with pixman side by side; the goal is at most 2 ms;
+//  - the worst frame of a whole match, the game's step and the drawing
+//    timed apart; the goal is at most 3 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench/MatchOnScreen.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#ifdef ARENA_HAVE_PIXMAN
+#include "bench/PixmanRenderer.h"
+#endif
+
+namespace {
+
+using benchsupport::MatchOnScreen;
+using Clock = std::chrono::steady_clock;
+
+constexpr long kSeed = 5;
+constexpr int kCharacters = 8;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Which moment of the match is drawn: the first busy one (at least seven
+// characters standing, three bombs ticking, a blast burning on five cells
+// or more; the board shakes then, so it is drawn turned), or the first with
+// the board still, seven characters, two bombs and a blast on three cells.
+enum Moment { BUSY, STILL };
+
+bool playTo(MatchOnScreen& match, Moment moment) {
+    for (int frame = 0; frame < 30 * 120 && !match.over(); ++frame) {
+        match.step();
+        if (!match.running() || match.aliveCharacters() < kCharacters - 1) continue;
+        if (moment == BUSY && match.liveBombs() >= 3 && match.burningCells() >= 5) return true;
+        if (moment == STILL && match.liveBombs() >= 2 && match.burningCells() >= 3 && !match.boardTurned()) return true;
+    }
+    return false;
+}
+
+// Pixels of `a` and `b` that differ, and the largest difference of a channel.
+void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* largest) {
+    *pixels = 0;
+    *largest = 0;
+    const auto& pa = a.pixels();
+    const auto& pb = b.pixels();
+    for (size_t i = 0; i + 3 < pa.size() && i + 3 < pb.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(pa[i + c] - pb[i + c]));
+        *pixels += d > 0;
+        *largest = std::max(*largest, d);
+    }
+}
+
+// The renderer's own compositing on one thread and in bands on up to four,
+// and pixman (on one thread).
+enum Compositor { OWN, OWN_ONE_THREAD, PIXMAN };
+
+void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor compositor) {
+    MatchOnScreen match(kSeed, kCharacters);
+    if (!playTo(match, moment)) {
+        state.SkipWithError("no such moment in the match");
+        return;
+    }
+    engine::Renderer own(1280, 720);
+    own.setThreads(1);
+    own.render(match.scene());
+    std::unique_ptr<engine::Renderer> renderer = std::make_unique<engine::Renderer>(1280, 720);
+    if (compositor == OWN_ONE_THREAD) renderer->setThreads(1);
+#ifdef ARENA_HAVE_PIXMAN
+    if (compositor == PIXMAN) renderer = std::make_unique<benchsupport::PixmanRenderer>(1280, 720);
+#else
+    if (compositor == PIXMAN) {
+        state.SkipWithError("built without pixman");
+        return;
+    }
+#endif
+    renderer->render(match.scene());  // pixman: makes the premultiplied copies
+    for (auto _ : state) {
+        renderer->render(match.scene());
+        benchmark::ClobberMemory();
+    }
+    const engine::Image& picture = static_cast<const engine::Renderer&>(*renderer).target();
+    long differing = 0;
+    int largest = 0;
+    compare(picture, static_cast<const engine::Renderer&>(own).target(), &differing, &largest);
+    state.counters["drawCalls"] = renderer->drawCalls();
+    state.counters["characters"] = match.aliveCharacters();
+    state.counters["bombs"] = match.liveBombs();
+    state.counters["burning"] = match.burningCells();
+    state.counters["turned"] = match.boardTurned();
+    state.counters["px_unlike_own"] = static_cast<double>(differing);
+    state.counters["max_channel_diff"] = largest;
+#ifdef ARENA_HAVE_PIXMAN
+    if (auto* p = dynamic_cast<benchsupport::PixmanRenderer*>(renderer.get()))
+        state.counters["own_path_draws"] = static_cast<double>(p->fallbacks()) / (state.iterations() + 1.0);
+#endif
+    if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOT")) picture.saveToFile(keep);
+}
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_own, BUSY, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_own_one_thread, BUSY, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_pixman, BUSY, PIXMAN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own, STILL, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own_one_thread, STILL, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_pixman, STILL, PIXMAN)->Unit(benchmark::kMillisecond);
+
+// A whole match, from the first frame after the lobby's button to the end
+// screen, drawn every frame. The time reported is the worst frame (step and
+// drawing); the counters give the worst step, the worst drawing, the frame
+// that 999 in 1000 frames stay within, the mean frame, how many frames took
+// over 1 ms to step (in all and in the running round), and the file-system
+// calls (stat and open) of the match and of its running round.
+void BM_WorstMatchFrame(benchmark::State& state) {
+    double worstStep = 0.0, worstRender = 0.0, total = 0.0;
+    long frames = 0, slowSteps = 0, slowRoundSteps = 0;
+    std::vector<double> frameTimes;
+    uint64_t fileQueries = 0, roundFileQueries = 0;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const uint64_t before = files->fileQueries();
+        auto match = std::make_unique<MatchOnScreen>(kSeed, kCharacters);
+        engine::Renderer renderer(1280, 720);
+        state.ResumeTiming();
+        double worst = 0.0;
+        for (int frame = 0; frame < 30 * 200 && !match->over(); ++frame) {
+            const Clock::time_point start = Clock::now();
+            const uint64_t queries = files->fileQueries();
+            match->step();
+            if (match->running()) roundFileQueries += files->fileQueries() - queries;
+            const double step = millisecondsSince(start);
+            const Clock::time_point drawn = Clock::now();
+            renderer.render(match->scene());
+            const double render = millisecondsSince(drawn);
+            worstStep = std::max(worstStep, step);
+            worstRender = std::max(worstRender, render);
+            worst = std::max(worst, step + render);
+            frameTimes.push_back(step + render);
+            slowSteps += step > 1.0;
+            if (match->running()) slowRoundSteps += step > 1.0;
+            total += step + render;
+            ++frames;
+        }
+        state.SetIterationTime(worst / 1000.0);
+        fileQueries += files->fileQueries() - before;
+        state.PauseTiming();
+        match.reset();
+        state.ResumeTiming();
+    }
+    if (!frameTimes.empty()) {
+        std::sort(frameTimes.begin(), frameTimes.end());
+        state.counters["p999_frame_ms"] = frameTimes[frameTimes.size() * 999 / 1000];
+    }
+    state.counters["worst_step_ms"] = worstStep;
+    state.counters["worst_render_ms"] = worstRender;
+    state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0.0;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["steps_over_1ms"] = static_cast<double>(slowSteps) / static_cast<double>(state.iterations());
+    state.counters["round_steps_over_1ms"] =
+        static_cast<double>(slowRoundSteps) / static_cast<double>(state.iterations());
+    state.counters["file_queries"] = static_cast<double>(fileQueries) / static_cast<double>(state.iterations());
+    state.counters["file_queries_in_round"] =
+        static_cast<double>(roundFileQueries) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WorstMatchFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The desktop program's side of the desktop host's answers (arena_bridges.h).
+#include <cstring>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Utf8.h"
+#include "entry/arena_bridges.h"
+#include "host/DesktopHost.h"
+
+namespace {
+
+void copyOut(const std::string& text, char* out, int size) {
+    if (!out || size <= 0) return;
+    const std::string cut = engine::utf8::truncateBytes(text, static_cast<size_t>(size - 1));
+    std::memcpy(out, cut.data(), cut.size());
+    out[cut.size()] = '\0';
+}
+
+}  // namespace
+
+extern "C" {
+
+void arena_desktopEnableTextInput(int on) {
+    if (host::DesktopHost* desktop = host::DesktopHost::current()) desktop->setTextInputEnabled(on != 0);
+    else engine::log("desktop text input: the desktop host is not installed");
+}
+
+int arena_desktopTakeTextRequest(char* title, int titleSize, char* initial, int initialSize, int* maxLength) {
+    host::DesktopHost* desktop = host::DesktopHost::current();
+    if (!desktop) return 0;
+    const std::optional<host::DesktopHost::TextRequest> request = desktop->takeTextRequest();
+    if (!request) return 0;
+    copyOut(request->title, title, titleSize);
+    copyOut(request->initialText, initial, initialSize);
+    if (maxLength) *maxLength = request->maxLength > 0 ? request->maxLength : 0;
+    return 1;
+}
+
+int arena_desktopLastSharedPicture(char* path, int size) {
+    host::DesktopHost* desktop = host::DesktopHost::current();
+    if (!desktop || desktop->getLastSharedPicture().empty()) return 0;
+    copyOut(desktop->getLastSharedPicture(), path, size);
+    return static_cast<int>(desktop->getLastSharedPicture().size());
+}
+
+}  // extern "C"

@@ -1,0 +1,98 @@
+/* The entry points through which the host's service classes answer the
+ * game: page loads, text input and localised texts on the host's common
+ * class, and the callbacks of the social, cloud-save, offer-wall, ad and
+ * multiplayer services (BridgeEntry.cpp).
+ *
+ * Java side (static native methods), and the plain C function each calls:
+ *
+ *   com.quillmoor.common.Common
+ *     htmlPageReceived(String text, int id)       arena_htmlPageReceived
+ *     failedToGetHtmlPage(int id)                 arena_failedToGetHtmlPage
+ *     inputChanged(boolean ok, String text)       arena_inputChanged
+ *     String getString(String key)                arena_getString
+ *   com.quillmoor.common.VortFacebook
+ *     actionComplete(int action)                  arena_facebookActionComplete(action, 0)
+ *     actionCompleteWithUserdataNATIVE(int action, int userData)
+ *                                                 arena_facebookActionComplete
+ *   com.quillmoor.common.savegame.CloudSaveGame
+ *     savedGameStatusChangeNATIVE(int status)     arena_savedGameStatusChanged
+ *     savedGameTimeChangedNATIVE(int status)      arena_savedGameTimeChanged
+ *   com.quillmoor.common.VortTapJoy
+ *     getCurrentPointsReceived(String currency, int amount)
+ *                                                 arena_tapjoyPointsReceived
+ *     getCurrentPointsFailed(String), spendPointsSucceeded(),
+ *     spendPointsFailed(String)                   nothing
+ *   com.quillmoor.common.VortAdsOriginal
+ *     adDataAcquired(int id, String url, byte[] picture, int length)
+ *                                                 arena_vortAdsDataAcquired
+ *     doNotShowAds()                              arena_vortAdsDoNotShow
+ *   com.quillmoor.common.VortAds2
+ *     adDataAcquired(int id, String url, byte[] picture, int length)
+ *                                                 arena_vortAds2DataAcquired
+ *     showAdWithId(int id)                        arena_vortAds2ShowAdWithId
+ *     clearCurrentlyVisibleAdList()               arena_vortAds2ClearVisible
+ *     boolean isAdWithIdAlreadyDownloaded(int id) arena_vortAds2IsAdWithIdAlreadyDownloaded
+ *   com.quillmoor.common.AdModule and
+ *   com.quillmoor.common.multiplayer.MultiplayerHandler: their callbacks
+ *     exist and do nothing in this edition.
+ *
+ * Strings travel as UTF-8 (a Java string is converted from its UTF-16
+ * characters; unpaired surrogates become U+FFFD); a null string is empty
+ * text (the offer wall's null currency also logs an assertion). Picture
+ * bytes: at most `length` bytes, and never more than the array holds; a
+ * negative length passes none.
+ *
+ * Threads: the answers may arrive on any host thread. Each entry only posts
+ * its answer to the host callback queue; it is stored on the main thread at
+ * the end of the next frame's update, and the per-frame updates that deliver
+ * answers (page loads, text input) hand it on in the frame after that.
+ * arena_getString and arena_vortAds2IsAdWithIdAlreadyDownloaded answer at
+ * once and must be called on the main (render) thread.
+ */
+#ifndef ARENA_BRIDGES_H
+#define ARENA_BRIDGES_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void arena_htmlPageReceived(const char* text, int id);
+void arena_failedToGetHtmlPage(int id);
+void arena_inputChanged(int ok, const char* text);
+/* The localised text of key copied into text (size bytes with the final 0,
+ * cut at a character boundary when longer); answers its full length in
+ * bytes. */
+int arena_getString(const char* key, char* text, int size);
+void arena_facebookActionComplete(int action, int userData);
+void arena_savedGameStatusChanged(int status);
+void arena_savedGameTimeChanged(int status);
+void arena_tapjoyPointsReceived(const char* currency, int amount);
+void arena_vortAdsDataAcquired(int id, const char* url, const uint8_t* picture, int length);
+void arena_vortAdsDoNotShow(void);
+void arena_vortAds2DataAcquired(int id, const char* url, const uint8_t* picture, int length);
+void arena_vortAds2ShowAdWithId(int id);
+void arena_vortAds2ClearVisible(void);
+int arena_vortAds2IsAdWithIdAlreadyDownloaded(int id);
+
+/* ---- desktop (DesktopEntry.cpp) -------------------------------------- */
+
+/* With the desktop host installed: whether the desktop program answers the
+ * game's text-input requests (it does from its window's keyboard). Off by
+ * default: the requests then fail at once. */
+void arena_desktopEnableTextInput(int on);
+/* A text-input request of the game not yet taken: its title and initial
+ * text (cut to the buffers' sizes with the final 0) and maximum length in
+ * characters (0 = none), and 1; 0 when none waits. Answer it with
+ * arena_inputChanged. */
+int arena_desktopTakeTextRequest(char* title, int titleSize, char* initial, int initialSize, int* maxLength);
+/* The path of the last picture the game shared (copied like above); its
+ * length, 0 when nothing was shared. */
+int arena_desktopLastSharedPicture(char* path, int size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,17 @@
+#include "menus/GetMoreCoins.h"
+
+#include "framework/Localization.h"
+#include "framework/VUU.h"
+
+GetMoreCoins::GetMoreCoins(bool goldBars) : mGoldBars(goldBars) {
+    setContentLayerPosAndSize(engine::Vec2(0.5f, 0.5f), engine::Size(0.7f, 0.7f));
+}
+
+void GetMoreCoins::init_OverrideThis() {
+    engine::Node* layer = getContentLayer();
+    VUU::addSpriteStreched(layer, "bg/pause_background.png", engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.5f),
+                           engine::Size(1.f, 1.f), 0);
+    VUU::addLabel(layer, Localization::getStr(mGoldBars ? "getmoregoldbars" : "getmorecoins"), engine::Vec2(0.5f, 0.7f),
+                  engine::Vec2(0.5f, 0.5f), engine::Size(0.7f, 0.15f), 1);
+    addCloseScreenButton(layer, engine::Vec2(0.95f, 0.95f), engine::Vec2(0.5f, 0.5f), "ui/close_button_red.png");
+}

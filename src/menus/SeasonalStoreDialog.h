@@ -1,0 +1,23 @@
+// The theme-pack offer for one pack, in its smallest form until the shop
+// screens come: a panel with the pack's name and a close button. With
+// reapply, a pack that is already owned has its unlocks applied again
+// (every item whose picture starts with the pack's prefix) when the offer
+// opens.
+#pragma once
+
+#include "framework/VortScreenBase.h"
+#include "wardrobe/GameTheme.h"
+
+class SeasonalStoreDialog : public VortScreenBase {
+public:
+    SeasonalStoreDialog(GameTheme::Theme theme, bool reapply);
+
+    void init_OverrideThis() override;
+
+    GameTheme::Theme getTheme() const { return mTheme; }
+    bool isReapply() const { return mReapply; }
+
+private:
+    GameTheme::Theme mTheme;
+    bool mReapply;
+};
