@@ -5,7 +5,8 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training|tutorial|online [--shots PREFIX] [--seed N] [--autopilot on|off]
+//           [--play training|tutorial|level N|quest1 N|quest2 N|online
+//                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
 //           [--play wardrobe]
 //
@@ -33,6 +34,11 @@
 // --play tutorial: the same with the first-match tutorial on a fresh
 // profile (no lobby: the scripted match starts at once); meant for a person,
 // with --window --autopilot off.
+// --play level N: campaign level N (1 to 300, bonus maps 10001 to 10006)
+// from its level-start dialog to its end, won or lost, the hero on the
+// campaign autopilot; --play quest1 N and --play quest2 N the same for level
+// N (1 to 30) of the robot and the medieval quest. The report gives the
+// result, the match time and the objectives.
 // --play online: an online quick battle through the realtime cloud: the
 // in-process cloud (this device alone in a room of 1), or with --cloud the
 // services/realtime-cloud server at HOST:PORT over UDP (a room of 2, or
@@ -41,9 +47,9 @@
 // prints the round's result and ends. Online runs in real time: the
 // cloud's clock is the wall clock.
 // --autopilot off leaves the match to a person (with --window): the lobby's
-// button starts it (a click, or space as the gamepad's A), then the mouse on
-// the stick or the arrow keys steer and space drops a bomb; the run ends with
-// the end screen.
+// button (or a level's go button) starts it (a click, or space as the
+// gamepad's A), then the mouse on the stick or the arrow keys steer and space
+// drops a bomb; the run ends with the end screen (a level's finished board).
 // --play wardrobe: the game opens the customisation screen (over the main
 // menu) instead of the account screen, for a person to dress the character
 // (with --window); headless it runs the frames asked for.
@@ -113,6 +119,7 @@ struct Options {
     bool window = false;
     bool reportInput = false;
     std::string play;
+    std::string level;  // of --play level / quest1 / quest2
     std::string shots;
     std::string seed;
     std::string autopilot;
@@ -125,7 +132,8 @@ void usage(FILE* out) {
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
                  "               [--window [--report-input]]\n"
-                 "               [--play training|tutorial|online [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
+                 "               [--play training|tutorial|level N|quest1 N|quest2 N|online\n"
+                 "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
                  "               [--play wardrobe]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
@@ -189,6 +197,18 @@ bool parseArgs(int argc, char** argv, Options* o) {
         } else if (a == "--play") {
             o->play = v;
             ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online";
+            if (o->play == "level" || o->play == "quest1" || o->play == "quest2") {
+                if (i + 1 >= argc) {
+                    std::fprintf(stderr, "desktop: --play %s needs a level number\n", v);
+                    return false;
+                }
+                const char* n = argv[++i];
+                int level = 0;
+                ok = o->play == "level" ? parseInt(n, 1, 300, &level) || parseInt(n, 10001, 10006, &level)
+                                        : parseInt(n, 1, 30, &level);
+                o->level = n;
+                v = n;
+            }
         } else if (a == "--cloud") {
             o->cloud = v;
             ok = !o->cloud.empty();
@@ -372,6 +392,7 @@ int main(int argc, char** argv) {
             !resolve(handle, "arena_autoPlayResult", &autoplay.result))
             return NO_ENTRY;
         bool taken = autoplay.setStartOption("play", o.play.c_str());
+        if (!o.level.empty()) taken &= autoplay.setStartOption("level", o.level.c_str()) != 0;
         if (!o.shots.empty()) taken &= autoplay.setStartOption("shots", o.shots.c_str()) != 0;
         if (!o.seed.empty()) taken &= autoplay.setStartOption("seed", o.seed.c_str()) != 0;
         if (!o.autopilot.empty()) taken &= autoplay.setStartOption("autopilot", o.autopilot.c_str()) != 0;

@@ -18,6 +18,7 @@ class GameUI;
 class ModelCharacter;
 class ModelTile;
 class MonsterChar;
+class SingleplayController;
 struct TileSprite;
 
 class GameLayer {
@@ -58,6 +59,28 @@ public:
     virtual void moveBombSpriteFromTileToAnother(ModelTile* from, ModelTile* to) = 0;
     // A kicked bomb stopped: its sprite goes back to the cell centre.
     virtual void putBombSpriteOnTileCentre(ModelTile* tile) = 0;
+
+    // --- what the single-player rules and the online match controller ask of
+    // the board ------------------------------------------------------------
+    // Each has a neutral default, so boards of other matches need not
+    // implement them.
+
+    // Ends the match for the winner (a player number, a team number in team
+    // battles, 0 none, -1 the level was lost): with killLosers the losers
+    // still alive die; the singlePlayerResult switch picks the result text;
+    // quick opens the end screen at once.
+    virtual void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick) {}
+    // The cell's object (or item) throbs `times` times, -1 without end.
+    virtual void highlightTile(int column, int row, int times) {}
+    // Tilts the cell's object at random, or sets it straight with reset.
+    virtual void showRumbleEffectOnTile(ModelTile* cell, bool reset) {}
+    // Moves the block of a cell to the target, or to a random free
+    // neighbour without one; gives where it went, or null.
+    virtual ModelTile* moveWallFromTileIfPossible(SingleplayController* rules, ModelTile* from, ModelTile* toOrNull) {
+        return nullptr;
+    }
+    // This device's player's character, or null.
+    virtual GameChar* getOurGameChar() const { return nullptr; }
 
     // --- what the characters ask of the board ---------------------------
     // Each has a neutral default, so boards that do not show characters
@@ -108,11 +131,6 @@ public:
     // --- what the online match controller asks of the board -------------------
     // Neutral defaults as above.
 
-    // Ends the round for the winner (a player number, a team number in team
-    // battles, 0 none): with killLosers the losers still alive die; the
-    // singlePlayerResult switch picks the result text; quick opens the end
-    // screen at once.
-    virtual void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick) {}
     // The board character of a player who joined the running round.
     virtual GameChar* createGameCharForNewModelChar(ModelCharacter* record) { return nullptr; }
     // The round's winner: 0 none, negative while no result exists.

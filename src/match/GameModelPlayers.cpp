@@ -21,6 +21,8 @@ namespace {
 void fillOwnMpData(MpPlayer* p) {
     PlayerData* profile = PlayerData::getInstance();
     p->mValid = true;
+    // Our own data needs no message.
+    p->mPlayerDataReceived = true;
     p->mName = profile->getPlayerName();
     p->mFlagId = FLAGS::getActiveFlag();
     p->mRankScore = profile->getCurrentRank();

@@ -159,7 +159,14 @@ void GameScreen::init_OverrideThis() {
         if (!model->isCampaignOrChallengeOrQuest() && !mRecord->restarted && !mTutorial && mBoard)
             mBoard->showMatchEndedDialogImpl(false, true);
     }
+    playLevelMusic();
     if (mTutorial) mTutorial->init();
+}
+
+void GameScreen::playLevelMusic() const {
+    if (mRecord->gameType == GAMETYPE_CAMPAIGN) SinglePlayerData::playMusicAccordingToLevel(mRecord->level, true, 0);
+    else if (mRecord->gameType == GAMETYPE_QUEST)
+        SinglePlayerData::playMusicAccordingToLevel(mRecord->level, true, mRecord->questType);
 }
 
 void GameScreen::init_game(GameModel* model) {
@@ -351,6 +358,7 @@ void GameScreen::resetToNewMatch(GameModel* model, int nextBattleType) {
     mPaused = false;
     if (isOnline() && mRecord->controller)
         if (VortScreenBase* loading = mRecord->controller->createLoadingScreen()) addChildScreen(loading);
+    playLevelMusic();
 }
 
 void GameScreen::disconnectFromGame(int reason) {

@@ -30,6 +30,16 @@ TEST_F(RoundsTest, TheWarmUpEndsWhenTheRoomFillsAndEveryDeviceBuildsTheMastersBo
     EXPECT_EQ(a.model()->getTileType(), b.model()->getTileType());
     EXPECT_EQ(aliveOf(a), aliveOf(b));
     EXPECT_EQ(aliveOf(a).size(), 2u);
+    // Every device knows every player's name and costume (its own without a
+    // message), so the HUD shows no one as an observer.
+    frames(5);
+    for (Device* d : {&a, &b})
+        for (int id : {a.actor(), b.actor()}) {
+            const MpPlayer* p = d->model()->getMpData()->findPlayer(id);
+            ASSERT_NE(p, nullptr) << d->name << " " << id;
+            EXPECT_TRUE(p->mPlayerDataReceived) << d->name << " " << id;
+            EXPECT_FALSE(p->mObserver) << d->name << " " << id;
+        }
 
     // The round is played out: both devices saw the same blasts, deaths and
     // pick-ups and name the same winner.
