@@ -23,7 +23,7 @@ void OnlyTutorialScreen::init_OverrideThis() {
         backdrop->setColor(engine::Color3B(50, 50, 50));
     }
     VUU::addSpriteStreched(layer, "bg/pause_background.png", LAYOUT_CENTER, LAYOUT_CENTER, LAYOUT_FULL_SIZE, 0);
-    VUU::addLabel(layer, Localization::getStr("howtoplay"), Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f), Size(0.7f, 0.12f), 10,
+    VUU::addLabel(layer, Localization::getStr("howtoplaytopic"), Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f), Size(0.7f, 0.12f), 10,
                   false, engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
     VUU::addLabelMultiLine(layer, Localization::getStr("howtoplaytips"), Vec2(0.06f, 0.5f), Vec2(0.f, 0.5f),
                            Size(0.88f, 0.07f), 10, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));

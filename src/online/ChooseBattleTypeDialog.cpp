@@ -1,6 +1,7 @@
 #include "online/ChooseBattleTypeDialog.h"
 
-#include "engine/Action.h"
+#include "engine/Actions.h"
+#include "engine/Easing.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "framework/Localization.h"

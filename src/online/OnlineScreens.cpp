@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Action.h"
+#include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
