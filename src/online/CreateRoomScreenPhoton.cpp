@@ -541,6 +541,13 @@ void SelectMapsScreen::vortButtonPressed_OverrideThis(int id) {
 
 const std::vector<bool>& SelectMapsScreen::getChosenFlags() const { return mRecord->chosen; }
 
+VortButton* SelectMapsScreen::getButton(int id) const {
+    const Record& r = *mRecord;
+    if (id == BUTTON_OK) return r.ok;
+    const int i = id - BUTTON_MAP_BASE;
+    return i >= 0 && i < static_cast<int>(r.buttons.size()) ? r.buttons[static_cast<size_t>(i)] : nullptr;
+}
+
 bool SelectMapsScreen::isChosenMarkShown(size_t index) const {
     const Record& r = *mRecord;
     return index < r.chosenMarks.size() && r.chosenMarks[index] && r.chosenMarks[index]->isVisible();

@@ -102,6 +102,8 @@ public:
     void vortButtonPressed_OverrideThis(int id) override;
 
     const std::vector<bool>& getChosenFlags() const;
+    // The OK button (BUTTON_OK) or the button of map i (BUTTON_MAP_BASE + i), or null.
+    VortButton* getButton(int id) const;
     // The mark showing on map `index`: true for the chosen mark.
     bool isChosenMarkShown(size_t index) const;
 
