@@ -301,6 +301,8 @@ std::string SearchingQuickGameDialogPhoton::getFailureText() const {
 }
 
 bool SearchingQuickGameDialogPhoton::isStarted() const { return mRecord->started; }
+int SearchingQuickGameDialogPhoton::getMultiplayType() const { return mRecord->multiplayType; }
+int SearchingQuickGameDialogPhoton::getBattleType() const { return mRecord->battleType; }
 bool SearchingQuickGameDialogPhoton::isJoinRequested() const { return mRecord->joinRequested; }
 bool SearchingQuickGameDialogPhoton::isCreateRequested() const { return mRecord->createRequested; }
 int SearchingQuickGameDialogPhoton::getDisconnectCount() const { return mRecord->disconnectCount; }

@@ -61,6 +61,8 @@ public:
     // Empty until the search gave up.
     std::string getFailureText() const;
     bool isStarted() const;
+    int getMultiplayType() const;
+    int getBattleType() const;
     bool isJoinRequested() const;
     bool isCreateRequested() const;
     int getDisconnectCount() const;
