@@ -175,6 +175,9 @@ TEST_F(RoomBrowserTest, AWrongPasswordIsRefusedAndKeptForTheNextTryTheRightOneJo
     EXPECT_FALSE(b.inRoom());
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tmp_roomJoinPass", ""), "abd");
 
+    // The typed text outlives a restart of the game.
+    PlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
     driver.backKey();  // closes the dialog; the list is built again
     entry = waitForEntry(s, owner);
     ASSERT_NE(entry, nullptr);
@@ -272,6 +275,18 @@ TEST_F(RoomBrowserTest, ARoomMadeOnTheCreateScreenIsFoundJoinedAndPlayedOnItsCho
     ASSERT_TRUE(runUntil([&] { return b.screen != nullptr; }, 300));
     EXPECT_EQ(joinedRoom(b), a.connection->getLastRoomName());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(b.model()->getValidRandomMapForThisPhotonRoom(), chosenMap);
+}
+
+TEST_F(RoomBrowserTest, BackLeavesTheServerOutsideARoom) {
+    Device& a = addDevice();
+    browse(a);
+    ASSERT_TRUE(onMaster(a));
+    driver.backKey();
+    frame();
+    EXPECT_EQ(deepest<FriendsScreenPhoton>(a), nullptr);
+    roots.erase(&a);  // the closed screen goes as the game lets it go
+    ASSERT_TRUE(runUntil([&] { return a.client()->getState() == LB::PeerStates::Disconnected; }, 300));
+    EXPECT_EQ(a.connection->getMPlistener(), nullptr);
 }
 
 TEST_F(RoomBrowserTest, AFailedCreationShowsOneErrorAndAllowsANewAttempt) {
