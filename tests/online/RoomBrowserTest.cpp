@@ -93,6 +93,15 @@ TEST_F(RoomBrowserTest, TheHallListsItsOwnLobbyWithPlaceholdersAndKeepsVanishedR
     EXPECT_EQ(kindsOnPage(s, 0), std::vector<int>{RoomDataPhoton::KIND_NO_ROOMS});  // from the second on
     EXPECT_EQ(entryOf(s, quick), nullptr);
     EXPECT_FALSE(s->isSpinnerShown());
+    // The refresh button waits 3 s after the spinner hid, then rebuilds the list.
+    VortButton* refresh = s->getRefreshButton();
+    EXPECT_TRUE(refresh->isVisible());
+    EXPECT_FALSE(refresh->isEnabled());
+    frames(60);
+    EXPECT_TRUE(refresh->isEnabled());
+    tap(b, refresh);
+    EXPECT_EQ(kindsOnPage(s, 0), std::vector<int>{RoomDataPhoton::KIND_LOADING});  // listed anew
+    EXPECT_FALSE(refresh->isEnabled());
 
     // Seven rooms of the hall: six fill the first page, the seventh opens a second.
     std::vector<Device*> owners;
