@@ -10,6 +10,7 @@
 #include "online/CreateRoomScreenPhoton.h"
 #include "online/FriendsScreenPhoton.h"
 #include "tests/online/ScreensFixture.h"
+#include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
 
 using ExitGames::Common::Hashtable;
@@ -129,6 +130,28 @@ TEST_F(RoomBrowserTest, TheHallListsItsOwnLobbyWithPlaceholdersAndKeepsVanishedR
     EXPECT_FALSE(kept.button->isEnabled());
     EXPECT_EQ(kept.creatorStrip, nullptr);
     EXPECT_EQ(s->getPages()[0].rooms.size(), 6u);
+}
+
+TEST_F(RoomBrowserTest, RoomsMadeFromThePlayersOwnCountryComeFirst) {
+    const int ours = FLAGS::getActiveFlag();
+    int foreign = 0;
+    while (FLAGS::getCountryCodeForId(foreign) == FLAGS::getCountryCodeForId(ours)) ++foreign;
+    Device& far = addDevice();
+    Device& near = addDevice();
+    Device& b = addDevice();
+    auto made = [](const std::string& name, int flag) {
+        RoomProperties::CreatedRoom room;
+        room.displayName = name;
+        room.creatorFlag = flag;
+        room.creatorName = name;
+        return RoomProperties::writeCreatedRoom(room);
+    };
+    hostRoom(far, made("far", foreign), 4);
+    hostRoom(near, made("near", ours), 4);
+    FriendsScreenPhoton* s = browse(b);
+    ASSERT_EQ(s->getPages().front().rooms.size(), 2u);
+    EXPECT_EQ(text(s->getPages().front().rooms[0].nameLabel), "near");
+    EXPECT_EQ(text(s->getPages().front().rooms[1].nameLabel), "far");
 }
 
 TEST_F(RoomBrowserTest, AFullRoomIsGreyedUntilAPlaceFreesAndRoomsWithoutANameAreNotShown) {
