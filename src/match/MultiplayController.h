@@ -132,4 +132,16 @@ public:
     // truncated toward zero.
     static void getTilePosToSendStr(const engine::Vec2& position, uint8_t* bytes, int offset);
     static engine::Vec2 getTilePosFromMsg(const uint8_t* bytes, int offset);
+
+    // --- synced clock arithmetic -------------------------------------------------------
+    // Synced times are the server clock's milliseconds, which run through the
+    // whole int range and wrap: times are added and compared modulo 2^32, so
+    // a time just past the wrap still comes shortly after one just before it.
+    static int laterTimeMS(int time, int ms) {
+        return static_cast<int>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
+    }
+    // Milliseconds from `earlier` to `later` (negative when `later` is before it).
+    static int timeDifferenceMS(int later, int earlier) {
+        return static_cast<int>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+    }
 };

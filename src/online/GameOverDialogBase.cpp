@@ -143,9 +143,9 @@ void GameOverDialogBase::updateMatchStartCounters(float dt) {
         mSecondsLeft = 0.f;
     } else {
         const int now = mController->getSyncedServerTimeOrZeroIfNotSync();
-        float left = static_cast<float>(mModel->getNextMatchStartTimeMS() - now) / 1000.f;
+        float left = static_cast<float>(MultiplayController::timeDifferenceMS(mModel->getNextMatchStartTimeMS(), now)) / 1000.f;
         if (left > 19.f) {
-            mModel->setNextMatchStartTime(now + 8000);
+            mModel->setNextMatchStartTime(MultiplayController::laterTimeMS(now, 8000));
             left = 8.f;
         }
         mSecondsLeft = left;

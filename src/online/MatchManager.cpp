@@ -209,7 +209,7 @@ void MasterState::masterStateChangedToOurDevice() {
 
 void MasterState::endWarmup() {
     engine::log("STARTING REAL MATCH INSIDE WARMUP! YAY!");
-    const int next = mController->getSyncedServerTimeOrZeroIfNotSync() + 8000;
+    const int next = MultiplayController::laterTimeMS(mController->getSyncedServerTimeOrZeroIfNotSync(), 8000);
     mController->sendGameEndedToOthers(0, next);
     GameModel* model = mController->getGameModel();
     if (GameLayer* board = model ? model->getGameLayer() : nullptr)

@@ -42,7 +42,8 @@ void MultiplayControllerPhoton::generateMapAndSendItAndStartTimePHOTON(bool warm
     mModel->initGameArena();
     mModel->initPlayerTeams();
     mModel->increaseRoundNumber();
-    const int start = getSyncedServerTimeMS() + calculateDeltaToNextMatchStartForThisMatchTypeSeconds() * 1000;
+    const int start =
+        laterTimeMS(getSyncedServerTimeMS(), calculateDeltaToNextMatchStartForThisMatchTypeSeconds() * 1000);
     mFirstMatch = false;
     mModel->setTimeToMatchStartAndStartTimerMS(start);
     sendMapAndStartTimePHOTON(VortPhoton::TARGET_OTHERS, false);
@@ -125,7 +126,9 @@ void MultiplayControllerPhoton::receiveMapAndInitializeIt(const MpMessage& messa
     if (mModel->getGameState() == GAMESTATE_FINISHED)
         if (GameOverDialogBase* l = lobby())
             l->setTimeLeftForRematch(
-                static_cast<float>(getIntFromMsg(message.mData, 8) - getSyncedServerTimeOrZeroIfNotSync()) / 1000.f - 3.f);
+                static_cast<float>(timeDifferenceMS(getIntFromMsg(message.mData, 8), getSyncedServerTimeOrZeroIfNotSync())) /
+                    1000.f -
+                3.f);
     engine::log("MultiplayController::receiveMapAndInitializeIt, HANDLING MAPMESSAGE LATER! MAPSYNCSTATE: %d",
                 mMapSyncingState);
     if (fromSaved) ENGINE_ASSERT(false, "IF COMES FROM SAVED MAP, THEN WE SHOULD ALWAYS BE READY TO USE THIS MAP! WHAT HAPPEN!");
@@ -162,10 +165,10 @@ bool MultiplayControllerPhoton::receiveMapAndInitializeIt_GameModelPart(const ui
             engine::log("SETTING PLAYER AS OBSERVER, id: %d", ours->mPlayerId);
         }
     }
-    if (start - now < 0) mModel->startMatchImmediatelyForObserver(start);
+    if (timeDifferenceMS(start, now) < 0) mModel->startMatchImmediatelyForObserver(start);
     else mModel->setTimeToMatchStartAndStartTimerMS(start);
     engine::log("%d# TIME TO MATCH START DELTA: %d, syncTimeToStartMatch: %d, MASTERS_REALNOW: %d, LAG MS: %d, ",
-                mOurPlayerNo, start - now, start, now, 0);
+                mOurPlayerNo, timeDifferenceMS(start, now), start, now, 0);
     mMatchStartingState = 1;
     mFirstMatch = false;
     return true;
@@ -182,7 +185,8 @@ void MultiplayControllerPhoton::receiveShowGameOver(const MpMessage& message) {
     if (!mModel) return;
     int winner = getIntFromMsg(message.mData, 1);
     const int now = getSyncedServerTimeOrZeroIfNotSync();
-    const int next = std::clamp(getIntFromMsg(message.mData, 5), now, now + 15000);
+    // The next start falls within the next 15 s on the synced clock.
+    const int next = laterTimeMS(now, std::clamp(timeDifferenceMS(getIntFromMsg(message.mData, 5), now), 0, 15000));
     mModel->setGameState(GAMESTATE_FINISHED);
     setMapSyncState(MAPSYNC_WAITING_NEXT, "the round is over ('G')");
     mModel->setNextMatchStartTime(next);
@@ -220,7 +224,7 @@ void MultiplayControllerPhoton::receiveStartMatchMessageImpl(const MpMessage& me
         mFirstMatch = false;
         const int now = getSyncedServerTimeMS();
         engine::log("%d# TIME TO MATCH START DELTA MS: %ld, syncTimeToStartMatch: %d, LAG: %d, SERVERTIME_NOW: %d",
-                    mOurPlayerNo, static_cast<long>(start - now), start, 0, now);
+                    mOurPlayerNo, static_cast<long>(timeDifferenceMS(start, now)), start, 0, now);
         return;
     }
     if (!isMultiplayFailed()) quitRoomAndServerIfExists();

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "framework/VUU.h"
+#include "match/BombHelper.h"
 #include "match/GameChar.h"
 #include "match/GameLayer.h"
 #include "match/GameModel.h"
@@ -268,6 +269,18 @@ void MultiplayControllerPhoton::receiveData(const MpMessage& message) {
         case 'a':
             if (!fromMaster(message)) return;
             break;
+        case 'x': {
+            // A device tells its own throws; the master also passes every
+            // bomb in flight on to a player who joins late.
+            const int thrower = BombHelper::throwerIdOfFlyingBombMessage(message.mData, message.mSize);
+            const int master = mConnection ? mConnection->getMastersID() : -1;
+            if (thrower >= 0 && thrower != sender && sender != master) {
+                engine::log("Flying bomb of player %d from %d dropped: only the thrower or the room's master sends it",
+                            thrower, sender);
+                return;
+            }
+            break;
+        }
         default: break;
     }
     receiveData_IngameImpl(message);

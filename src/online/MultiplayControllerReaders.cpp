@@ -297,7 +297,7 @@ void MultiplayControllerTmp::receiveChatMessage(const MpMessage& message) {
         if (const MpPlayer* p = mModel->getMpData()->findPlayer(message.mSenderActorNr))
             if (p->mPlayerDataReceived) name = p->mName;
     const std::string text = textAt(message, 10, 32);
-    ChatModel::getInstance()->addMessage(engine::utf8::sanitize(name), engine::utf8::sanitize(text));
+    ChatModel::getInstance()->addMessage(engine::utf8::sanitizeForDisplay(name), engine::utf8::sanitizeForDisplay(text));
 }
 
 int MultiplayControllerTmp::checkRankForValidScore(int score) {
@@ -328,7 +328,7 @@ void MultiplayControllerTmp::receivePlayerDataMessage(const MpMessage& message) 
     }
     std::string name = textAt(message, 26, 21);
     for (int i = 0; i < 16 && engine::utf8::length(name) > 10; ++i) name = engine::utf8::dropLast(name);
-    name = engine::utf8::sanitize(name);
+    name = engine::utf8::sanitizeForDisplay(name);
     CostumeIDs costume;
     costume.hat = message.mData[2];
     costume.head = message.mData[3];

@@ -62,7 +62,7 @@ int MultiplayControllerTmp::getSyncedServerTimeOrZeroIfNotSync() {
 }
 
 float MultiplayControllerTmp::getDeltaSecondsToThisTime(int ms) {
-    return static_cast<float>(ms - getSyncedServerTimeOrZeroIfNotSync()) / 1000.f;
+    return static_cast<float>(timeDifferenceMS(ms, getSyncedServerTimeOrZeroIfNotSync())) / 1000.f;
 }
 
 bool MultiplayControllerTmp::isThisDeviceMaster() { return mTimeSyncer && mTimeSyncer->isMaster(); }
@@ -269,7 +269,7 @@ void MultiplayControllerTmp::sendGameEndedToOthers(int winner, int nextStartMs) 
     bytes[0] = 'w';
     bytes[1] = static_cast<uint8_t>(winner);
     bytes[2] = static_cast<uint8_t>(mModel ? mModel->getRoundNumber() : 0);
-    putTimeToMsgMS(nextStartMs == -1 ? getSyncedServerTimeOrZeroIfNotSync() + 15000 : nextStartMs, bytes, 3);
+    putTimeToMsgMS(nextStartMs == -1 ? laterTimeMS(getSyncedServerTimeOrZeroIfNotSync(), 15000) : nextStartMs, bytes, 3);
     sendReliable(bytes, 8, VortPhoton::TARGET_OTHERS);
 }
 

@@ -26,7 +26,8 @@ std::vector<uint8_t> getDataFromRoomProps(const Hashtable& properties, const std
     const nByte* bytes = value->getArrayAddress<nByte>();
     if (bytes && value->getDimensions() == 1) return std::vector<uint8_t>(bytes, bytes + value->getSize(0));
     engine::log("INVALID CUSTOM getDataFromRoomProps RECEIVED !!");
-    if (!bytes || value->getDimensions() < 2) return {};
+    // An array without a first row carries no bytes, whatever its other sizes say.
+    if (!bytes || value->getDimensions() < 2 || value->getSize(0) <= 0) return {};
     size_t count = 1;
     for (unsigned d = 1; d < value->getDimensions(); ++d) count *= static_cast<size_t>(std::max(value->getSize(d), 0));
     return std::vector<uint8_t>(bytes, bytes + count);

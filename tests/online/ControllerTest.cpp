@@ -3,6 +3,7 @@
 // connection check and departed peers; and the match states that decide
 // when rounds start.
 #include <algorithm>
+#include <limits>
 
 #include "online/GameOverDialogNew.h"
 #include "tests/online/ControllerFixture.h"
@@ -140,6 +141,33 @@ TEST_F(MapSyncTest, TheRoundOverMessageFinishesTheRoundAndClampsTheNextStart) {
     EXPECT_EQ(controller->getMapSyncState(), MAPSYNC_WAITING_NEXT);
     EXPECT_EQ(model()->getNextMatchStartTimeMS(), now + 15000);
     EXPECT_EQ(board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist(), 0);
+}
+
+TEST_F(MapSyncTest, StartTimesAndRoundEndsJustPastTheWrapOfTheServerClockComeLaterNotEarlier) {
+    // The server clock's milliseconds run through the int range and wrap.
+    makeController(1, 1, {1, 2});
+    controller->clock().now = std::numeric_limits<int>::max() - 1000;
+    controller->generateMapAndSendItAndStartTimePHOTON(false);
+    const int start = model()->getTimeOfMatchStart_SyncedTimeMS();
+    EXPECT_EQ(MultiplayController::timeDifferenceMS(start, controller->clock().now), 4000);
+    model()->update(0.f);
+    EXPECT_EQ(model()->getGameState(), GAMESTATE_START_TIMER);
+    EXPECT_NEAR(model()->getTimeToMatchStartDelta(), 4.f, 1e-3f);
+    controller->clock().now = MultiplayController::laterTimeMS(start, 2500);
+    model()->update(0.f);
+    model()->update(0.f);
+    EXPECT_EQ(model()->getGameState(), GAMESTATE_RUNNING);
+    EXPECT_NEAR(model()->getTimeElapsed(), 2.5f, 1e-3f);
+
+    // A round over whose next start lies past the wrap keeps it, within 15 s.
+    makeController(2, 1, {1, 2});
+    const int now = std::numeric_limits<int>::max() - 3000;
+    controller->clock().now = now;
+    bytes over(10, 0);
+    over[0] = 'G';
+    MultiplayController::putTimeToMsgMS(MultiplayController::laterTimeMS(now, 8000), over.data(), 5);
+    receive(1, over);
+    EXPECT_EQ(model()->getNextMatchStartTimeMS(), MultiplayController::laterTimeMS(now, 8000));
 }
 
 TEST_F(MapSyncTest, WhenTheMasterLeavesBeforeItsMapTheClientWaitsForTheNextMastersMap) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/BombHelper.h"
 #include "online/TimeSyncerHelper.h"
 #include "tests/online/ControllerFixture.h"
 #include "wardrobe/Catalogue.h"
@@ -255,6 +256,36 @@ TEST_F(ReadersTest, BombsArePlacedForTheSenderWithTheirTypeAndRangeKeptInBounds)
     EXPECT_TRUE(log.contains("receiveBombMessage from 2, but Invalid game state: 4"));
 }
 
+TEST_F(ReadersTest, FlyingBombsComeFromTheirThrowerOrFromTheMaster) {
+    auto flight = [&](int thrower) {
+        CurrentlyMovingBomb f;
+        f.throwerId = thrower;
+        f.startTime = model()->getTimeElapsed();
+        f.landingTime = f.startTime + 0.8f;
+        f.originColumn = 1;
+        f.originRow = 1;
+        f.targetColumn = 3;
+        f.targetRow = 1;
+        f.bombType = 0;
+        f.range = 2;
+        const auto b = BombHelper::createDataStringForMovingBomb(f);
+        return bytes(b.begin(), b.end());
+    };
+    const auto& flights = model()->getBombHelpers()->getFlights();
+    const size_t before = flights.size();
+    receive(2, flight(2));
+    EXPECT_EQ(flights.size(), before + 1);
+    // Player 2 may not throw for us while we are the master...
+    engine::LogCapture log;
+    receive(2, flight(1));
+    EXPECT_EQ(flights.size(), before + 1);
+    EXPECT_TRUE(log.contains("Flying bomb of player 1 from 2 dropped"));
+    // ...but as the master it passes on the bombs in flight to a late joiner.
+    connection.master = 2;
+    receive(2, flight(1));
+    EXPECT_EQ(flights.size(), before + 2);
+}
+
 TEST_F(ReadersTest, MessagesThatFailTheirChecksAreLoggedAndChangeNothing) {
     const std::vector<int> cellsBefore = [&] {
         std::vector<int> c;
@@ -409,7 +440,7 @@ TEST_F(ReadersTest, DeathsPickUpsRanksPlayerDataChatAndRoundEndsAreTakenFromThei
     EXPECT_TRUE(p->mRankReceived);
     bytes chat(87, 0);
     chat[0] = 'v';
-    std::string words = "hello there";
+    std::string words = "hello\x07\x1B\n there";  // control characters from a peer are not shown
     std::copy(words.begin(), words.end(), chat.begin() + 10);
     chat[1] = 'Z';
     receive(2, chat);

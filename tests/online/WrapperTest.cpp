@@ -178,6 +178,12 @@ TEST_F(WrapperTest, RoomPropertiesReadAsEmptyWhenAbsentAndByteArraysReachTheOthe
     EXPECT_TRUE(PhotonHelpers::getDataFromRoomProps(roomB, "bt").empty());
     EXPECT_TRUE(log.contains("INVALID CUSTOM getDataFromRoomProps RECEIVED !!"));
     EXPECT_EQ(PhotonHelpers::getStringPropertyFromRoom(&roomB, "rn"), "");
+    // A bigger byte array gives its first row; one without rows gives nothing.
+    ExitGames::Common::Hashtable arrays;
+    arrays.put(Object::single<JString>(L"two"), Object::array<nByte>(std::vector<nByte>{1, 2, 3, 4, 5, 6}, {2, 3}));
+    arrays.put(Object::single<JString>(L"none"), Object::array<nByte>(std::vector<nByte>{}, {0, 4096}));
+    EXPECT_EQ(PhotonHelpers::getDataFromRoomProps(arrays, "two"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(PhotonHelpers::getDataFromRoomProps(arrays, "none").empty());
     // The match model reads the joined room through the connection.
     PhotonRoom* room = b.connection->getJoinedRoomOrNull();
     ASSERT_NE(room, nullptr);
