@@ -42,10 +42,12 @@
 // --play online: an online quick battle through the realtime cloud: the
 // in-process cloud (this device alone in a room of 1), or with --cloud the
 // services/realtime-cloud server at HOST:PORT over UDP (a room of 2, or
-// --room-size N). The device joins or creates a quick-battle room, plays
-// the warm-up and the first real round with the autopilot (or a person),
-// prints the round's result and ends. Online runs in real time: the
-// cloud's clock is the wall clock.
+// --room-size N). From the main menu the autopilot takes the mode menu's
+// quick battle and the battle-type menu's classic (a person clicks them
+// with --autopilot off); the search joins or creates a quick-battle room of
+// that size. The device plays the warm-up and the first real round, prints
+// the round's result and ends. Online runs in real time: the cloud's clock
+// is the wall clock.
 // --autopilot off leaves the match to a person (with --window): a vote on the
 // lobby's panel starts it (a click on a battle at the left edge, or space as
 // the gamepad's A), or a level's go button; then the mouse on the stick or the

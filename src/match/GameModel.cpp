@@ -594,10 +594,21 @@ int GameModel::getValidRandomMapForThisPhotonRoom() {
     if (!v->controller) return -1;
     PhotonRoom* room = v->controller->getJoinedRoomOrNull();
     if (!room) return -1;
-    const auto text = room->getStringProperty("gameOptions");
-    if (!text) return -1;
+    // The property's text form: a text value comes in double quotes. A form
+    // of 8 characters or fewer holds no choice; one over the size of any
+    // real list is not read.
+    const auto form = room->getPropertyText("gameOptions");
+    if (!form || form->size() <= 8) return -1;
+    if (form->size() > MAX_GAME_OPTIONS_TEXT) {
+        engine::log("Room property gameOptions of %zu characters; ignored", form->size());
+        return -1;
+    }
+    std::string text = *form;
+    const size_t quote = text.find('"');
+    if (quote != std::string::npos) text.erase(quote, 1);
+    text.pop_back();
     rapidjson::Document doc;
-    doc.Parse(text->c_str(), text->size());
+    doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         engine::log("Room property gameOptions is not a JSON object; ignored");
         return -1;

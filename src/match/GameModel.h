@@ -197,7 +197,9 @@ public:
     // --- arena choice ----------------------------------------------------
     int randomizeProperRandomMap();
     // A random layout of the room's "gameOptions" ({"maps":[...]}) that is a
-    // known layout, or -1.
+    // known layout, or -1. The property is read in its text form (see
+    // PhotonRoom::getPropertyText), at most this many characters.
+    static constexpr size_t MAX_GAME_OPTIONS_TEXT = 4096;
     int getValidRandomMapForThisPhotonRoom();
     // A test setting of the layout chances; 0 normally.
     static int sMapModeToUse;

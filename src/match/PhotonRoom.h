@@ -16,6 +16,14 @@ public:
     virtual ~PhotonRoom() = default;
     // A text property, or nothing when absent or not text.
     virtual std::optional<std::string> getStringProperty(const std::string& key) const = 0;
+    // The property in its text form, as the realtime values write
+    // themselves (a text in double quotes, a number in decimal, ...), or
+    // nothing when absent. The default knows text properties only.
+    virtual std::optional<std::string> getPropertyText(const std::string& key) const {
+        auto text = getStringProperty(key);
+        if (!text) return std::nullopt;
+        return "\"" + *text + "\"";
+    }
     // A byte-array property, empty when absent or of another kind.
     virtual std::vector<uint8_t> getBytesProperty(const std::string& key) const = 0;
     // Stores a byte-array property and sends it to the room.

@@ -35,7 +35,10 @@
 #include "online/GameOverDialogNew.h"
 #include "online/VoteDialog.h"
 #include "online/PhotonSettings.h"
-#include "online/QuickMatchDirect.h"
+#include "menus/MainMenu.h"
+#include "online/ChooseBattleTypeDialog.h"
+#include "online/SearchingQuickGameDialogPhoton.h"
+#include "online/SelectGameDialog.h"
 #include "match/MpPlayer.h"
 #include "wardrobe/PlayerData.h"
 
@@ -148,7 +151,10 @@ VortScreenBase* createFirstScreen() {
         const int size = gOptions.roomSize > 0 ? gOptions.roomSize : (gOptions.cloud.empty() ? 1 : 2);
         engine::log("Autoplay: online quick battle in a room of %d over the %s cloud", size,
                     gOptions.cloud.empty() ? "in-process" : gOptions.cloud.c_str());
-        return new QuickMatchDirect(BATTLETYPE_CLASSIC, size);
+        // From the main menu through the mode and battle-type menus to the
+        // search, whose rooms are of this size.
+        SearchingQuickGameDialogPhoton::setRoomSizeForThisRun(size);
+        return new MainMenu("");
     }
     return Factory::createGameScreenTraining();
 }
@@ -170,6 +176,32 @@ extern "C" int arena_autoPlayResult(char* text, int size) {
 }
 
 namespace {
+// A tap on the middle of the button, as a thumb would give it.
+void tapButton(VortButton* button) {
+    if (!button || !button->getParent()) return;
+    const engine::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
+    const float height = engine::Director::getInstance()->getWinSize().height;
+    const engine::Vec2 view(world.x, height - world.y);
+    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
+    const double now = engine::Clock::monotonicSeconds();
+    touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
+    touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
+}
+
+// The next step from the main menu to an online quick battle: play, quick
+// battle, classic; the search then finds the match.
+void tapTowardsQuickBattle() {
+    VortScreenBase* deepest = VortScene::getChildmostScreen();
+    if (!deepest || deepest->isClosingThisOrChildScreen()) return;
+    if (auto* menu = dynamic_cast<MainMenu*>(deepest)) {
+        tapButton(menu->getPlayButton());
+    } else if (auto* modes = dynamic_cast<SelectGameDialog*>(deepest)) {
+        if (!modes->getModeButtons().empty()) tapButton(modes->getModeButtons().front());
+    } else if (auto* types = dynamic_cast<ChooseBattleTypeDialog*>(deepest)) {
+        tapButton(types->getButton(ChooseBattleTypeDialog::BUTTON_CLASSIC));
+    }
+}
+
 // This device's character while a match runs on the match screen, or null.
 const GameChar* ourRunningCharacter() {
     GameScreen* screen = GameScreen::getInstance();
@@ -222,6 +254,7 @@ void AutoPlaySession::update(float) {
             break;
         case WAITING_FOR_START:
             if (mOptions.mode == "online") {
+                if (!screen && mOptions.autopilot) tapTowardsQuickBattle();
                 waitForRealRound(screen, model);
                 play();
                 break;
@@ -293,19 +326,6 @@ void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
     mPhase = PLAYING;
     engine::log("Autoplay: the online round %d runs", model->getRoundNumber());
 }
-
-namespace {
-// A tap on a button, as a thumb would give it.
-void tapButton(VortButton* button) {
-    const engine::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
-    const float height = engine::Director::getInstance()->getWinSize().height;
-    const engine::Vec2 view(world.x, height - world.y);
-    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
-    const double now = engine::Clock::monotonicSeconds();
-    touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
-    touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
-}
-}  // namespace
 
 void AutoPlaySession::startFromLobby() {
     GameScreen* screen = GameScreen::getInstance();

@@ -65,8 +65,9 @@ void resetForTests();
 
 // The first screen of an autoplay run, not yet in the chain: the training
 // match screen (the tutorial is switched off for the run), the level's
-// match screen, or online the direct quick-match search; the session that
-// plays it joins the scene.
+// match screen, or online the main menu, from which the session walks
+// through the mode and battle-type menus to the quick-match search; the
+// session that plays it joins the scene.
 VortScreenBase* createFirstScreen();
 
 }  // namespace autoplay

@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
+#include "framework/VortButton.h"
+#include "online/ChooseRegionDialog.h"
+#include "online/SelectGameDialog.h"
 #include "online/VoteDialogStatic.h"
 
 MainMenu::MainMenu(const std::string& message) : mMessage(message) {
@@ -18,5 +21,18 @@ void MainMenu::init_OverrideThis() {
     if (!mMessage.empty())
         VUU::addLabel(layer, mMessage, engine::Vec2(0.5f, 0.45f), engine::Vec2(0.5f, 0.5f), engine::Size(0.8f, 0.08f),
                       1);
+    mPlay = VUU::addTextButton(layer, Localization::getStr("play"), engine::Vec2(0.5f, 0.25f),
+                               engine::Vec2(0.5f, 0.5f), engine::Size(0.3f, 0.14f), 10, this, BUTTON_PLAY);
+    if (mPlay) setActiveMogaButton(mPlay, false);
     engine::log("MainMenu opened%s%s", mMessage.empty() ? "" : ": ", mMessage.c_str());
+}
+
+void MainMenu::update_OverrideThis(float) {
+    if (mFirstFrameDone) return;
+    mFirstFrameDone = true;
+    ChooseRegionDialog::initRegionHandling();
+}
+
+void MainMenu::vortButtonPressed_OverrideThis(int id) {
+    if (id == BUTTON_PLAY) addChildScreen(new SelectGameDialog());
 }

@@ -60,6 +60,14 @@ std::optional<std::string> ClientRoomProperties::getStringProperty(const std::st
     return text->UTF8Representation();
 }
 
+std::optional<std::string> ClientRoomProperties::getPropertyText(const std::string& key) const {
+    if (!mClient || !mClient->getIsInGameRoom()) return std::nullopt;
+    const Object* value =
+        mClient->getCurrentlyJoinedRoom().getCustomProperties().getValue(Object::single<JString>(JString(key)));
+    if (!value) return std::nullopt;
+    return value->toString().UTF8Representation();
+}
+
 std::vector<uint8_t> ClientRoomProperties::getBytesProperty(const std::string& key) const {
     if (!mClient || !mClient->getIsInGameRoom()) return {};
     return PhotonHelpers::getDataFromRoomProps(mClient->getCurrentlyJoinedRoom(), key);

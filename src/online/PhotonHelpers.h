@@ -39,6 +39,7 @@ class ClientRoomProperties : public PhotonRoom {
 public:
     explicit ClientRoomProperties(ExitGames::LoadBalancing::Client* client) : mClient(client) {}
     std::optional<std::string> getStringProperty(const std::string& key) const override;
+    std::optional<std::string> getPropertyText(const std::string& key) const override;
     std::vector<uint8_t> getBytesProperty(const std::string& key) const override;
     void putBytesProperty(const std::string& key, const std::vector<uint8_t>& bytes) override;
 

@@ -39,6 +39,7 @@ struct VortPhotonImpl::Record {
     std::unique_ptr<OutputListenerDebug> output;
     std::unique_ptr<LB::Client> client;
     std::string roomName;
+    std::string lastError;
     int localActor = 0;
     bool pingsReceived = false;
     bool pingsRequested = false;
@@ -90,6 +91,7 @@ bool VortPhotonImpl::isPingsRequested() const { return mRecord->pingsRequested; 
 bool VortPhotonImpl::isPingsReceivedAtLeastOnce() const { return mRecord->pingsReceived; }
 int VortPhotonImpl::getAmountOfPingRounds() const { return mRecord->pingRounds; }
 const std::string& VortPhotonImpl::getLastRoomName() const { return mRecord->roomName; }
+const std::string& VortPhotonImpl::getLastErrorText() const { return mRecord->lastError; }
 const PhotonSettings& VortPhotonImpl::getSettings() const { return mRecord->settings; }
 
 PhotonRoom* VortPhotonImpl::getJoinedRoomOrNull() {
@@ -252,8 +254,12 @@ void VortPhotonImpl::sendDummyHelloMsgA(int target) {
 void VortPhotonImpl::debugReturn(int, const JString& text) { progress(utf8(text)); }
 
 void VortPhotonImpl::connectReturn(int errorCode, const JString& errorString) {
-    if (errorCode == 0) progress("connected");
-    else progress("connect failed: " + utf8(errorString));
+    if (errorCode == 0) {
+        progress("connected");
+    } else {
+        mRecord->lastError = utf8(errorString);
+        progress("connect failed: " + mRecord->lastError);
+    }
     setStateWithNotify(errorCode == 0 ? PHOTONSTATE_ON_MASTER : PHOTONSTATE_ERROR);
 }
 
@@ -263,7 +269,8 @@ void VortPhotonImpl::disconnectReturn() {
 }
 
 void VortPhotonImpl::connectionErrorReturn(int errorCode) {
-    progress("received connection error " + std::to_string(errorCode));
+    mRecord->lastError = "connection error " + std::to_string(errorCode);
+    progress("received " + mRecord->lastError);
     setStateWithNotify(PHOTONSTATE_DISCONNECTED);
 }
 
@@ -280,7 +287,8 @@ void VortPhotonImpl::roomEntered(const char* what, int localPlayerNr, bool store
 }
 
 void VortPhotonImpl::roomFailed(const char* operation, const JString& errorString) {
-    progress(std::string(operation) + " failed: " + utf8(errorString));
+    mRecord->lastError = utf8(errorString);
+    progress(std::string(operation) + " failed: " + mRecord->lastError);
     setStateWithNotify(PHOTONSTATE_ON_MASTER);
 }
 

@@ -78,6 +78,9 @@ public:
     int getAmountOfPingRounds() const;
     // The name of the last room created or entered (empty when none).
     const std::string& getLastRoomName() const;
+    // The text of the last failed connection or room request (empty when
+    // none failed).
+    const std::string& getLastErrorText() const;
     // The joined room's custom properties, while in a game room; else null.
     PhotonRoom* getJoinedRoomOrNull();
     const PhotonSettings& getSettings() const;

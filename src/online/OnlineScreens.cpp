@@ -1,0 +1,95 @@
+#include "online/OnlineScreens.h"
+
+#include <cstdlib>
+
+#include "engine/Actions.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "framework/GooglePlayServiceAndroid.h"
+#include "framework/VUU.h"
+#include "framework/VortButton.h"
+#include "framework/VortScene.h"
+#include "framework/VortScreenBase.h"
+#include "matchscreen/GameScreen.h"
+#include "menus/LogInDialog.h"
+#include "online/VortPhotonImpl.h"
+#include "publisherscreens/OmbraTools.h"
+
+namespace OnlineScreens {
+
+namespace {
+
+MatchScreenPlacer& placer() {
+    static MatchScreenPlacer p;
+    return p;
+}
+
+const engine::Color3B kDisabledTint(128, 128, 128);
+
+void tintLook(VortButton* button, const engine::Color3B& colour) {
+    engine::Node* look = button->getBgNode();
+    if (!look) return;
+    VUU::setColorToNodeIfNodeRGBA(look, colour);
+    for (engine::Node* child : look->getChildren()) VUU::setColorToNodeIfNodeRGBA(child, colour);
+}
+
+}  // namespace
+
+void showMatchScreen(VortScreenBase* from, GameScreen* screen) {
+    if (!screen) return;
+    if (placer()) placer()(from, screen);
+    else VortScene::replaceTopmostVortScreen(screen, true);
+}
+
+void setMatchScreenPlacer(MatchScreenPlacer p) { placer() = std::move(p); }
+
+VortPhotonImpl* connectionOrDefault(VortPhotonImpl* connection) {
+    return connection ? connection : VortPhotonImpl::getInstance();
+}
+
+bool isNetworkAvailable() { return GooglePlayServiceAndroid::getInstance()->isNetworkAvailable(); }
+
+void replaceWithNotConnectedDialog(VortScreenBase* screen) {
+    if (!screen) return;
+    if (VortScreenBase* parent = screen->getParentScreen()) parent->replaceChildScreen(new LogInDialog(0));
+    else screen->addChildScreen(new LogInDialog(0));
+}
+
+void spinForever(engine::Node* node) {
+    if (!node) return;
+    node->setRotation(static_cast<float>(lrand48() % 360));
+    node->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 360.f)));
+}
+
+engine::Label* addStrokeText(engine::Node* parent, const std::string& text, int fontSize,
+                             const engine::Color3B& colour, float outline, const engine::Vec2& pos,
+                             const engine::Vec2& anchor, int z) {
+    return OmbraTools::textAddStroke(parent, text, VUU::getDefaultTTFFont(),
+                                     static_cast<FONTSIZE::FontSizeEnum>(fontSize), colour, outline,
+                                     VortTextLayout(pos, anchor, static_cast<FONTSIZE::FontSizeEnum>(fontSize)), false,
+                                     z);
+}
+
+void setStrokeText(engine::Label* label, const std::string& text) {
+    if (!label) return;
+    const engine::Size before = label->getContentSize();
+    label->setString(text);
+    const engine::Size after = label->getContentSize();
+    // Each outline copy keeps its offset from the label's centre.
+    const engine::Vec2 shift((after.width - before.width) / 2.f, (after.height - before.height) / 2.f);
+    for (engine::Node* child : label->getChildren()) {
+        auto* copy = dynamic_cast<engine::Label*>(child);
+        if (!copy) continue;
+        copy->setString(text);
+        copy->setPosition(copy->getPosition() + shift);
+    }
+}
+
+void setButtonActive(VortButton* button, bool active) {
+    if (!button) return;
+    button->setEnabled(active);
+    tintLook(button, active ? engine::Color3B::white() : kDisabledTint);
+}
+
+}  // namespace OnlineScreens
