@@ -30,6 +30,7 @@
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
 #include "online/GameOverDialogNew.h"
+#include "online/VoteDialog.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ void BM_ColdStartToFirstMatchFrame(benchmark::State& state) {
         renderer.render(scene);
         firstScreen += msSince(start);
 
-        // The lobby's button starts the match; the countdown runs out.
+        // A classic battle is voted in the lobby; it closes and the countdown runs out.
         auto* lobby = dynamic_cast<GameOverDialogNew*>(GameScreen::getInstance()->getChildScreen());
-        if (lobby) lobby->vortButtonPressed(GameOverDialogNew::BUTTON_PLAY);
+        if (lobby && lobby->getVoteDialog()) lobby->getVoteDialog()->vortButtonPressed(VoteDialog::BUTTON_CLASSIC);
         for (int i = 0; i < 300; ++i) {
             GameModel* m = GameScreen::getInstance() ? GameScreen::getInstance()->getGameModel() : nullptr;
             if (m && m->getGameState() == GAMESTATE_RUNNING) break;

@@ -81,11 +81,11 @@ public:
         GameScreen* screen = Factory::createGameScreenTraining();
         VortScene::replaceTopmostVortScreen(screen, true);
         driver.step();
-        screen->getGameModel()->setAmountOfPlayersForSP(players);
+        // The lobby is told the vote for a classic battle of this many
+        // players; it closes a second later.
         if (GameOverDialogNew* lobby = dynamic_cast<GameOverDialogNew*>(screen->getChildScreen())) {
-            VortButton* play = lobby->getPlayButton();
-            const engine::Vec2 at = play->getParent()->convertToWorldSpace(play->getPosition());
-            driver.tap(at.x, at.y);
+            lobby->playerVotedCallback(BATTLETYPE_CLASSIC, players);
+            for (int i = 0; i < 90 && screen->getChildScreen() == lobby; ++i) driver.step();
         }
         driver.step();
     }

@@ -10,6 +10,7 @@
 // the message picks one), so a target keeps to its readers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +48,27 @@ inline void prepareOnce() {
     (void)done;
 }
 
+// Cuts data[at..size) into at most 64 messages and hands each to the
+// controller's receive path, then calls step().
+template <class Step>
+inline void feedMessages(testsupport::TestController& controller, const char* types, const uint8_t* data, size_t size,
+                         size_t at, Step step) {
+    const size_t typeCount = std::char_traits<char>::length(types);
+    std::vector<uint8_t> message;
+    for (int n = 0; n < 64 && at + 3 <= size; ++n) {
+        const int sender = data[at] % 6;  // 0 to 5: nobody, the room's four and a stranger
+        const size_t length = (static_cast<size_t>(data[at + 1]) << 8) | data[at + 2];
+        at += 3;
+        const size_t take = std::min(length, size - at);
+        message.assign(data + at, data + at + take);
+        at += take;
+        if (!message.empty()) message[0] = static_cast<uint8_t>(types[message[0] % typeCount]);
+        MpMessage received(sender, message.data(), static_cast<int>(message.size()));
+        controller.receiveData(received);
+        step();
+    }
+}
+
 inline int run(const char* types, const uint8_t* data, size_t size) {
     prepareOnce();
     if (size < 1) return 0;
@@ -73,23 +95,11 @@ inline int run(const char* types, const uint8_t* data, size_t size) {
         if (state == 3) model->setGameState(GAMESTATE_ENDING);
         if (state == 4) model->setGameState(GAMESTATE_FINISHED);
     }
-    const size_t typeCount = std::char_traits<char>::length(types);
-    size_t at = 1;
-    std::vector<uint8_t> message;
-    for (int n = 0; n < 64 && at + 3 <= size; ++n) {
-        const int sender = data[at] % 6;  // 0 to 5: nobody, the room's four and a stranger
-        const size_t length = (static_cast<size_t>(data[at + 1]) << 8) | data[at + 2];
-        at += 3;
-        const size_t take = std::min(length, size - at);
-        message.assign(data + at, data + at + take);
-        at += take;
-        if (!message.empty()) message[0] = static_cast<uint8_t>(types[message[0] % typeCount]);
-        MpMessage received(sender, message.data(), static_cast<int>(message.size()));
-        controller->receiveData(received);
+    feedMessages(*controller, types, data, size, 1, [&] {
         controller->clock().now += 33;
         controller->updateMultiplayController(1.f / 30.f);
         board->update(1.f / 30.f);
-    }
+    });
     controller.reset();
     board = nullptr;
     engine::AutoreleasePool::getInstance().clear();

@@ -48,10 +48,11 @@
 // that size. The device plays the warm-up and the first real round, prints
 // the round's result and ends. Online runs in real time: the cloud's clock
 // is the wall clock.
-// --autopilot off leaves the match to a person (with --window): the lobby's
-// button (or a level's go button) starts it (a click, or space as the
-// gamepad's A), then the mouse on the stick or the arrow keys steer and space
-// drops a bomb; the run ends with the end screen (a level's finished board).
+// --autopilot off leaves the match to a person (with --window): a vote on the
+// lobby's panel starts it (a click on a battle at the left edge, or space as
+// the gamepad's A), or a level's go button; then the mouse on the stick or the
+// arrow keys steer and space drops a bomb; the run ends with the end screen
+// (a level's finished board).
 // --play wardrobe: the game opens the customisation screen (over the main
 // menu) instead of the account screen, for a person to dress the character
 // (with --window); headless it runs the frames asked for.

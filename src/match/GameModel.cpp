@@ -55,6 +55,7 @@ void GameModel::resetGameModel() {
     v->gameLayer = nullptr;
     v->gameOverDialog = nullptr;
     v->coinsCollected = 0;
+    v->roundSettled = false;
     v->rules.reset();
     for (BeamPylon* pylon : v->pylons) delete pylon;
     v->pylons.clear();
@@ -535,6 +536,14 @@ bool GameModel::isItemBoughtForPlayerInTournament(int playerNo, int item) const 
     if (playerNo < 1 || playerNo > 8 || item < 0 || item > 2) return false;
     return v->tournamentPurchases[playerNo - 1][item];
 }
+
+bool GameModel::settleRound() {
+    if (v->roundSettled) return false;
+    v->roundSettled = true;
+    return true;
+}
+void GameModel::setTournamentPrizesPaid() { v->tournamentPrizesPaid = true; }
+bool GameModel::areTournamentPrizesPaid() const { return v->tournamentPrizesPaid; }
 
 // --- arena choice -----------------------------------------------------------------
 

@@ -185,6 +185,14 @@ public:
     // Player number from 1, item 0 (bomb amount), 1 (bomb power), 2 (speed).
     void itemBoughtForPlayerInTournament(int playerNo, int item);
     bool isItemBoughtForPlayerInTournament(int playerNo, int item) const;
+    // True once per round, for the first lobby of the round, which pays the
+    // round's coins and records the round; a lobby built again for the same
+    // round (after a reconnect) gets false. A new round starts unsettled.
+    bool settleRound();
+    // The award ceremony paid this device's prizes of the tournament; kept
+    // for the whole match, so that a ceremony built again pays nothing.
+    void setTournamentPrizesPaid();
+    bool areTournamentPrizesPaid() const;
 
     // --- arena choice ----------------------------------------------------
     int randomizeProperRandomMap();

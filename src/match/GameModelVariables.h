@@ -41,6 +41,8 @@ struct GameModelVariables {
     std::unique_ptr<MultiPlayerData> mpData = std::make_unique<MultiPlayerData>();
     int coinsCollected = 0;
     bool tournamentPurchases[8][3] = {};
+    bool tournamentPrizesPaid = false;
+    bool roundSettled = false;
     std::unique_ptr<SingleplayController> rules;
     SingleplayRules* rulesSeenByMonsters = nullptr;  // not owned
     ReverseBattleHelpers reverseBattle;

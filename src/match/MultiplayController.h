@@ -70,6 +70,11 @@ public:
     virtual void sendGameEndedToOthers(int winner, int nextStartMs) {}
     // Message 'e': this device's rank score after the round and its change.
     virtual void sendOwnRankChangesToOtherPlayers(int rankScore, int rankChange) {}
+    // Message 'g' from the between-rounds lobby: left (false, 0, 0), a
+    // greeting shown (true, 0, greeting), an item bought (true, 1, item).
+    virtual void sendGameOverAction(bool flag, int value, int extra) {}
+    // Message 's': this device's vote for the next battle.
+    virtual void sendVoteToOthers(int vote) {}
 
     // The in-match chat: message 'v' to everyone in the room; with
     // addToHistory the line (our name, text) also goes into the chat

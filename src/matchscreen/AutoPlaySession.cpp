@@ -33,6 +33,7 @@
 #include "matchscreen/TutorialHandler.h"
 #include "matchscreen/arena_autoplay.h"
 #include "online/GameOverDialogNew.h"
+#include "online/VoteDialog.h"
 #include "online/PhotonSettings.h"
 #include "menus/MainMenu.h"
 #include "online/ChooseBattleTypeDialog.h"
@@ -329,24 +330,24 @@ void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
 void AutoPlaySession::startFromLobby() {
     GameScreen* screen = GameScreen::getInstance();
     auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
-    if (!mOptions.autopilot) {
-        // A person starts the match: the lobby's button by mouse, or the
-        // gamepad's A on it.
-        if (lobby && !mLobbySeen) engine::log("Autoplay: the lobby waits for a person to start the match");
-        mLobbySeen = mLobbySeen || lobby;
-        if (mLobbySeen && !lobby && screen) {
-            mPhase = WAITING_FOR_START;
-            engine::log("Autoplay: the first match was started from the lobby");
-        }
-        return;
-    }
-    VortButton* play = lobby ? lobby->getPlayButton() : nullptr;
-    if (!play || !play->getParent()) return;
-    tapButton(play);
-    if (screen->getChildScreen() != lobby) {
+    // The lobby closes about a second after the vote for the next battle.
+    if (mLobbySeen && !lobby && screen) {
         mPhase = WAITING_FOR_START;
         engine::log("Autoplay: the first match was started from the lobby");
+        return;
     }
+    if (lobby && !mLobbySeen && !mOptions.autopilot)
+        engine::log("Autoplay: the lobby waits for a person to start the match");
+    mLobbySeen = mLobbySeen || lobby;
+    // A person votes: by mouse, or the gamepad's A on a battle.
+    if (!mOptions.autopilot) return;
+    // The vote panel's classic battle, once it has slid in.
+    VoteDialog* vote = lobby ? lobby->getVoteDialog() : nullptr;
+    VortButton* play = vote && vote->isVoteDialogShown() && vote->getNumberOfRunningActions() == 0
+                           ? vote->getOptionButton(0)
+                           : nullptr;
+    if (!play || !play->getParent()) return;
+    tapButton(play);
 }
 
 void AutoPlaySession::startFromLevelDialog() {
@@ -425,7 +426,9 @@ void AutoPlaySession::finish(const std::string& failure) {
         text += line;
         text += "result: " + mResultText + "\n";
         auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
-        if (lobby) text += "end screen: " + lobby->getResultText() + "; " + lobby->getCoinsText() + "\n";
+        if (lobby)
+            text += "end screen: " + (lobby->getTitleLabel() ? lobby->getTitleLabel()->getString() : std::string()) +
+                    "; +" + std::to_string(lobby->getRoundCoins()) + " coins\n";
     }
 
     if (!mOptions.shotPrefix.empty()) {

@@ -31,6 +31,7 @@
 #include "menus/MainMenu.h"
 #include "online/GameOverDialogBase.h"
 #include "online/GameOverDialogNew.h"
+#include "online/GameOverDialogTournament.h"
 #include "match/MpPlayer.h"
 #include "match/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"
@@ -149,13 +150,15 @@ void GameLayerImpl::initPlayerRecordsForMatch() {
     MultiPlayerData* data = m->getMpData();
     if (m->getGameMode() == GAMEMODE_MULTIPLAYER) {
         // The online roster comes with the room; records that are not known
-        // yet get a stand-in name until the player's data arrive.
+        // yet get a stand-in name until the player's data arrive. Round wins
+        // count for the whole match (a tournament ends at three).
         for (const ModelCharacter* record : m->getModelCharacters()) {
+            const bool known = data->findPlayer(record->mPlayerId) != nullptr;
             MpPlayer* p = m->getMpDataPlayerId(record->mPlayerId);
             if (!p) continue;
             if (p->mName.empty())
                 p->mName = "Player" + std::to_string(record->mPlayerId) + std::to_string(RandomEngine::randomInt(0, 9));
-            p->mWinCount = 0;
+            if (!known) p->mWinCount = 0;
             p->mDeparted = false;
         }
         m->sendOwnNameAndCostumeDataToOthers(-1);
@@ -684,9 +687,13 @@ GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart
         engine::log("GameLayer: no match screen to open the lobby on");
         return nullptr;
     }
-    if (m->getGameType() == GAMETYPE_TOURNAMENT) engine::log("GameLayer: the tournament lobby is the plain lobby here");
-    auto* lobby = new GameOverDialogNew(m->getMultiplayController(), m);
-    lobby->setOpeningLobby(!afterRound);
+    GameOverDialogBase* lobby = nullptr;
+    if (m->getGameType() == GAMETYPE_TOURNAMENT) {
+        lobby = new GameOverDialogTournament(m->getMultiplayController(), m, tournamentStart);
+    } else {
+        lobby = new GameOverDialogNew(m->getMultiplayController(), m);
+        lobby->setOpeningLobby(lobbyStart);
+    }
     if (v->screen->getChildScreen()) v->screen->replaceChildScreen(lobby);
     else v->screen->addChildScreen(lobby);
     return lobby;

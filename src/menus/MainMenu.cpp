@@ -13,7 +13,8 @@ MainMenu::MainMenu(const std::string& message) : mMessage(message) {
 }
 
 void MainMenu::init_OverrideThis() {
-    VoteDialogStatic::clearVotes();
+    // Votes for a next battle belong to the match that was left.
+    VoteDialogStatic::resetVotes();
     engine::Node* layer = getContentLayer();
     VUU::addLabel(layer, Localization::getStr("mainmenu"), engine::Vec2(0.5f, 0.7f), engine::Vec2(0.5f, 0.5f),
                   engine::Size(0.6f, 0.15f), 1);

@@ -183,6 +183,12 @@ void MultiplayControllerPhoton::receiveMapAsObserver(const MpMessage& message) {
 
 void MultiplayControllerPhoton::receiveShowGameOver(const MpMessage& message) {
     if (!mModel) return;
+    // A newcomer of a tournament already shows the tournament's first lobby:
+    // there is no round over to show, pay or count.
+    if (GameOverDialogBase* l = lobby(); l && l->isInitialLobby()) {
+        engine::log("MultiplayControllerPhoton::receiveShowGameOver: the tournament's first lobby stays");
+        return;
+    }
     int winner = getIntFromMsg(message.mData, 1);
     const int now = getSyncedServerTimeOrZeroIfNotSync();
     // The next start falls within the next 15 s on the synced clock.

@@ -370,10 +370,18 @@ void MultiplayControllerTmp::receivePlayerDataMessage(const MpMessage& message) 
     if (GameOverDialogBase* l = lobby()) l->playerDataReceived(sender);
 }
 
+bool MultiplayControllerTmp::isOtherPlayerOfTheRoom(int sender, char type) {
+    const std::vector<int> room = getCurrentPlayerIds();
+    const int ours = mModel ? mModel->getPlayerNo() : mOurPlayerNo;
+    if (sender >= 1 && sender != ours && std::find(room.begin(), room.end(), sender) != room.end()) return true;
+    engine::log("Message '%c' from %d dropped: not another player of the room", type, sender);
+    return false;
+}
+
 void MultiplayControllerTmp::receiveGameOverAction(const MpMessage& message) {
     if (!hasLength(message, 5)) return;
     GameOverDialogBase* l = lobby();
-    if (!l) return;
+    if (!l || !isOtherPlayerOfTheRoom(message.mSenderActorNr, 'g')) return;
     int action;
     if (message.mData[3] == 1) action = PLAYERACTION_ITEM_BOUGHT;
     else if (message.mData[2] == 0) action = PLAYERACTION_LEFT;
@@ -383,7 +391,7 @@ void MultiplayControllerTmp::receiveGameOverAction(const MpMessage& message) {
 }
 
 void MultiplayControllerTmp::receiveVoteMessage(const MpMessage& message) {
-    if (!hasLength(message, 3)) return;
+    if (!hasLength(message, 3) || !isOtherPlayerOfTheRoom(message.mSenderActorNr, 's')) return;
     engine::log("MultiplayController - VOTE RECEIVED!!: %d, %d", message.mSenderActorNr, message.mData[2]);
     VoteDialogStatic::voteReceived(message.mSenderActorNr, message.mData[2]);
 }

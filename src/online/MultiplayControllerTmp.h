@@ -91,8 +91,8 @@ public:
     // --- writers of the messages of this part ------------------------------------
     // 'P' or 'p' with our character's direction, position and taunt.
     void sendThisPosToOthers();
-    void sendGameOverAction(bool flag, int value, int extra);
-    void sendVoteToOthers(int vote);
+    void sendGameOverAction(bool flag, int value, int extra) override;
+    void sendVoteToOthers(int vote) override;
     void sendMasterFailedMessage();
     // Sends 'q' for the player and treats it as disconnected here.
     void sendPlayerFailedMessage(int playerNo);
@@ -152,6 +152,9 @@ protected:
     GameChar* ourBoardCharacter() const;
     GameUI* hud() const;
     GameOverDialogBase* lobby() const;
+    // The sender is a player of the room other than this device's; else
+    // logged.
+    bool isOtherPlayerOfTheRoom(int sender, char type);
     // The message is long enough for its reader; else logged.
     static bool hasLength(const MpMessage& message, int minimum);
     void sendReliable(const uint8_t* bytes, int length, int target);

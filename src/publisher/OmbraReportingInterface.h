@@ -76,6 +76,11 @@ public:
     // when none).
     void sendupLoadBattleLog(const std::string& battleType, int type, int win, int gateId);
 
+    // Uploads the player's battle statistics (the lobby passes 0). Counted
+    // only; nothing is sent.
+    void sendupdatePlayerBattleInfo(int kind) { mBattleInfoUploads.push_back(kind); }
+    const std::vector<int>& battleInfoUploads() const { return mBattleInfoUploads; }
+
     // Asks the redeem-code service whether codes are open for the
     // distribution channel. Recorded only; no request is made.
     void sendSwitchRedeemcode(const std::string& channelId);
@@ -112,4 +117,5 @@ private:
     std::vector<BattleLog> mBattleLogs;
     std::vector<int> mOnlineTimeEvents;
     std::vector<std::string> mRedeemSwitchRequests;
+    std::vector<int> mBattleInfoUploads;
 };

@@ -5,6 +5,8 @@
 
 namespace OmbraTools {
 
+int m_gamestartcount = 0;
+
 engine::Label* textAddStroke(engine::Node* parent, const std::string& text, const std::string& fontName,
                              FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float outline,
                              const VortTextLayout& layout, bool, int z) {

@@ -9,6 +9,10 @@
 
 namespace OmbraTools {
 
+// Rounds whose results a between-rounds lobby reported since the menu last
+// read the count.
+extern int m_gamestartcount;
+
 // An outlined text: a system-font label in `colour` over four black copies
 // of it offset by `outline` points diagonally, added to `parent` by the text
 // layout at `z` (the copies are children of the label). The font name is

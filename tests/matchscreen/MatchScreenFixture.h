@@ -33,6 +33,7 @@
 #include "matchscreen/Joystick.h"
 #include "matchscreen/TutorialHandler.h"
 #include "online/GameOverDialogNew.h"
+#include "online/VoteDialog.h"
 #include "match/MpPlayer.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
@@ -90,14 +91,22 @@ protected:
         return s ? dynamic_cast<GameOverDialogNew*>(s->getChildScreen()) : nullptr;
     }
 
-    // A tap on the lobby's next-match button, as a thumb gives it.
+    // A tap on the classic battle of the lobby's vote panel, as a thumb
+    // gives it, once the panel has slid in; then the frames until the lobby
+    // closes and the next match is built.
     void tapNextMatch() {
         GameOverDialogNew* l = lobby();
         ASSERT_NE(l, nullptr);
-        VortButton* play = l->getPlayButton();
+        VoteDialog* vote = l->getVoteDialog();
+        ASSERT_NE(vote, nullptr);
+        for (int i = 0; i < 60 && (!vote->isVoteDialogShown() || vote->getNumberOfRunningActions() > 0); ++i)
+            driver.step();
+        VortButton* play = vote->getOptionButton(0);
         ASSERT_NE(play, nullptr);
         const engine::Vec2 at = play->getParent()->convertToWorldSpace(play->getPosition());
         driver.tap(at.x, at.y);
+        for (int i = 0; i < 90 && lobby() == l; ++i) driver.step();
+        ASSERT_NE(lobby(), l) << "the lobby did not close after the vote";
     }
 
     // Frames until the match runs (the countdown over); false at the limit.

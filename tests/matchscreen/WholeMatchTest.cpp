@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/SkeletonNode.h"
 #include "engine/TextureCache.h"
 #include "matchscreen/MatchAutopilot.h"
+#include "wardrobe/PlayerCostume.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
 namespace matchscreentest {
@@ -21,7 +23,7 @@ struct Outcome {
     std::vector<int> aliveAtDecision;
     bool timeOverAtDecision = false;
     int ourBombs = 0;
-    std::string endText;
+    std::vector<int> cheering;  // the players whose lobby figure cheers
     std::vector<std::string> picturesMadeWhileRunning;
 };
 
@@ -65,7 +67,11 @@ protected:
             }
             if (GameOverDialogNew* l = lobby(); l && !l->isOpeningLobby()) {
                 o.endScreenFrame = frame;
-                o.endText = l->getResultText();
+                // Who cheers on the lobby's figures.
+                for (PlayerSlotInDialog& slot : l->getSlots())
+                    if (slot.data && slot.data->costume && slot.data->costume->getSkeleton() &&
+                        slot.data->costume->getSkeleton()->getCurrentAnimationName() == "victory")
+                        o.cheering.push_back(slot.data->playerId);
                 break;
             }
         }
@@ -90,9 +96,10 @@ TEST_F(WholeMatchTest, ATrainingMatchPlaysFromTheCountdownToTheEndScreen) {
         EXPECT_EQ(o.winner, 0);
     }
     EXPECT_GT(o.decidedAt, 1.f);
-    // The end screen came 3.5 s after the decision, with the board's result.
+    // The end screen came 3.5 s after the decision; only the winner's figure
+    // cheers there.
     EXPECT_NEAR(static_cast<float>(o.endScreenFrame - o.decisionFrame), 105.f, 2.f);
-    EXPECT_EQ(o.endText, board()->getArcadeResultText(o.winner));
+    EXPECT_EQ(o.cheering, o.winner > 0 ? std::vector<int>{o.winner} : std::vector<int>{});
     EXPECT_EQ(m->getGameState(), GAMESTATE_FINISHED);
     for (MpPlayer* p : m->getMpData()->getAllPlayers()) {
         EXPECT_EQ(p->mWinner, p->mPlayerId == o.winner) << p->mPlayerId;

@@ -52,7 +52,7 @@ protected:
         wipeProfile();
         EffectPool::resetForTests();
         ChatModel::destroyInstance();
-        VoteDialogStatic::clearVotes();
+        VoteDialogStatic::destroyInstanceForTests();
         MasterState::resetRoomCheckCounterForTests();
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->addSearchPath("res");

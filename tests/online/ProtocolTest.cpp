@@ -449,7 +449,7 @@ TEST_F(ReadersTest, DeathsPickUpsRanksPlayerDataChatAndRoundEndsAreTakenFromThei
 
     // A vote is recorded for its sender.
     receive(2, bytes{'s', 7, 3, 0});
-    EXPECT_EQ(VoteDialogStatic::getVote(2), 3);
+    EXPECT_EQ(VoteDialogStatic::getVoteForPlayerId(2, false), 3);
 
     // A round end from the master (us) of an old round only logs; one of
     // this round ends it with its winner.

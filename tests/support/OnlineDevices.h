@@ -147,7 +147,7 @@ public:
         OmbraReportingInterface::destroyInstance();
         OmbraJniCall::destroyInstance();
         ChatModel::destroyInstance();
-        VoteDialogStatic::clearVotes();
+        VoteDialogStatic::destroyInstanceForTests();
         MasterState::resetRoomCheckCounterForTests();
         PhotonSettings::resetForTests();
         engine::FileUtils::getInstance()->reset();
