@@ -24,6 +24,7 @@
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
+#include "match/ModelTile.h"
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
@@ -275,7 +276,10 @@ void AutoPlaySession::update(float) {
                 break;
             }
             play();
-            if (model->getGameState() == GAMESTATE_RUNNING && model->getTimeElapsed() >= mNextCandidate) {
+            // A picture falls due at its time but waits up to two seconds
+            // for a blast on the board, so the middle one shows the game.
+            if (model->getGameState() == GAMESTATE_RUNNING && model->getTimeElapsed() >= mNextCandidate &&
+                (model->getTimeElapsed() >= mNextCandidate + 2.f || blastOnBoard(*model))) {
                 keepCandidate(model->getTimeElapsed());
                 // 1, 1.5, 2, 3, 4, 6, ...: a power of two grows by half, the
                 // next time by a third.
@@ -376,6 +380,14 @@ void AutoPlaySession::play() {
         else mPilot = std::make_unique<MatchAutopilot>(screen->getGameModel(), hud);
     }
     mPilot->update();
+}
+
+bool AutoPlaySession::blastOnBoard(const GameModel& model) {
+    for (int y = 0; y < model.getMapHeight(); ++y)
+        for (int x = 0; x < model.getMapWidth(); ++x)
+            if (const ModelTile* cell = model.getTileForCoordinatesOrNULL(x, y); cell && cell->mFireTimeLeft > 0.f)
+                return true;
+    return false;
 }
 
 void AutoPlaySession::keepCandidate(float matchTime) {

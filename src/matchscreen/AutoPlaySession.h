@@ -106,6 +106,7 @@ private:
     std::string levelReport() const;
     void finish(const std::string& failure);
     void keepCandidate(float matchTime);
+    static bool blastOnBoard(const GameModel& model);
     engine::Image renderPicture() const;
     bool savePng(const std::string& path, const engine::Image& picture) const;
     std::string shotPath(const char* part) const;
