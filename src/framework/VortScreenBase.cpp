@@ -13,6 +13,7 @@
 #include "framework/VortMoga.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBaseVariables.h"
+#include "framework/VortSliderInterface.h"
 
 using engine::Node;
 using engine::Size;
@@ -510,10 +511,12 @@ void VortScreenBase::handleMogaMovement(float dt, UIDirection direction) {
         mogaGotoPrevButton();
     else if (direction == UIDIRECTION_NEXT)
         mogaGotoNextButton();
-    // A button inside a slider would also ask the slider to bring it into
-    // view here; no slider hosts navigable buttons.
-    if (v.activeMogaButton)
-        v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
+    if (!v.activeMogaButton) return;
+    // A button on a slider's page that is not centred: the slider glides
+    // there first (the item grid turns its page this way).
+    if (VortSliderInterface* slider = v.activeMogaButton->getOwningSliderInterfaceOrNull())
+        slider->makeSureSliderItemIsVisible(v.activeMogaButton);
+    v.activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(true, MogaNavigation::SELECTED_Z_ORDER);
 }
 
 void VortScreenBase::mogaGotoPrevButton() {

@@ -331,7 +331,9 @@ void VortSliderNew::onTouchMoved(engine::Touch* touch, engine::Event*) {
         releaseTouch(touch);
         return;
     }
-    moveList(touch->getDelta().x);
+    // In the slider's own units: a slider laid out inside a scaled node (a
+    // dialog built while it grows open) still follows the finger.
+    moveList(convertToNodeSpace(touch->getLocation()).x - convertToNodeSpace(touch->getPreviousLocation()).x);
     cancelButtonIfDragged(touch);
 }
 
@@ -355,7 +357,8 @@ void VortSliderNew::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
     float momentum = mLastMove * mMoveSpeedAfterTouchEnded * mMoveRatio;
     bool tap = false;
-    const float half = VUU::getWTotal(this) / 2.f;
+    // The tapped side against the middle, both in the slider's own units.
+    const float half = mWidth / 2.f;
     if (std::fabs(mAccumulatedMove) < mTapMoveMaxDistance && !buttonHandled && half > kNoMomentum) {
         const float x = convertToNodeSpace(touch->getLocation()).x;
         momentum =
