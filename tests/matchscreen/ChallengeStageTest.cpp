@@ -3,6 +3,7 @@
 // score on the match screen, headless, with the campaign autopilot.
 #include "tests/matchscreen/RealLevelFixture.h"
 
+#include "engine/Log.h"
 #include "matchscreen/GameUISingleplay.h"
 
 namespace matchscreentest {
@@ -55,6 +56,14 @@ TEST_F(ChallengeStageTest, TheChallengeFormBuildsTheStagesBoardWithItsSpawner) {
         ASSERT_TRUE(startLevel());
         ASSERT_NE(hud(), nullptr);
         ASSERT_NE(hud()->getChallengeScoreLabel(), nullptr) << "the HUD shows the score, not objectives";
+    }
+    // A stage below 1 does not exist: the first stage is built instead.
+    for (int stage : {0, -4}) {
+        engine::LogCapture log;
+        open([&] { return challenge(stage); }, 11);
+        EXPECT_TRUE(log.contains("challenge stage " + std::to_string(stage) + " does not exist"));
+        EXPECT_EQ(model()->getSinglePlayerLevel(), 20001);
+        EXPECT_EQ(SeasonalController::sCurrentLevel, 1);
     }
 }
 
