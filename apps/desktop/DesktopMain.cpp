@@ -5,7 +5,7 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training|tutorial|level N|quest1 N|quest2 N|online
+//           [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online
 //                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
 //           [--play wardrobe]
@@ -39,6 +39,10 @@
 // campaign autopilot; --play quest1 N and --play quest2 N the same for level
 // N (1 to 30) of the robot and the medieval quest. The report gives the
 // result, the match time and the objectives.
+// --play challenge N: challenge stage N (1 to 99) on the board the level
+// generator builds for it: the hero on the campaign autopilot bombs its way
+// through the waves for a while, then leaves by the open door; the report
+// adds the stage's score.
 // --play online: an online quick battle through the realtime cloud: the
 // in-process cloud (this device alone in a room of 1), or with --cloud the
 // services/realtime-cloud server at HOST:PORT over UDP (a room of 2, or
@@ -105,6 +109,8 @@ enum Exit {
 // An autoplay run without --frames stops here at the latest (ten minutes of
 // game time).
 constexpr int kAutoplayFrameLimit = 30 * 600;
+// --play challenge takes stages 1 to this (the game's own bound).
+constexpr int kMaxChallengeStage = 99;
 
 using desktop::AutoplayLibrary;
 using desktop::Library;
@@ -122,7 +128,7 @@ struct Options {
     bool window = false;
     bool reportInput = false;
     std::string play;
-    std::string level;  // of --play level / quest1 / quest2
+    std::string level;  // of --play level / quest1 / quest2 / challenge
     std::string shots;
     std::string seed;
     std::string autopilot;
@@ -135,7 +141,7 @@ void usage(FILE* out) {
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
                  "               [--window [--report-input]]\n"
-                 "               [--play training|tutorial|level N|quest1 N|quest2 N|online\n"
+                 "               [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online\n"
                  "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
                  "               [--play wardrobe]\n"
@@ -200,15 +206,16 @@ bool parseArgs(int argc, char** argv, Options* o) {
         } else if (a == "--play") {
             o->play = v;
             ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online";
-            if (o->play == "level" || o->play == "quest1" || o->play == "quest2") {
+            if (o->play == "level" || o->play == "quest1" || o->play == "quest2" || o->play == "challenge") {
                 if (i + 1 >= argc) {
                     std::fprintf(stderr, "desktop: --play %s needs a level number\n", v);
                     return false;
                 }
                 const char* n = argv[++i];
                 int level = 0;
-                ok = o->play == "level" ? parseInt(n, 1, 300, &level) || parseInt(n, 10001, 10006, &level)
-                                        : parseInt(n, 1, 30, &level);
+                if (o->play == "level") ok = parseInt(n, 1, 300, &level) || parseInt(n, 10001, 10006, &level);
+                else if (o->play == "challenge") ok = parseInt(n, 1, kMaxChallengeStage, &level);
+                else ok = parseInt(n, 1, 30, &level);
                 o->level = n;
                 v = n;
             }

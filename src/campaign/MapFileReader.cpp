@@ -397,7 +397,7 @@ private:
                 ENGINE_ASSERT(false, "A VALID LAYER DOESNT HAVE A DATA MEMBER! FAILED TO LOAD LEVEL!");
                 continue;
             }
-            readData(data->value, kind);
+            readData(data->value, kind, layerName);
             if (kind == Layer::Tiles) {
                 tilesRead = true;
                 readTileLayerProperties(layer);
@@ -407,10 +407,21 @@ private:
         return tilesRead;
     }
 
-    void readData(const rapidjson::Value& data, Layer kind) {
+    void readData(const rapidjson::Value& data, Layer kind, const std::string& layerName) {
         const size_t cells = static_cast<size_t>(mWidth) * mHeight;
         if (data.Size() > cells)
             engine::log("Editor map layer has %u entries for %zu cells; the rest is ignored", data.Size(), cells);
+        if (data.Size() < cells) {
+            // A cut-off layer: the cells it does not reach get nothing from it,
+            // and a cut-off tile layer walls them up, so the board stays closed
+            // and nobody walks or blasts into a part the map never drew.
+            engine::log("Editor map layer \"%s\" has %u entries for %zu cells; the missing cells %s", layerName.c_str(),
+                        data.Size(), cells, kind == Layer::Tiles ? "are walls" : "stay empty");
+            if (kind == Layer::Tiles)
+                for (size_t i = data.Size(); i < cells; ++i)
+                    mDef->tiles->setTile(static_cast<unsigned int>(i % mWidth), static_cast<unsigned int>(i / mWidth),
+                                         TILESTATE_WALL);
+        }
         size_t index = 0;
         for (const auto& entry : data.GetArray()) {
             if (index >= cells) break;

@@ -318,6 +318,9 @@ void SinglePlayerData::setAmountOfGems(const Gem& gem, int count, bool recompute
         engine::log("SinglePlayerData: gem count %d for %s refused; stored as 0", count, getKeyForGem(gem).c_str());
         count = 0;
     }
+    // Every grant and spend of the bag goes through here: the server hears
+    // the new count of the gem, as it hears the new gold bars.
+    reportBag(gem, count);
     store()->setIntegerForKey(getKeyForGem(gem), count);
     if (recompute) gemAmountsModified();
     flush();
@@ -365,7 +368,6 @@ bool SinglePlayerData::setGemForSlotAndDecreaseFromItems(const Gem& gem, PLAYER_
     }
     storeSlot(slot, gem);
     reports()->sendupLoadFormationInfo(slot, 1, gem.colour, gem.level);
-    reportBag(gem, owned - 1);
     setAmountOfGems(gem, owned - 1, true);
     return true;
 }
@@ -383,7 +385,6 @@ bool SinglePlayerData::removeGemFromSlotAndIncreaseInItems(const Gem& gem, PLAYE
     storeSlot(slot, Gem{});
     reports()->sendupLoadFormationInfo(slot, 1, 5, -1);
     const int owned = getAmountOfGems(held);
-    reportBag(held, owned + 1);
     setAmountOfGems(held, owned + 1, true);
     return true;
 }

@@ -116,11 +116,12 @@ public:
     // "geme_" + slot + "_gem", or + "_lvl" for the level key.
     static std::string getKeyForSlot(PLAYER_SLOT slot, bool level);
     int getAmountOfGems(const Gem& gem) const;
-    // Stores the count (a negative one is stored as 0, with a log line) and,
-    // when asked, recomputes the gem total.
+    // Stores the count (a negative one is stored as 0, with a log line),
+    // reports the gem's new count in the bag and, when asked, recomputes the
+    // gem total.
     void setAmountOfGems(const Gem& gem, int count, bool recompute);
-    // Adds delta and recomputes; a change that would take the count below 0
-    // is refused (false, nothing stored).
+    // Adds delta, reports the new count and recomputes; a change that would
+    // take the count below 0 is refused (false, nothing stored or reported).
     bool modifyAmountOfGems(const Gem& gem, int delta);
     Gem getGemForSlot(PLAYER_SLOT slot) const;
     // Puts one gem of the bag into the slot. A gem the slot held goes back

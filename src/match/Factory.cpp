@@ -32,5 +32,14 @@ GameScreen* Factory::createGameScreenCampaign(int level) {
                           false, false);
 }
 
+GameScreen* Factory::createGameScreenChallenge(int stage) {
+    if (stage < 1) {
+        engine::log("Factory: challenge stage %d does not exist; stage 1 is built", stage);
+        stage = 1;
+    }
+    return new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_CHALLENGE, BATTLETYPE_CLASSIC, nullptr, false,
+                          20000 + stage, false, 0, false, false);
+}
+
 // createGameScreenWithMultiplayController is built with the online match
 // controller (src/online/FactoryOnline.cpp).

@@ -1,8 +1,8 @@
 // The one place that creates match screens: each menu that starts a match
 // asks for the screen of its game type and puts it on the scene.
 //
-// Offline training (with or without hot seat), the tutorial, campaign levels
-// and quest levels are built here; online matches with their match
+// Offline training (with or without hot seat), the tutorial, campaign levels,
+// challenge stages and quest levels are built here; online matches with their match
 // controller (src/online/FactoryOnline.cpp).
 #pragma once
 
@@ -27,6 +27,10 @@ public:
     // Game mode 0, game type 4 (campaign), classic, the level: 1 to 300, or
     // 10001 to 10006 for the bonus maps of worlds 1 to 6.
     static GameScreen* createGameScreenCampaign(int level);
+    // Game mode 0, game type 5 (challenge), classic, level 20000 + stage:
+    // stage 1 starts the challenge afresh (score, time and the hero's health
+    // from nothing), every later stage carries them on from the one before.
+    static GameScreen* createGameScreenChallenge(int stage);
     // An online match screen (game mode 1) that owns a new online match
     // controller for the joined room of the connection; null without a
     // connection.

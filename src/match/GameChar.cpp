@@ -21,6 +21,7 @@
 #include "matchscreen/GameUI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/MonsterType.h"
+#include "monsters/SeasonalController.h"
 #include "match/MpPlayer.h"
 #include "match/MultiplayController.h"
 #include "publisher/OmbraReportingInterface.h"
@@ -126,7 +127,9 @@ GameChar::GameChar(GameLayer* board, ModelCharacter* record, const char* skeleto
     }
     if (mRecord->mAlive && model) {
         if (model->isChallenge()) {
-            mHealth = 5.f;
+            // Stage 1 starts the challenge with 5; every later stage with what
+            // the stage before left, and 5 more.
+            mHealth = model->getChallengeStageNo() <= 1 ? 5.f : SeasonalController::sLastHealth + 5.f;
         } else if (model->isCampaignOrQuest()) {
             mHealth = 1.f;  // the campaign store's heart attribute; the rules object adds the level's extra
         }
@@ -973,9 +976,8 @@ void GameChar::setAsDied(ModelTile* burningCell, int attackerId) {
 
 void GameChar::showVictoryAnim() {
     GameModel* model = getGameModel();
-    if (model && model->isChallenge()) {
-        // The next stage starts from the health left.
-    }
+    // The next stage starts from the health left.
+    if (model && model->isChallenge()) SeasonalController::sLastHealth = mHealth;
     if (mRecord && mRecord->mAlive && !mGhost && mCostume) {
         mCostume->setVisibleSprite(1);
         setAnimation(0, "victory", true);

@@ -41,6 +41,7 @@
 #include "online/SearchingQuickGameDialogPhoton.h"
 #include "online/SelectGameDialog.h"
 #include "match/MpPlayer.h"
+#include "monsters/SeasonalController.h"
 #include "wardrobe/PlayerData.h"
 
 namespace autoplay {
@@ -63,11 +64,14 @@ bool parseNumber(const std::string& value, long low, long high, long* out) {
     return true;
 }
 
-bool isLevelMode(const std::string& mode) { return mode == "level" || mode == "quest1" || mode == "quest2"; }
+bool isLevelMode(const std::string& mode) {
+    return mode == "level" || mode == "quest1" || mode == "quest2" || mode == "challenge";
+}
 
 bool levelFitsMode(const std::string& mode, long level) {
     if (mode == "level") return (level >= 1 && level <= 300) || (level >= 10001 && level <= 10006);
     if (mode == "quest1" || mode == "quest2") return level >= 1 && level <= 30;
+    if (mode == "challenge") return level >= 1 && level <= autoplay::MAX_CHALLENGE_STAGE;
     return (level >= 1 && level <= 300) || (level >= 10001 && level <= 10006);
 }
 }  // namespace
@@ -140,6 +144,7 @@ VortScreenBase* createFirstScreen() {
         engine::log("Autoplay: %s %d%s", gOptions.mode.c_str(), gOptions.level, gOptions.seeded ? " (seeded)" : "");
         if (gOptions.mode == "quest1") return Factory::createGameScreenQuest(1, gOptions.level);
         if (gOptions.mode == "quest2") return Factory::createGameScreenQuest(2, gOptions.level);
+        if (gOptions.mode == "challenge") return Factory::createGameScreenChallenge(gOptions.level);
         return Factory::createGameScreenCampaign(gOptions.level);
     }
     engine::log("Autoplay: %s match%s", gOptions.mode.c_str(), gOptions.seeded ? " (seeded)" : "");
@@ -295,6 +300,7 @@ void AutoPlaySession::update(float) {
                     mEndState = rules->getEndState();
                     mObjectivesFailed = rules->isObjectivesFailed();
                 }
+                mScore = SeasonalController::sLastScoreAchieved;
                 mPhase = WAITING_FOR_END_SCREEN;
                 engine::log("Autoplay: the match was decided after %.2f s", mEndTime);
             } else if (model->getTimeElapsed() > (autoplay::isLevelRun() ? LEVEL_TIME_LIMIT : MATCH_TIME_LIMIT)) {
@@ -470,6 +476,7 @@ std::string AutoPlaySession::levelReport() const {
     std::string text;
     char line[160];
     if (mOptions.mode == "level") std::snprintf(line, sizeof line, "level: campaign level %d\n", mOptions.level);
+    else if (mOptions.mode == "challenge") std::snprintf(line, sizeof line, "level: challenge stage %d\n", mOptions.level);
     else std::snprintf(line, sizeof line, "level: %s level %d\n", mOptions.mode == "quest1" ? "robot quest" : "medieval quest", mOptions.level);
     text += line;
     const char* result = mEndState == 1 ? "won (level completed)"
@@ -478,6 +485,7 @@ std::string AutoPlaySession::levelReport() const {
     text += std::string("result: ") + result + "\n";
     std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
     text += line;
+    if (mOptions.mode == "challenge") text += "score: " + std::to_string(mScore) + "\n";
     GameScreen* screen = GameScreen::getInstance();
     const GameModel* model = screen ? screen->getGameModel() : nullptr;
     if (SingleplayController* rules = model ? model->getSPController_DontAssertIfNull() : nullptr) {

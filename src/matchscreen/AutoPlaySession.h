@@ -36,9 +36,9 @@ namespace autoplay {
 
 struct Options {
     // "training", "tutorial", "level" (a campaign or bonus level), "quest1",
-    // "quest2", "online", or empty: no autoplay
+    // "quest2", "challenge", "online", or empty: no autoplay
     std::string mode;
-    int level = 1;           // the level of the "level" and quest modes
+    int level = 1;           // the level of the "level" and quest modes, the challenge's stage
     std::string shotPrefix;  // empty: no pictures
     bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;
@@ -50,10 +50,13 @@ struct Options {
     int roomSize = 0;
 };
 
+// The highest challenge stage a run can start with.
+constexpr int MAX_CHALLENGE_STAGE = 99;
+
 // False (and nothing changed) for an unknown option or a bad value.
 bool setOption(const std::string& name, const std::string& value);
 bool isRequested();
-// A campaign or quest level is played.
+// A campaign, quest or challenge level is played.
 bool isLevelRun();
 const Options& options();
 // The result of the ended run; empty before.
@@ -122,6 +125,7 @@ private:
     int mWinner = -999;
     int mEndState = 0;          // a level's: 1 won, 2 lost
     bool mObjectivesFailed = false;
+    int mScore = 0;             // a challenge stage's score at its end
     std::string mResultText;
     int mEndScreenFrames = 0;
     long mFrames = 0;

@@ -94,8 +94,18 @@ bool CampaignAutopilot::monsterInLineOfFire(PointInt own, int reach) const {
     return false;
 }
 
+bool CampaignAutopilot::wantsToLeave(GameChar* character) const {
+    const GameModel* model = getModel();
+    if (!model || !model->isChallenge()) return true;
+    // A challenge stage's door is open from the start: the score is made
+    // before leaving, while the hero lasts.
+    return model->getTimeElapsed() >= CHALLENGE_STAY_SECONDS || character->getHealth() <= CHALLENGE_LEAVE_HEALTH;
+}
+
 bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) {
-    if (routeToCellWhere([](const ModelTile* c) { return c->getTileState() == TILESTATE_DOOR_OPEN; })) return true;
+    if (wantsToLeave(character) &&
+        routeToCellWhere([](const ModelTile* c) { return c->getTileState() == TILESTATE_DOOR_OPEN; }))
+        return true;
     if (routeToCellWhere([](const ModelTile* c) {
             return c->getTileState() == TILESTATE_FLOOR && c->getTileItem() == ITEM_KEY;
         }))

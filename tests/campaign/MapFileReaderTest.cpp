@@ -304,6 +304,55 @@ TEST_F(MapFiles, EditorMapFailuresAndGaps) {
     EXPECT_EQ(info.mapDefinition->tiles->getTile(1, 1), TILESTATE_FLOOR);
 }
 
+// Layers cut off before the last cell: the map is read, the short layer is
+// named in the log, and the cells it misses are safe: walls where the tile
+// layer ends early, no fence, monster or item from the other layers.
+TEST_F(MapFiles, EditorMapLayersShorterThanTheMapAreLoggedAndLeaveSafeCells) {
+    const std::string head = R"({"width": 4, "height": 4, "tilesets": [
+        {"firstgid": 1, "name": "tiles", "tiles": {"0": {"image": "stone.png"}, "1": {"image": "fence_both.png"}}},
+        {"firstgid": 10, "name": "monsters", "tiles": {"0": {"image": "monsters/knight.png"}}},
+        {"firstgid": 20, "name": "powerups", "tiles": {"0": {"image": "powerups/key.png"}}}],
+      "layers": [)";
+    const std::string fullTiles = R"({"name": "tiles", "data": [1,1,1,1, 1,0,0,1, 1,0,0,1, 1,1,1,1]})";
+    const struct {
+        const char* name;
+        std::string layers;
+        const char* logged;
+        PointInt missing;  // a cell the short layer does not reach
+        int tile;          // what that cell holds afterwards
+    } cases[] = {
+        {"tiles", R"({"name": "tiles", "data": [1,1,1,1, 1,0,0]})", "\"tiles\" has 7 entries for 16 cells",
+         PointInt(2, 2), TILESTATE_WALL},
+        {"empty tiles", R"({"name": "tiles", "data": []})", "\"tiles\" has 0 entries for 16 cells", PointInt(1, 1),
+         TILESTATE_WALL},
+        {"fences", fullTiles + R"(, {"name": "fences", "data": [0, 2]})", "\"fences\" has 2 entries for 16 cells",
+         PointInt(1, 2), TILESTATE_FLOOR},
+        {"monsters", fullTiles + R"(, {"name": "monsters", "data": [0, 0, 0, 0, 0, 10]})",
+         "\"monsters\" has 6 entries for 16 cells", PointInt(2, 2), TILESTATE_FLOOR},
+        {"items", fullTiles + R"(, {"name": "extras_and_items", "data": [0, 0, 0, 0, 0, 20]})",
+         "\"extras_and_items\" has 6 entries for 16 cells", PointInt(2, 1), TILESTATE_FLOOR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelInfo info;
+        engine::LogCapture log;
+        ASSERT_TRUE(MapFileReader::readEditorJsonText(head + c.layers + "]}", nullptr, info));
+        EXPECT_TRUE(log.contains(c.logged));
+        const MapDefinition* def = info.mapDefinition.get();
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(def->tiles->getTile(c.missing.x, c.missing.y), c.tile);
+        EXPECT_EQ(def->fences->getTile(c.missing.x, c.missing.y), 1) << "no fence";
+        EXPECT_EQ(def->monsters->getTile(c.missing.x, c.missing.y), 0);
+        EXPECT_EQ(def->items->getTile(c.missing.x, c.missing.y), ITEM_EMPTY);
+    }
+    // What the short layers did give is kept.
+    LevelInfo info;
+    ASSERT_TRUE(MapFileReader::readEditorJsonText(
+        head + fullTiles + R"(, {"name": "monsters", "data": [0, 0, 0, 0, 0, 10]}]})", nullptr, info));
+    EXPECT_EQ(info.mapDefinition->monsters->getTile(1, 1), MONSTERTYPE_KNIGHT);
+    EXPECT_EQ(info.mapDefinition->tiles->getTile(1, 1), TILESTATE_FLOOR);
+}
+
 TEST_F(MapFiles, ReadersFindTheirFilesByLevelNumber) {
     GameModel model(GAMEMODE_SINGLEPLAYER, GAMETYPE_QUEST, 0, 2, 1);
     LevelInfo campaign;

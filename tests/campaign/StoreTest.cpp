@@ -1,6 +1,7 @@
 // The campaign store: world structure, stored keys and defaults, gold bars,
 // gems and slots, reload lives, range checks of stored values, persistence
 // across a restart, and the attribute display nodes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Node.h"
 #include "framework/Audio.h"
 #include "tests/campaign/CampaignFixture.h"
+#include "wardrobe/PlayerData.h"
 
 namespace campaigntest {
 namespace {
@@ -220,13 +222,14 @@ TEST_F(Store, GemsMoveBetweenBagAndSlotsWithoutBeingLostOrMade) {
     data()->setAmountOfGems({2, 2}, 1, true);
     EXPECT_EQ(store()->getIntegerForKey("gggtotamount"), 2 + 9);
 
+    const size_t bagReports = reports()->diamondReports().size();
     ASSERT_TRUE(data()->setGemForSlotAndDecreaseFromItems({1, 0}, 4));
     EXPECT_EQ(data()->getAmountOfGems({1, 0}), 1);
     ASSERT_EQ(reports()->formationReports().size(), 1u);
     EXPECT_EQ(reports()->formationReports()[0].slot, 4);
     EXPECT_EQ(reports()->formationReports()[0].colour, 1);
-    ASSERT_EQ(reports()->diamondReports().size(), 1u);
-    EXPECT_EQ(reports()->diamondReports()[0][0].count, 1);
+    ASSERT_EQ(reports()->diamondReports().size(), bagReports + 1) << "the bag change once";
+    EXPECT_EQ(reports()->diamondReports().back()[0].count, 1);
     EXPECT_EQ(store()->getIntegerForKey("gggtotamount"), 2 + 9);  // equipped gems still count
 
     // Equipping over a gem puts the old one back first.
@@ -251,6 +254,45 @@ TEST_F(Store, GemsMoveBetweenBagAndSlotsWithoutBeingLostOrMade) {
     EXPECT_EQ(data()->getAmountOfGems({2, 2}), 1);
     EXPECT_TRUE(data()->modifyAmountOfGems({2, 2}, -1));
     EXPECT_EQ(data()->getAmountOfGems({2, 2}), 0);
+}
+
+// Each grant and spend of gems tells the server the gem's new count in the
+// bag, one record a change; a refused change tells it nothing.
+TEST_F(Store, EveryGrantAndSpendOfGemsIsReportedWithTheNewCount) {
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        bool reported;
+        int level, colour, count;
+    };
+    const Step steps[] = {
+        {"grant of three", [] { data()->setAmountOfGems({0, 1}, 3, true); return true; }, true, 1, 0, 3},
+        {"one more", [] { return data()->modifyAmountOfGems({0, 1}, 1); }, true, 1, 0, 4},
+        {"spend of two", [] { return data()->modifyAmountOfGems({0, 1}, -2); }, true, 1, 0, 2},
+        {"spend of more than the bag holds", [] { return !data()->modifyAmountOfGems({0, 1}, -3); }, false, 0, 0, 0},
+        {"another gem", [] { return data()->modifyAmountOfGems({2, 4}, 1); }, true, 4, 2, 1},
+        {"a negative count", [] { data()->setAmountOfGems({2, 4}, -5, true); return true; }, true, 4, 2, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const size_t before = reports()->diamondReports().size();
+        ASSERT_TRUE(s.change());
+        if (!s.reported) {
+            EXPECT_EQ(reports()->diamondReports().size(), before);
+            continue;
+        }
+        ASSERT_EQ(reports()->diamondReports().size(), before + 1);
+        ASSERT_EQ(reports()->diamondReports().back().size(), 1u);
+        const auto& record = reports()->diamondReports().back()[0];
+        EXPECT_EQ(record.level, s.level);
+        EXPECT_EQ(record.colour, s.colour);
+        EXPECT_EQ(record.count, s.count);
+    }
+    // The campaign pack's gems are grants too.
+    const size_t before = reports()->diamondReports().size();
+    PlayerData::getInstance()->unlockCampaignPack();
+    PlayerData::destroyInstance();
+    EXPECT_EQ(reports()->diamondReports().size(), before + 3);
 }
 
 TEST_F(Store, ExtraHealthForTheNextUnfinishedLevel) {

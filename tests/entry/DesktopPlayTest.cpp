@@ -109,6 +109,27 @@ TEST(DesktopPlay, PlaysALevelToItsEndTheSameWayForTheSameSeed) {
     EXPECT_EQ(line(again.out, "objectives: "), objectives);
 }
 
+// A challenge stage on the board the level generator builds for it, played
+// to its score: the report gives the stage, the result and the score, the
+// same for the same seed.
+TEST(DesktopPlay, PlaysAChallengeStageToItsScore) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-challenge/";
+    const std::string args = "--width 320 --height 240 --play challenge 1 --seed 3";
+    RunResult r = run(desktop(dir + "profile-a", args));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(line(r.out, "level: "), "level: challenge stage 1") << r.out;
+    EXPECT_EQ(line(r.out, "result: "), "result: won (level completed)") << r.out;
+    const std::string score = line(r.out, "score: ");
+    ASSERT_FALSE(score.empty()) << r.out;
+    EXPECT_GT(std::stoi(score.substr(7)), 0) << r.out;
+    EXPECT_EQ(line(r.out, "objectives: "), "objectives: go to the door: reached;") << r.out;
+
+    RunResult again = run(desktop(dir + "profile-b", args));
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(line(again.out, "score: "), score);
+    EXPECT_EQ(line(again.out, "match time: "), line(r.out, "match time: "));
+}
+
 // The tutorial waits for a person; on its own it stays in its first lesson.
 TEST(DesktopPlay, TheTutorialStartsWithoutALobbyAndWaitsForAPerson) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-tutorial/";
@@ -155,6 +176,9 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"level that is no number", "--play level x"},
         {"quest level out of the quest", "--play quest2 31"},
         {"unknown quest", "--play quest3 1"},
+        {"challenge without its stage", "--play challenge"},
+        {"challenge stage 0", "--play challenge 0"},
+        {"challenge stage out of range", "--play challenge 100"},
         {"cloud without online play", "--play training --cloud 127.0.0.1:5055"},
         {"cloud without a port", "--play online --cloud 127.0.0.1"},
         {"room size out of range", "--play online --room-size 9"},
