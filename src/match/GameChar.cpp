@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
@@ -130,8 +131,12 @@ GameChar::GameChar(GameLayer* board, ModelCharacter* record, const char* skeleto
             // Stage 1 starts the challenge with 5; every later stage with what
             // the stage before left, and 5 more.
             mHealth = model->getChallengeStageNo() <= 1 ? 5.f : SeasonalController::sLastHealth + 5.f;
+        } else if (model->isQuest()) {
+            mHealth = static_cast<float>(
+                SinglePlayerData::getStartingHealthForQuestLevel(model->getSinglePlayerLevel(), model->getQuest()));
         } else if (model->isCampaignOrQuest()) {
-            mHealth = 1.f;  // the campaign store's heart attribute; the rules object adds the level's extra
+            // The hearts of the gems worn; the rules object adds the level's extra.
+            mHealth = static_cast<float>(SinglePlayerData::getInstance()->getTotalValueForAttribute(GEM_ATTRIBUTE_HEALTH));
         }
     }
     if (mCostume) {
