@@ -68,4 +68,11 @@ public:
     // Ties the merchants created at the start to the merchant chests by link
     // tag.
     virtual void linkMerchantsAndChests(std::vector<MonsterChar*>& merchants) = 0;
+
+    // --- the hero's speeches ----------------------------------------------------------
+    // Lines of the level's start speeches still to come (0 without them).
+    virtual int getRemainingHeroSpeeches() { return 0; }
+    // The debug switch of the speeches: the monsters then take the lines of
+    // every level of the world (or quest).
+    virtual bool areDebugSpeechesEnabled() { return false; }
 };
