@@ -394,6 +394,12 @@ bool MerchantAI::checkIfShouldGoToDoor(float dt, ModelTile* blocked) {
         mDoorTile = rules->getTileWithStateOrNull(TILESTATE_DOOR_OPEN, -1);
         if (!mDoorTile) mDoorTile = rules->getTileWithStateOrNull(TILESTATE_DOOR_CLOSED, -1);
     }
+    if (!mDoorTile && !mDoorMissingLogged) {
+        // A level error: the escort has no door to reach. Said once; the
+        // merchant waits where it is.
+        ENGINE_ASSERT(false, "DOORTILE NULL");
+        mDoorMissingLogged = true;
+    }
     const ModelTile* own = mMonster->getTile();
     if (own && own->getTileState() == TILESTATE_DOOR_OPEN) {
         escape();
