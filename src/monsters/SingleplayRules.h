@@ -69,6 +69,11 @@ public:
     // tag.
     virtual void linkMerchantsAndChests(std::vector<MonsterChar*>& merchants) = 0;
 
+    // --- objectives, continued ---------------------------------------------------------
+    // The hero got an item (picked up or bought from a merchant); the
+    // collect objectives count it. Nothing here.
+    virtual void itemCollected(int item) {}
+
     // --- the hero's speeches ----------------------------------------------------------
     // Lines of the level's start speeches still to come (0 without them).
     virtual int getRemainingHeroSpeeches() { return 0; }

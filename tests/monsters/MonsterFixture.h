@@ -96,12 +96,14 @@ public:
             if (auto* pylon = dynamic_cast<BeamPylon*>(c)) pylon->updateIfPointsToTile(cell);
     }
     void linkMerchantsAndChests(std::vector<MonsterChar*>&) override {}
+    void itemCollected(int item) override { collected.push_back(item); }
 
     GameModel* model = nullptr;  // the level's, for the cell searches
     std::list<MonsterChar*> monsters;
     std::vector<ItemController*> controllers;
     std::vector<MonsterChar*> died;
     std::vector<MonsterChar*> escaped;
+    std::vector<int> collected;
     std::vector<std::pair<ModelTile*, ModelTile*>> pushes;
     bool refusePushes = false;
     bool objectiveRemaining = false;
