@@ -5,7 +5,8 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training|tutorial [--shots PREFIX] [--seed N] [--autopilot on|off]]
+//           [--play training|tutorial|level N|quest1 N|quest2 N
+//                  [--shots PREFIX] [--seed N] [--autopilot on|off]]
 //           [--play wardrobe]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
@@ -32,10 +33,15 @@
 // --play tutorial: the same with the first-match tutorial on a fresh
 // profile (no lobby: the scripted match starts at once); meant for a person,
 // with --window --autopilot off.
+// --play level N: campaign level N (1 to 300, bonus maps 10001 to 10006)
+// from its level-start dialog to its end, won or lost, the hero on the
+// campaign autopilot; --play quest1 N and --play quest2 N the same for level
+// N (1 to 30) of the robot and the medieval quest. The report gives the
+// result, the match time and the objectives.
 // --autopilot off leaves the match to a person (with --window): the lobby's
-// button starts it (a click, or space as the gamepad's A), then the mouse on
-// the stick or the arrow keys steer and space drops a bomb; the run ends with
-// the end screen.
+// button (or a level's go button) starts it (a click, or space as the
+// gamepad's A), then the mouse on the stick or the arrow keys steer and space
+// drops a bomb; the run ends with the end screen (a level's finished board).
 // --play wardrobe: the game opens the customisation screen (over the main
 // menu) instead of the account screen, for a person to dress the character
 // (with --window); headless it runs the frames asked for.
@@ -105,6 +111,7 @@ struct Options {
     bool window = false;
     bool reportInput = false;
     std::string play;
+    std::string level;  // of --play level / quest1 / quest2
     std::string shots;
     std::string seed;
     std::string autopilot;
@@ -115,7 +122,8 @@ void usage(FILE* out) {
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
                  "               [--window [--report-input]]\n"
-                 "               [--play training|tutorial [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
+                 "               [--play training|tutorial|level N|quest1 N|quest2 N\n"
+                 "                      [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
                  "               [--play wardrobe]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
@@ -178,6 +186,18 @@ bool parseArgs(int argc, char** argv, Options* o) {
         } else if (a == "--play") {
             o->play = v;
             ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe";
+            if (o->play == "level" || o->play == "quest1" || o->play == "quest2") {
+                if (i + 1 >= argc) {
+                    std::fprintf(stderr, "desktop: --play %s needs a level number\n", v);
+                    return false;
+                }
+                const char* n = argv[++i];
+                int level = 0;
+                ok = o->play == "level" ? parseInt(n, 1, 300, &level) || parseInt(n, 10001, 10006, &level)
+                                        : parseInt(n, 1, 30, &level);
+                o->level = n;
+                v = n;
+            }
         } else if (a == "--shots") {
             o->shots = v;
             ok = !o->shots.empty();
@@ -348,6 +368,7 @@ int main(int argc, char** argv) {
             !resolve(handle, "arena_autoPlayResult", &autoplay.result))
             return NO_ENTRY;
         bool taken = autoplay.setStartOption("play", o.play.c_str());
+        if (!o.level.empty()) taken &= autoplay.setStartOption("level", o.level.c_str()) != 0;
         if (!o.shots.empty()) taken &= autoplay.setStartOption("shots", o.shots.c_str()) != 0;
         if (!o.seed.empty()) taken &= autoplay.setStartOption("seed", o.seed.c_str()) != 0;
         if (!o.autopilot.empty()) taken &= autoplay.setStartOption("autopilot", o.autopilot.c_str()) != 0;

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "campaign/CampaignMapGenerator.h"
 #include "campaign/LevelInfo.h"
 #include "campaign/MapFileReader.h"
+#include "campaign/SingleplayController.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "framework/Localization.h"
@@ -70,13 +72,28 @@ int MapEditorHelper::getRandomCurse() {
     return CURSES[lrand48() % 13];
 }
 
+std::unique_ptr<MapEditorHelper> MapEditorHelper::populateMapFromMapEditorFile(CampaignMapGenerator* generator) {
+    if (!generator || !generator->info.mapDefinition || !generator->map) {
+        ENGINE_ASSERT(false, "NO MAP DEFINITION FOR THIS LEVEL, ERROR.");
+        return nullptr;
+    }
+    if (CampaignMapGenerator::HAX_REMOVE_WALLS_AND_MONSTERS) {
+        generator->info.walls = 0.005f;
+        generator->info.animals = 0;
+    }
+    std::unique_ptr<MapEditorHelper> helper(
+        new MapEditorHelper(generator->model, generator->info.mapDefinition.get(), generator));
+    helper->populateAllTiles(generator->width, generator->height);
+    return helper;
+}
+
 std::unique_ptr<MapEditorHelper> MapEditorHelper::populateMapFromMapEditorFileMultiplayer(GameModel* model,
                                                                                           MapDefinition* definition) {
     if (!model || !definition || !model->getMap_DontAssertIfNull()) {
         ENGINE_ASSERT(false, "NO MAP DEFINITION FOR THIS LEVEL, ERROR.");
         return nullptr;
     }
-    std::unique_ptr<MapEditorHelper> helper(new MapEditorHelper(model, definition));
+    std::unique_ptr<MapEditorHelper> helper(new MapEditorHelper(model, definition, nullptr));
     const SapperMap* map = model->getMap_DontAssertIfNull();
     helper->populateAllTiles(map->getWidth(), map->getHeight());
     return helper;
@@ -95,14 +112,26 @@ void MapEditorHelper::populateAllTiles(unsigned int width, unsigned int height) 
 
 void MapEditorHelper::populateTileFromMapEditorFile(unsigned int column, unsigned int row) {
     SapperMap* map = mModel->getMap_DontAssertIfNull();
-    ModelTile* cell = ModelTile::createModelTile(TILESTATE_FLOOR, static_cast<int>(column), static_cast<int>(row), nullptr);
-    map->setTile(column, row, cell);
+    const int c = static_cast<int>(column);
+    const int r = static_cast<int>(row);
+    ModelTile* cell = nullptr;
+    if (mGenerator) {
+        cell = mGenerator->createCell(TILESTATE_FLOOR, c, r);
+    } else {
+        cell = ModelTile::createModelTile(TILESTATE_FLOOR, c, r, nullptr);
+        map->setTile(column, row, cell);
+    }
     const int code = mDef->tiles->getTileOrNULL(column, row);
     const bool border = row == 0 || column == 0 || row + 1 == map->getHeight() || column + 1 == map->getWidth();
-    if (border && (code == 34 || (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) || (code >= 49 && code <= 51))) {
-        if (code == 34) cell->setState(TILESTATE_WALL);
-        else if (code >= 49 && code <= 51) cell->setState(TILESTATE_BEAM_PYLON);
-        else cell->setState(code);
+    if (border) {
+        if (code == 34) {
+            cell->setState(TILESTATE_WALL);
+            if (mGenerator) mGenerator->minKeyColumn = c;
+        } else if (code >= 49 && code <= 51) {
+            createPylon(cell, code, column, row);
+        } else if (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) {
+            cell->setState(code);
+        }
     } else if (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) {
         cell->setState(code);
         if (code == TILESTATE_BRICK) cell->setTileItem(ITEM_RANDOM_PLACEHOLDER);
@@ -111,24 +140,38 @@ void MapEditorHelper::populateTileFromMapEditorFile(unsigned int column, unsigne
         cell->setState(TILESTATE_BRICK);
     } else if (code == 32 || code == 33) {
         cell->setTileItem(ITEM_KEY);
+        if (mGenerator) ++mGenerator->keysInLayout;
     } else if (code == 35) {
-        const int n = mStartCount++;
-        if (n < 8) {
-            cell->setTileItem(ITEM_START_PLAYER1 + n);
-            mStarts.push_back(cell);
-        } else {
-            ENGINE_ASSERT(false, "INVALID AMOUNT OF STARTING POSITIONS IN THIS MAP!");
+        if (mGenerator) {
+            mGenerator->startColumn = c;
+            mGenerator->startRow = r;
+            if (c >= 4 && r > 0) mGenerator->minAnimalColumn = 1;
             cell->setTileItem(ITEM_START_PLAYER1);
+        } else {
+            const int n = mStartCount++;
+            if (n < 8) {
+                cell->setTileItem(ITEM_START_PLAYER1 + n);
+                mStarts.push_back(cell);
+            } else {
+                ENGINE_ASSERT(false, "INVALID AMOUNT OF STARTING POSITIONS IN THIS MAP!");
+                cell->setTileItem(ITEM_START_PLAYER1);
+            }
         }
     } else if (code >= 36 && code <= 39) {
         handleSpikesEtc(cell, code, column, row);
     } else if (code >= 40 && code <= 48) {
         handleLever(cell, code);
     } else if (code >= 49 && code <= 51) {
-        cell->setState(TILESTATE_BEAM_PYLON);
+        createPylon(cell, code, column, row);
     } else if (code == 52) {
         cell->setState(TILESTATE_POWER_SOURCE);
         cell->setLinkedTag(tag(column, row) + 15);
+    }
+
+    bool made = false;
+    if (mGenerator) {
+        made = handleMonsterIfNeeded(cell, column, row);
+        made = handleItemControllerIfNeeded(cell, column, row) || made;
     }
 
     const int item = mDef->items->getTileOrNULL(column, row);
@@ -137,11 +180,52 @@ void MapEditorHelper::populateTileFromMapEditorFile(unsigned int column, unsigne
             ENGINE_ASSERT(false, "TRYING TO SET 2 ITEMS TO A TILE!!");
         cell->setTileItem(item == ITEM_CURSE_RANDOM ? getRandomCurse() : item);
     }
+    // Power sources (and a level's pylons) keep the tags of their own rule.
     const int extras = tag(column, row);
-    if (extras != 0 && extras != -1 && code != 52) cell->setLinkedTag(extras);
-    if (cell->getTileState() == TILESTATE_BRICK &&
-        (cell->getTileItem() == ITEM_EMPTY || cell->getTileItem() == ITEM_RANDOM_PLACEHOLDER))
+    const int state = cell->getTileState();
+    const bool ownTag = code == 52 || (mGenerator && (state == TILESTATE_POWER_SOURCE || state == TILESTATE_BEAM_PYLON));
+    if (!made && extras != 0 && extras != -1 && !ownTag) cell->setLinkedTag(extras);
+    if (state == TILESTATE_BRICK && (cell->getTileItem() == ITEM_EMPTY || cell->getTileItem() == ITEM_RANDOM_PLACEHOLDER))
         mBoxes.push_back(cell);
+}
+
+bool MapEditorHelper::handleMonsterIfNeeded(ModelTile* cell, unsigned int column, unsigned int row) {
+    const int kind = mDef->monsters->getTileOrNULL(column, row);
+    if (kind == MONSTERTYPE_NONE || !mGenerator->controller) return false;
+    mGenerator->controller->createMonsterToStartOfGame(cell->getTileCoords(), kind, tag(column, row));
+    return true;
+}
+
+bool MapEditorHelper::handleItemControllerIfNeeded(ModelTile* cell, unsigned int column, unsigned int row) {
+    SingleplayController* rules = mGenerator->controller;
+    switch (cell->getTileState()) {
+        case TILESTATE_MONSTER_PORTAL:
+            if (rules) rules->createMonsterPortal(cell, MONSTERTYPE_ROBOTRED);
+            return true;
+        case TILESTATE_SLIME_SOURCE:
+            if (rules) rules->createSlimeSource(cell);
+            return false;
+        case TILESTATE_POWER_SOURCE:
+            cell->setLinkedTag(tag(column, row) + 15);
+            return false;
+        default: return false;
+    }
+}
+
+void MapEditorHelper::createPylon(ModelTile* cell, int code, unsigned int column, unsigned int row) {
+    cell->setState(TILESTATE_BEAM_PYLON);
+    if (!mGenerator) return;
+    int beamType = 0;
+    if (code == 49) {
+        beamType = 2;
+        cell->setLinkedTag(10);
+    } else if (code == 50) {
+        beamType = 1;
+        cell->setLinkedTag(11);
+    } else {
+        cell->setLinkedTag(tag(column, row) + 15);
+    }
+    mGenerator->createPylonDevice(cell, beamType);
 }
 
 void MapEditorHelper::handleSpikesEtc(ModelTile* cell, int code, unsigned int column, unsigned int row) {
@@ -154,6 +238,12 @@ void MapEditorHelper::handleSpikesEtc(ModelTile* cell, int code, unsigned int co
             cell->setState(code);
             const int extras = tag(column, row);
             cell->setLinkedTag(extras == 0 ? 1 : extras);
+            if (mGenerator) {
+                const bool spikes = code == TILESTATE_SPIKES_DOWN || code == TILESTATE_SPIKES_UP;
+                static const int SPIKE_GROUPS[3] = {1, 2, 4};
+                static const int TRAPDOOR_GROUPS[3] = {1, 3, 5};
+                for (int group : spikes ? SPIKE_GROUPS : TRAPDOOR_GROUPS) mGenerator->toggleGroups[group].push_back(cell);
+            }
             break;
         }
     }

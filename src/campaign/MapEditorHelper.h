@@ -1,7 +1,9 @@
-// Turns the map definition of an editor map into the cells of the match map.
-// This is the multiplayer form: cells, items, link tags, fences, the player
-// starts and the boxes that still need an item. Monsters, portals, slime
-// sources, pylon devices, keys and switch groups belong to campaign levels.
+// Turns the map definition of an editor map into the cells of the match map:
+// cells, items, link tags, fences and the boxes that still need an item. The
+// campaign and medieval-quest form also registers the monsters, portals,
+// slime sources, pylon devices, keys, switch groups and the hero's start
+// with the level generator and its rules object; the multiplayer form
+// collects the player starts instead.
 //
 // It also serves the list of multiplayer arenas, "mapfilesmultiplayer/maps.json":
 // {"maps": [{"id": 200, "name": "<localisation key>", "players": 8}, ...]}.
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CampaignMapGenerator;
 class GameModel;
 class ModelTile;
 struct MapDefinition;
@@ -37,6 +40,10 @@ public:
     static bool loadMapsFromText(const std::string& text);
     static std::vector<MapData> allMapsSTATIC;
 
+    // Creates every cell of the generator's map from its level's map
+    // definition. Null (with "NO MAP DEFINITION FOR THIS LEVEL, ERROR.")
+    // without a definition or map.
+    static std::unique_ptr<MapEditorHelper> populateMapFromMapEditorFile(CampaignMapGenerator* generator);
     // Creates every cell of the model's map (which must have the
     // definition's size) and fills it. Null without a definition or map.
     static std::unique_ptr<MapEditorHelper> populateMapFromMapEditorFileMultiplayer(GameModel* model,
@@ -50,14 +57,21 @@ public:
     std::vector<ModelTile*> mStarts;  // player starts in the order found, at most 8
 
 private:
-    MapEditorHelper(GameModel* model, MapDefinition* definition) : mModel(model), mDef(definition) {}
+    MapEditorHelper(GameModel* model, MapDefinition* definition, CampaignMapGenerator* generator)
+        : mGenerator(generator), mDef(definition), mModel(model) {}
     void populateAllTiles(unsigned int width, unsigned int height);
     void populateTileFromMapEditorFile(unsigned int column, unsigned int row);
     void populateFenceFromMapEditorFile(unsigned int column, unsigned int row);
     void handleSpikesEtc(ModelTile* cell, int code, unsigned int column, unsigned int row);
     void handleLever(ModelTile* cell, int code);
+    void createPylon(ModelTile* cell, int code, unsigned int column, unsigned int row);
+    // Start monsters and devices of the campaign form; true when a monster
+    // or a portal was made.
+    bool handleMonsterIfNeeded(ModelTile* cell, unsigned int column, unsigned int row);
+    bool handleItemControllerIfNeeded(ModelTile* cell, unsigned int column, unsigned int row);
     int tag(unsigned int column, unsigned int row) const;
 
-    GameModel* mModel;
+    CampaignMapGenerator* mGenerator;  // null for multiplayer arenas
     MapDefinition* mDef;
+    GameModel* mModel;
 };

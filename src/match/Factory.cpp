@@ -23,14 +23,13 @@ GameScreen* Factory::createGameScreenTutorialGotoMPAfterThis() {
 }
 
 GameScreen* Factory::createGameScreenQuest(int questType, int level) {
-    engine::log("Factory: quest %d level %d needs the campaign rules, which are not available; no screen", questType,
-                level);
-    return nullptr;
+    return new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_QUEST, BATTLETYPE_CLASSIC, nullptr, false, level, false,
+                          questType, false, false);
 }
 
 GameScreen* Factory::createGameScreenCampaign(int level) {
-    engine::log("Factory: campaign level %d needs the campaign rules, which are not available; no screen", level);
-    return nullptr;
+    return new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_CAMPAIGN, BATTLETYPE_CLASSIC, nullptr, false, level, false, 0,
+                          false, false);
 }
 
 GameScreen* Factory::createGameScreenWithMultiplayController(VortPhoton*, int gameType, int battleType, int roomSize) {

@@ -1,10 +1,9 @@
 // The one place that creates match screens: each menu that starts a match
 // asks for the screen of its game type and puts it on the scene.
 //
-// Offline training (with or without hot seat) and the tutorial are built
-// here. Campaign and quest levels and online matches need the campaign rules
-// and the online match controller, which are not part of the game: those
-// forms log one line and answer null, and the caller stays where it is.
+// Offline training (with or without hot seat), the tutorial, campaign levels
+// and quest levels are built here. The online form logs one line and answers
+// null, and the caller stays where it is.
 #pragma once
 
 #include <array>
@@ -22,7 +21,11 @@ public:
     // Game mode 0, game type 1 (offline: the tutorial), classic, level -1;
     // the end of this tutorial leads to online play.
     static GameScreen* createGameScreenTutorialGotoMPAfterThis();
+    // Game mode 0, game type 6 (quest), classic, the quest's level (from 1)
+    // of quest 1 (robot) or 2 (medieval).
     static GameScreen* createGameScreenQuest(int questType, int level);
+    // Game mode 0, game type 4 (campaign), classic, the level: 1 to 300, or
+    // 10001 to 10006 for the bonus maps of worlds 1 to 6.
     static GameScreen* createGameScreenCampaign(int level);
     static GameScreen* createGameScreenWithMultiplayController(VortPhoton* connection, int gameType, int battleType,
                                                                int roomSize);

@@ -639,6 +639,8 @@ void GameChar::showItemCollectedEffect(int item, bool playSound, float time) {
     GameModel* model = getGameModel();
     const float t = time < -100.f ? now() : time;
     const bool campaignModes = model && model->isCampaignOrChallengeOrQuest();
+    if (campaignModes)
+        if (SingleplayController* rules = model->getSPController_DontAssertIfNull()) rules->itemCollected(item);
     if (item >= ITEM_CURSE_FASTBOMB && item <= ITEM_CURSE_NOPOWERBOMBS) showCurseEffect(true);
     else if (item == ITEM_IMMORTAL) showImmortalEffect(1.0f, true, true);
     if (item >= 0 && item <= ITEM_CURSE_NOPOWERBOMBS && mRecord) {

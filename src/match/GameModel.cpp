@@ -149,6 +149,8 @@ SingleplayController* GameModel::getSPController() const {
 
 SingleplayController* GameModel::getSPController_DontAssertIfNull() const { return v->rules.get(); }
 
+void GameModel::setSPController_ForDebug(SingleplayController* rules) { v->rules.reset(rules); }
+
 SingleplayRules* GameModel::getSingleplayRules() const {
     if (v->rulesSeenByMonsters) return v->rulesSeenByMonsters;
     return v->rules.get();
@@ -494,10 +496,11 @@ std::string GameModel::getWorldStringForAnalytics() const {
 
 bool GameModel::tryToPushSlimeToTile(ModelTile* from, ModelTile* to) {
     // A match without rules object has nobody to push away: slime goes onto
-    // any cell no live player stands on.
+    // any cell no live player stands on. The rules object takes the target
+    // first.
     SingleplayRules* rules = getSingleplayRules();
     if (!rules) return to && !isAnyPlayerAliveInTile(to);
-    return rules->tryToPushSlimeToTile(from, to);
+    return rules->tryToPushSlimeToTile(to, from);
 }
 
 void GameModel::throwOwnItemsToNearbyTilesAndSendChangesToOthersDelayed(int playerId) {

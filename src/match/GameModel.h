@@ -71,6 +71,10 @@ public:
     BombHelper* getBombHelpers() const;
     SingleplayController* getSPController() const;
     SingleplayController* getSPController_DontAssertIfNull() const;
+    // Replaces the rules object (owned from now on; the old one is deleted
+    // first, while its map is still there): hand-made levels in tests and
+    // tools.
+    void setSPController_ForDebug(SingleplayController* rules);
     // The rules object as the monsters, the level devices and the cells call
     // it: the one given to setSingleplayRules (not owned), else the model's
     // own rules object, else null (arcade games).

@@ -1,6 +1,8 @@
 #include "matchscreen/AutoPlaySession.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "campaign/SingleplayController.h"
+#include "campaignscreens/LevelStartDialog.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -23,6 +27,7 @@
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
+#include "matchscreen/CampaignAutopilot.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
@@ -41,10 +46,36 @@ Options gOptions;
 std::string gResult;
 }  // namespace
 
+namespace {
+bool parseNumber(const std::string& value, long low, long high, long* out) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || errno || !end || *end || n < low || n > high) return false;
+    *out = n;
+    return true;
+}
+
+bool isLevelMode(const std::string& mode) { return mode == "level" || mode == "quest1" || mode == "quest2"; }
+
+bool levelFitsMode(const std::string& mode, long level) {
+    if (mode == "level") return (level >= 1 && level <= 300) || (level >= 10001 && level <= 10006);
+    if (mode == "quest1" || mode == "quest2") return level >= 1 && level <= 30;
+    return (level >= 1 && level <= 300) || (level >= 10001 && level <= 10006);
+}
+}  // namespace
+
 bool setOption(const std::string& name, const std::string& value) {
     if (name == "play") {
-        if (value != "training" && value != "tutorial") return false;
+        if (value != "training" && value != "tutorial" && !isLevelMode(value)) return false;
+        if (isLevelMode(value) && !levelFitsMode(value, gOptions.level)) gOptions.level = 1;
         gOptions.mode = value;
+        return true;
+    }
+    if (name == "level") {
+        long level = 0;
+        if (!parseNumber(value, 1, 10006, &level) || !levelFitsMode(gOptions.mode, level)) return false;
+        gOptions.level = static_cast<int>(level);
         return true;
     }
     if (name == "shots") {
@@ -57,10 +88,8 @@ bool setOption(const std::string& name, const std::string& value) {
         return true;
     }
     if (name == "seed") {
-        char* end = nullptr;
-        errno = 0;
-        const long seed = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || errno || !end || *end) return false;
+        long seed = 0;
+        if (!parseNumber(value, LONG_MIN, LONG_MAX, &seed)) return false;
         gOptions.seeded = true;
         gOptions.seed = seed;
         return true;
@@ -69,6 +98,7 @@ bool setOption(const std::string& name, const std::string& value) {
 }
 
 bool isRequested() { return !gOptions.mode.empty(); }
+bool isLevelRun() { return isLevelMode(gOptions.mode); }
 const Options& options() { return gOptions; }
 const std::string& result() { return gResult; }
 void setResult(const std::string& text) { gResult = text; }
@@ -79,13 +109,19 @@ void resetForTests() {
 }
 
 VortScreenBase* createFirstScreen() {
-    // A training run plays training: a new profile would be sent to the
-    // tutorial. The tutorial run wants exactly that.
-    if (gOptions.mode == "training") TutorialHandler::disableTutorial();
+    // A training run plays training and a level run its level: a new profile
+    // would be sent to the tutorial. The tutorial run wants exactly that.
+    if (gOptions.mode != "tutorial") TutorialHandler::disableTutorial();
     if (gOptions.seeded) srand48(gOptions.seed);
     VortScene* scene = VortScene::getInstance();
     auto* session = engine::make<AutoPlaySession>(gOptions);
     scene->addChild(session);
+    if (isLevelRun()) {
+        engine::log("Autoplay: %s %d%s", gOptions.mode.c_str(), gOptions.level, gOptions.seeded ? " (seeded)" : "");
+        if (gOptions.mode == "quest1") return Factory::createGameScreenQuest(1, gOptions.level);
+        if (gOptions.mode == "quest2") return Factory::createGameScreenQuest(2, gOptions.level);
+        return Factory::createGameScreenCampaign(gOptions.level);
+    }
     engine::log("Autoplay: %s match%s", gOptions.mode.c_str(), gOptions.seeded ? " (seeded)" : "");
     return Factory::createGameScreenTraining();
 }
@@ -139,8 +175,9 @@ extern "C" int arena_localPlayerPoint(float* x, float* y) {
 // --- the session ------------------------------------------------------------------------------------
 
 AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) {
-    // The tutorial has no lobby: its match counts down at once.
-    if (mOptions.mode == "tutorial") mPhase = WAITING_FOR_START;
+    // The tutorial and the levels have no lobby: a level waits in its
+    // level-start dialog, the tutorial counts down at once.
+    if (mOptions.mode == "tutorial" || autoplay::isLevelRun()) mPhase = WAITING_FOR_START;
     scheduleUpdate();
 }
 
@@ -156,6 +193,7 @@ void AutoPlaySession::update(float) {
             startFromLobby();
             break;
         case WAITING_FOR_START:
+            startFromLevelDialog();
             if (model && model->getGameState() == GAMESTATE_RUNNING && !screen->getChildScreen() &&
                 model->getTimeElapsed() >= 0.2f) {
                 if (!mOptions.shotPrefix.empty()) mStartShot = renderPicture();
@@ -183,15 +221,22 @@ void AutoPlaySession::update(float) {
                 GameLayerImpl* board = screen->getGameLayer();
                 mWinner = board ? board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist() : -999;
                 mResultText = board ? board->getArcadeResultText(mWinner) : "";
+                if (const SingleplayController* rules = model->getSPController_DontAssertIfNull()) {
+                    mEndState = rules->getEndState();
+                    mObjectivesFailed = rules->isObjectivesFailed();
+                }
                 mPhase = WAITING_FOR_END_SCREEN;
                 engine::log("Autoplay: the match was decided after %.2f s", mEndTime);
-            } else if (model->getTimeElapsed() > MATCH_TIME_LIMIT) {
-                finish("the match was not decided in time");
+            } else if (model->getTimeElapsed() > (autoplay::isLevelRun() ? LEVEL_TIME_LIMIT : MATCH_TIME_LIMIT)) {
+                finish(autoplay::isLevelRun() ? "the level was not decided in time" : "the match was not decided in time");
             }
             break;
         case WAITING_FOR_END_SCREEN: {
-            auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
-            if (!lobby) break;
+            // A level ends on its finished board; a match on its lobby.
+            const bool endScreen = autoplay::isLevelRun()
+                                       ? model && model->getGameState() == GAMESTATE_FINISHED
+                                       : screen && dynamic_cast<GameOverDialogNew*>(screen->getChildScreen());
+            if (!endScreen) break;
             if (++mEndScreenFrames >= END_SCREEN_FRAMES) finish("");
             break;
         }
@@ -199,6 +244,19 @@ void AutoPlaySession::update(float) {
     }
     if (mPhase != DONE && mFrames > 30L * 60L * 10L) finish("the run took too long");
 }
+
+namespace {
+// A tap on a button, as a thumb would give it.
+void tapButton(VortButton* button) {
+    const engine::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
+    const float height = engine::Director::getInstance()->getWinSize().height;
+    const engine::Vec2 view(world.x, height - world.y);
+    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
+    const double now = engine::Clock::monotonicSeconds();
+    touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
+    touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
+}
+}  // namespace
 
 void AutoPlaySession::startFromLobby() {
     GameScreen* screen = GameScreen::getInstance();
@@ -216,18 +274,21 @@ void AutoPlaySession::startFromLobby() {
     }
     VortButton* play = lobby ? lobby->getPlayButton() : nullptr;
     if (!play || !play->getParent()) return;
-    // A tap on the lobby's button, as a thumb would give it.
-    const engine::Vec2 world = play->getParent()->convertToWorldSpace(play->getPosition());
-    const float height = engine::Director::getInstance()->getWinSize().height;
-    const engine::Vec2 view(world.x, height - world.y);
-    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
-    const double now = engine::Clock::monotonicSeconds();
-    touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
-    touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
+    tapButton(play);
     if (screen->getChildScreen() != lobby) {
         mPhase = WAITING_FOR_START;
         engine::log("Autoplay: the first match was started from the lobby");
     }
+}
+
+void AutoPlaySession::startFromLevelDialog() {
+    if (!mOptions.autopilot || !autoplay::isLevelRun()) return;
+    GameScreen* screen = GameScreen::getInstance();
+    auto* dialog = screen ? dynamic_cast<LevelStartDialog*>(screen->getLastChildInHierarchy()) : nullptr;
+    VortButton* go = dialog ? dialog->getGoButton() : nullptr;
+    if (!go || !go->getParent() || dialog->hasStarted()) return;
+    tapButton(go);
+    engine::log("Autoplay: the level was started from its level-start dialog");
 }
 
 void AutoPlaySession::play() {
@@ -242,7 +303,8 @@ void AutoPlaySession::play() {
     // HUD it drives, so a new one is never mistaken for the old).
     if (!mPilot || mPilot->getHud() != hud) {
         mPilot.reset();
-        mPilot = std::make_unique<MatchAutopilot>(screen->getGameModel(), hud);
+        if (autoplay::isLevelRun()) mPilot = std::make_unique<CampaignAutopilot>(screen->getGameModel(), hud);
+        else mPilot = std::make_unique<MatchAutopilot>(screen->getGameModel(), hud);
     }
     mPilot->update();
 }
@@ -266,6 +328,8 @@ void AutoPlaySession::finish(const std::string& failure) {
     GameModel* model = screen ? screen->getGameModel() : nullptr;
     if (!failure.empty()) {
         text = "autoplay failed: " + failure + "\n";
+    } else if (autoplay::isLevelRun()) {
+        text = levelReport();
     } else {
         std::string winner = "draw";
         if (mWinner > 0 && model) {
@@ -305,6 +369,34 @@ void AutoPlaySession::finish(const std::string& failure) {
     autoplay::setResult(text);
     engine::log("Autoplay result:\n%s", text.c_str());
     engine::Director::getInstance()->end();
+}
+
+std::string AutoPlaySession::levelReport() const {
+    std::string text;
+    char line[160];
+    if (mOptions.mode == "level") std::snprintf(line, sizeof line, "level: campaign level %d\n", mOptions.level);
+    else std::snprintf(line, sizeof line, "level: %s level %d\n", mOptions.mode == "quest1" ? "robot quest" : "medieval quest", mOptions.level);
+    text += line;
+    const char* result = mEndState == 1 ? "won (level completed)"
+                         : mEndState == 2 ? (mObjectivesFailed ? "lost (objectives failed)" : "lost (out of health)")
+                                          : "undecided";
+    text += std::string("result: ") + result + "\n";
+    std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
+    text += line;
+    GameScreen* screen = GameScreen::getInstance();
+    const GameModel* model = screen ? screen->getGameModel() : nullptr;
+    if (SingleplayController* rules = model ? model->getSPController_DontAssertIfNull() : nullptr) {
+        text += "objectives:";
+        static const char* const NAMES[] = {"kill monsters", "collect items", "go to the door", "save a person", "destroy"};
+        for (const GameObjective& o : rules->getGameObjectives()) {
+            const char* name = o.type >= 0 && o.type <= 4 ? NAMES[o.type] : "?";
+            if (o.type == GOTO_DOOR) std::snprintf(line, sizeof line, " %s: %s;", name, mEndState == 1 ? "reached" : "not reached");
+            else std::snprintf(line, sizeof line, " %s %d of %d;", name, o.amount - std::max(o.remaining, 0), o.amount);
+            text += line;
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 engine::Image AutoPlaySession::renderPicture() const {

@@ -2,11 +2,12 @@
 // screen of such a run, and the session node that plays the match.
 //
 // The session watches the live match screen once a frame: it starts the
-// first match from the training lobby with a tap on its button, drives this
-// device's player with a MatchAutopilot through the HUD (with the autopilot
-// switched off a person starts the match in the lobby and plays it), and
-// once the end screen is up saves the start, middle and end pictures,
-// writes the result and asks the host to end.
+// first match from the training lobby (or a level from its level-start
+// dialog) with a tap on its button, drives this device's player with a
+// MatchAutopilot (a CampaignAutopilot on a level) through the HUD (with the
+// autopilot switched off a person starts the match and plays it), and once
+// the end screen is up (the finished board of a level) saves the start,
+// middle and end pictures, writes the result and asks the host to end.
 //
 // The middle picture is the one nearest half the match time. That time is
 // known only at the end, so pictures are drawn on a schedule growing by
@@ -32,7 +33,10 @@ class VortScreenBase;
 namespace autoplay {
 
 struct Options {
-    std::string mode;        // "training", "tutorial", or empty: no autoplay
+    // "training", "tutorial", "level" (a campaign or bonus level), "quest1",
+    // "quest2", or empty: no autoplay
+    std::string mode;
+    int level = 1;           // the level of the "level" and quest modes
     std::string shotPrefix;  // empty: no pictures
     bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;
@@ -42,6 +46,8 @@ struct Options {
 // False (and nothing changed) for an unknown option or a bad value.
 bool setOption(const std::string& name, const std::string& value);
 bool isRequested();
+// A campaign or quest level is played.
+bool isLevelRun();
 const Options& options();
 // The result of the ended run; empty before.
 const std::string& result();
@@ -51,8 +57,8 @@ void setResult(const std::string& text);
 void resetForTests();
 
 // The first screen of an autoplay run, not yet in the chain: the training
-// match screen (the tutorial is switched off for the run); the session that
-// plays it joins the scene.
+// match screen (the tutorial is switched off for the run) or the level's
+// match screen; the session that plays it joins the scene.
 VortScreenBase* createFirstScreen();
 
 }  // namespace autoplay
@@ -68,8 +74,10 @@ public:
     };
     // Frames the end screen stays up before its picture is taken.
     static constexpr int END_SCREEN_FRAMES = 15;
-    // Seconds of match time after which the run gives up.
+    // Seconds of match time after which the run gives up (a level may take
+    // longer than a training match).
     static constexpr float MATCH_TIME_LIMIT = 200.f;
+    static constexpr float LEVEL_TIME_LIMIT = 540.f;
 
     explicit AutoPlaySession(const autoplay::Options& options);
     ~AutoPlaySession() override;
@@ -81,7 +89,10 @@ public:
 
 private:
     void startFromLobby();
+    // Taps the go button of the level-start dialog when it is up.
+    void startFromLevelDialog();
     void play();
+    std::string levelReport() const;
     void finish(const std::string& failure);
     void keepCandidate(float matchTime);
     engine::Image renderPicture() const;
@@ -97,6 +108,8 @@ private:
     float mNextCandidate = 0.f;
     float mEndTime = 0.f;
     int mWinner = -999;
+    int mEndState = 0;          // a level's: 1 won, 2 lost
+    bool mObjectivesFailed = false;
     std::string mResultText;
     int mEndScreenFrames = 0;
     long mFrames = 0;

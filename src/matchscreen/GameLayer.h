@@ -10,11 +10,13 @@ namespace engine {
 class Node;
 class SpriteBatchNode;
 }
+class GameChar;
 class GameModel;
 class GameUI;
 class ModelCharacter;
 class ModelTile;
 class MonsterChar;
+class SingleplayController;
 struct TileSprite;
 
 class GameLayer {
@@ -55,6 +57,25 @@ public:
     virtual void moveBombSpriteFromTileToAnother(ModelTile* from, ModelTile* to) = 0;
     // A kicked bomb stopped: its sprite goes back to the cell centre.
     virtual void putBombSpriteOnTileCentre(ModelTile* tile) = 0;
+
+    // --- what the single-player rules ask of the board ------------------------
+    // Each has a neutral default, so boards of other matches need not
+    // implement them.
+
+    // Ends the match for the winner (player number, 0 none, -1 the level was
+    // lost): see the board view.
+    virtual void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick) {}
+    // The cell's object (or item) throbs `times` times, -1 without end.
+    virtual void highlightTile(int column, int row, int times) {}
+    // Tilts the cell's object at random, or sets it straight with reset.
+    virtual void showRumbleEffectOnTile(ModelTile* cell, bool reset) {}
+    // Moves the block of a cell to the target, or to a random free
+    // neighbour without one; gives where it went, or null.
+    virtual ModelTile* moveWallFromTileIfPossible(SingleplayController* rules, ModelTile* from, ModelTile* toOrNull) {
+        return nullptr;
+    }
+    // This device's player's character, or null.
+    virtual GameChar* getOurGameChar() const { return nullptr; }
 
     // --- what the characters ask of the board ---------------------------
     // Each has a neutral default, so boards that do not show characters

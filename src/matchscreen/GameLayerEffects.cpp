@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/Log.h"
@@ -213,7 +214,7 @@ void GameLayerImpl::showRumbleEffectOnTile(ModelTile* cell, bool reset) {
 
 // --- pushed walls ---------------------------------------------------------------------------------------
 
-ModelTile* GameLayerImpl::moveWallFromTileIfPossible(SingleplayController*, ModelTile* from, ModelTile* to) {
+ModelTile* GameLayerImpl::moveWallFromTileIfPossible(SingleplayController* rules, ModelTile* from, ModelTile* to) {
     if (!from || !v->model) return nullptr;
     TileSprite* source = getTileSprite(from->getColumn(), from->getRow());
     if (!source || !source->object) return nullptr;
@@ -252,6 +253,11 @@ ModelTile* GameLayerImpl::moveWallFromTileIfPossible(SingleplayController*, Mode
     target->cachedState = to->getTileState();
     addObjectSpriteToTile(to, target, false);
     if (highlighted) highlightTile(to->getColumn(), to->getRow(), -1);
+    // A beam the block blocked or now blocks fires again.
+    if (rules) {
+        rules->updateLaserBeamsThatPointToTile(from);
+        rules->updateLaserBeamsThatPointToTile(to);
+    }
     if (target->object) {
         const Vec2 place = target->object->getPosition();
         target->object->setPosition(oldPosition);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "campaign/SingleplayController.h"
+#include "campaignscreens/LevelStartDialog.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Easing.h"
@@ -19,6 +21,7 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
+#include "matchscreen/GameScreen.h"
 #include "matchscreen/GameLayerVariables.h"
 #include "wardrobe/PlayerData.h"
 
@@ -100,6 +103,10 @@ GameLayerImpl::~GameLayerImpl() {
     // The model outlives the board (a rematch builds a new board on it); it
     // must not call a board that is gone, nor reach its characters.
     if (v->model) detachCharactersFromModel();
+    // The level's monsters are nodes of this board's map root: the rules
+    // object's live list must not outlive them.
+    if (v->model)
+        if (SingleplayController* rules = v->model->getSPController_DontAssertIfNull()) rules->getMonsters().clear();
     if (v->model && v->model->getGameLayer() == this) v->model->setGameLayer(nullptr);
     v->grid.reset();
 }
@@ -231,8 +238,13 @@ engine::Animation* GameLayerImpl::getExplosionAnimation(int kind) const {
 void GameLayerImpl::playerDiedRecheckWinConditionsOnNextFrame() { v->recheck = true; }
 
 void GameLayerImpl::openLevelStartDialog() {
-    engine::log("GameLayer: no level dialog attached, the level starts at once");
-    if (v->model) v->model->setMatchToStartImmediately_ForCampaign();
+    if (!v->screen) {
+        if (v->model) v->model->setMatchToStartImmediately_ForCampaign();
+        return;
+    }
+    // The match stands until the dialog's go starts it.
+    v->screen->setGamePausedByScreen(true);
+    v->screen->addChildScreen(new LevelStartDialog(v->screen));
 }
 
 // --- sprite batches and water edges --------------------------------------------------------------

@@ -161,7 +161,7 @@ public:
     void updateCharacterVisibilitiesIfNeeded();
     void respawnPlayerAtStartingPosAndRemoveGhostReferencesFromModelNew(int playerId);
     GameChar* getGameCharByPlayerId(int playerId) const;
-    GameChar* getOurGameChar() const;
+    GameChar* getOurGameChar() const override;
     // Clears every model record's link to a character of this board (the
     // board is leaving; its characters may outlive the frame).
     void detachCharactersFromModel();
@@ -171,7 +171,7 @@ public:
     void checkForEndConditions(bool flag);
     void handleGameFinished(int winner, bool killLosers, bool quick);
     // winner: a player number, a team number in team battles, 0 a draw.
-    void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick);
+    void gameFinishedAndTheWinnerWasPlayer(int winner, bool killLosers, bool singlePlayerResult, bool quick) override;
     void setDancingAnimationForWinner(int winner, int team);
     void clearWinnerLabelIfExists();
     engine::Node* getWinnerLabel() const;
@@ -188,6 +188,11 @@ public:
     // achievements of this device's player; the counters start again.
     void sendItemAchievementsAndCalculateMoneyCollected();
     bool isEndScreenScheduled() const;
+    // A lost campaign, quest or challenge level goes on: the hero comes back
+    // alive near where it fell (on the revive cell), with the level's full
+    // health and a moment of immortality, the end state is playing again
+    // and the match runs. afterVideo counts a watched video.
+    void playerWantsToContinueCampaignAfterDeath(bool afterVideo);
 
     // --- coordinates (board positions are in the map root) -----------------
     // x = start.x + cell.x / 12 * area width, y = start.y - cell.y / 10 *
@@ -300,10 +305,11 @@ public:
     void runTurnRedAndExplodeTileObjectAction(ModelTile* cell, float seconds) override;
     void runBombTurningRedAction(ModelTile* cell, float seconds) override;
     // Throbs the cell's object (or item) `times` times, -1 for ever.
-    void highlightTile(int column, int row, int times);
-    void showRumbleEffectOnTile(ModelTile* cell, bool reset);
+    void highlightTile(int column, int row, int times) override;
+    void showRumbleEffectOnTile(ModelTile* cell, bool reset) override;
     // Moves a pushed wall; gives the destination or null.
-    ModelTile* moveWallFromTileIfPossible(SingleplayController* controller, ModelTile* from, ModelTile* toOrNull);
+    ModelTile* moveWallFromTileIfPossible(SingleplayController* controller, ModelTile* from,
+                                          ModelTile* toOrNull) override;
     void showSlimeTriedToMoveToAdjacentTileAnimation(bool grew, ModelTile* from, ModelTile* to,
                                                      TileSprite* recordOrNull);
     void createPuffEffect(ModelTile* cell, bool longPuff) override;

@@ -2,8 +2,11 @@
 // characters, the end of the match, the result and the round's settlement.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "campaign/SinglePlayerData.h"
+#include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -18,6 +21,7 @@
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
+#include "match/ModelTile.h"
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameLayerVariables.h"
@@ -124,6 +128,10 @@ void GameLayerImpl::initGame() {
 
     v->cameraFollows = m->getGameMode() == GAMEMODE_SINGLEPLAYER && m->isCampaignOrChallengeOrQuest() &&
                        m->getMapWidth() > 13;
+    // The level's monsters and devices come on every single-player board,
+    // narrow ones included.
+    if (m->getGameMode() == GAMEMODE_SINGLEPLAYER)
+        if (SingleplayController* rules = m->getSPController_DontAssertIfNull()) rules->initGameAndMonsters(this);
     if (v->cameraFollows) runScrollingActionForMapIfNeeded();
     // The battle log of the match's start: "其他模式/", then the mode, then
     // the battle type.
@@ -445,7 +453,9 @@ void GameLayerImpl::gameFinishedAndTheWinnerWasPlayer(int winner, bool killLoser
         clearWinnerLabelIfExists();
         std::string text;
         if (singlePlayerResult) {
+            const SingleplayController* rules = m->getSPController_DontAssertIfNull();
             if (winner > 0) text = Localization::getStr("levelcompleted");
+            else if (rules && rules->isObjectivesFailed()) text = Localization::getStr("objectivesfailed");
             else text = Localization::getStr("outofhealth");
         } else {
             text = getArcadeResultText(winner);
@@ -465,6 +475,58 @@ void GameLayerImpl::gameFinishedAndTheWinnerWasPlayer(int winner, bool killLoser
 }
 
 bool GameLayerImpl::isEndScreenScheduled() const { return v->endScreenScheduled; }
+
+void GameLayerImpl::playerWantsToContinueCampaignAfterDeath(bool afterVideo) {
+    GameModel* m = v->model;
+    ModelCharacter* record = m ? m->getOurPlayer() : nullptr;
+    if (!record) {
+        engine::log("GameLayer: a continue without this device's player record");
+        return;
+    }
+    clearWinnerLabelIfExists();
+    record->mAlive = true;
+    ++record->mContinues;
+    v->winner = -999;
+    // The level goes on: a later end shows its own end screen.
+    unschedule(kEndScreenTimer);
+    v->endScreenScheduled = false;
+
+    GameChar* old = record->mCharacter;
+    std::vector<ModelTile*> trail;
+    if (old) trail = old->getPreviousTiles();
+    if (ModelTile* revive = m->findRandomNearTileFor_PlayerResurrecting_OrNull(record->getPosition(), old))
+        if (revive->getTileCoords() != record->getPosInt())
+            record->setPosition(static_cast<float>(revive->getColumn()), static_cast<float>(revive->getRow()));
+    initGameChars();
+    GameChar* hero = record->mCharacter;
+    if (hero) hero->setPreviousTilesHAXforContinue(trail);
+
+    const int level = m->getSinglePlayerLevel();
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", level);
+    float health = 1.f;
+    if (m->isChallenge()) {
+        health = 10.f;
+        sendAnalyticsEvent("reloadlife", "challenge", digits);
+    } else if (m->isQuest()) {
+        health = static_cast<float>(SinglePlayerData::getStartingHealthForQuestLevel(level, m->getQuest()));
+        sendAnalyticsEvent("reloadlife", "quest_" + std::to_string(m->getQuest()), digits);
+    } else {
+        health = static_cast<float>(SinglePlayerData::getInstance()->getTotalValueForAttribute(1));
+        sendAnalyticsEvent("reloadlife", "campaign", digits);
+    }
+    if (afterVideo) ++v->videoAdsShown;
+    if (hero) {
+        hero->setHealth(health, true, false);
+        hero->showItemCollectedEffect(ITEM_IMMORTAL, true, -999.f);
+    }
+    if (v->hud) {
+        v->hud->updatePlayersHealthsSingleplayer();
+        v->hud->showShieldEffect();
+    }
+    if (SingleplayController* rules = m->getSPController_DontAssertIfNull()) rules->setEndStateHAX_FOR_TUTORIAL(ENDSTATE_PLAYING);
+    m->setGameState(GAMESTATE_RUNNING);
+}
 
 void GameLayerImpl::settleRank() {
     GameModel* m = v->model;

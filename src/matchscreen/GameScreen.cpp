@@ -145,7 +145,14 @@ void GameScreen::init_OverrideThis() {
         if (!model->isCampaignOrChallengeOrQuest() && !mRecord->restarted && !mTutorial && mBoard)
             mBoard->showMatchEndedDialogImpl(false, true);
     }
+    playLevelMusic();
     if (mTutorial) mTutorial->init();
+}
+
+void GameScreen::playLevelMusic() const {
+    if (mRecord->gameType == GAMETYPE_CAMPAIGN) SinglePlayerData::playMusicAccordingToLevel(mRecord->level, true, 0);
+    else if (mRecord->gameType == GAMETYPE_QUEST)
+        SinglePlayerData::playMusicAccordingToLevel(mRecord->level, true, mRecord->questType);
 }
 
 void GameScreen::init_game(GameModel* model) {
@@ -301,6 +308,7 @@ void GameScreen::resetToNewMatch(GameModel* model, int nextBattleType) {
     mPaused = false;
     if (isOnline()) engine::log("GameScreen: the online controller's next round is not available here");
     (void)nextBattleType;
+    playLevelMusic();
 }
 
 void GameScreen::disconnectFromGame(int reason) {

@@ -171,6 +171,8 @@ private:
     // The HUD on the board view (z 1000, the board's size), initialised.
     void addHud();
     void openPauseDialog();
+    // A campaign or quest level's music.
+    void playLevelMusic() const;
     void runFrameRateMeter(float dt);
     bool isOnline() const;
 

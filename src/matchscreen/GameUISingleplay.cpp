@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "campaign/SingleplayController.h"
+#include "campaign/Speeches.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -364,7 +365,8 @@ void GameUISingleplay::stopDragging() {
 }
 
 void GameUISingleplay::hideSpeechBubbleInstantly() {
-    if (GameChar* hero = getOurChar()) hero->clearSpeechNodeIfExists();
+    SingleplayController* rules = rulesOf(getGameModel());
+    if (Speeches* speeches = rules ? rules->getSpeechesOrNULL() : nullptr) speeches->hideInstantlyIfAny();
 }
 
 void GameUISingleplay::ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) {

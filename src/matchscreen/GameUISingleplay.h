@@ -84,8 +84,7 @@ public:
     float getKnobFraction() const { return mKnobFraction; }
 
 protected:
-    // Removes the hero's speech bubble at once (the rules object's speeches
-    // do the same with their bubble).
+    // Removes the visible bubble of the hero's level-start speeches at once.
     virtual void hideSpeechBubbleInstantly();
 
 private:

@@ -66,60 +66,61 @@ void MatchAutopilot::update() {
     mMap.invalidate();
     mMap.updateTilesDistancesIfNeeded(own);
     mMap.updateBombs(items);
-    const bool inDanger = mMap.getBombValueForPos(own) >= 0;
+    const bool inDanger = isDangerous(own);
     // A route whose next cell is no longer beside ours (the character was
     // still moving when it was planned) is planned again from here.
     if (!mRoute.empty() && std::abs(mRoute.front().x - own.x) + std::abs(mRoute.front().y - own.y) > 1) mRoute.clear();
-    const bool targetUnsafe = !mRoute.empty() && mMap.getBombValueForPos(mRoute.back()) >= 0;
+    const bool targetUnsafe = !mRoute.empty() && isDangerous(mRoute.back());
     // A way out already taken is kept while it leads to a safe cell: the
     // nearest safe cells change from frame to frame (the search order is
     // random), and a thumb that turned after each would stay in the blast.
     if (targetUnsafe || (inDanger && mRoute.empty())) {
-        planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0; }, false);
+        planTo([&](PointInt p) { return !isDangerous(p); });
     } else if (!inDanger) {
         // From a safe cell the thumb never walks through a blast's line.
         if (crossesDanger(mRoute)) mRoute.clear();
-        if (mRoute.empty()) planFromSafety(character, me, own);
+        if (mRoute.empty() && !chooseGoal(own, me, character)) planFromSafety(character, me, own);
     }
     follow(character);
 }
+
+bool MatchAutopilot::isDangerous(PointInt cell) const { return mMap.getBombValueForPos(cell) >= 0; }
 
 // Standing safe with nothing to do: a bomb where it clears something and a
 // way out exists, else an item, a cell to bomb from, or any cell, reached
 // without crossing a blast's line.
 void MatchAutopilot::planFromSafety(GameChar* character, ModelCharacter* me, PointInt own) {
     if (character->hasNormalBombsRemaining() && mMap.getThisTileScoreForBombing(own) > 0 && wayOut(own, me)) {
-        if (tapBombButton(character))
-            planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && p != own; }, false);
+        if (tapBombButton(character)) planTo([&](PointInt p) { return !isDangerous(p) && p != own; });
         return;
     }
-    if (planTo([&](PointInt p) { return mMap.getBombValueForPos(p) < 0 && mMap.getScoreForPos(p) > 9; }, true)) return;
-    if (planTo([&](PointInt p) {
-            return p != own && mMap.getBombValueForPos(p) < 0 && mMap.getThisTileScoreForBombing(p) > 0;
-        }, true))
+    if (planTo([&](PointInt p) { return !isDangerous(p) && mMap.getScoreForPos(p) > 9; }, true)) return;
+    if (planTo([&](PointInt p) { return p != own && !isDangerous(p) && mMap.getThisTileScoreForBombing(p) > 0; },
+               true))
         return;
     const auto& sorted = mMap.getSortedList();
     if (sorted.empty()) return;
     const PointInt p = sorted[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(sorted.size()) - 1))];
-    if (mMap.getBombValueForPos(p) >= 0 || !mMap.getRouteToTile(p, mRoute, false)) return;
+    if (isDangerous(p) || !mMap.getRouteToTile(p, mRoute, false)) return;
     if (crossesDanger(mRoute)) mRoute.clear();
 }
 
-template <class Accept>
-bool MatchAutopilot::planTo(Accept accept, bool avoidDanger) {
+bool MatchAutopilot::planTo(const std::function<bool(PointInt)>& accept, bool avoidDanger) {
     std::vector<PointInt> route;
     for (const PointInt& p : mMap.getSortedList()) {
         if (!accept(p) || !mMap.getRouteToTile(p, route, false)) continue;
-        if (avoidDanger && crossesDanger(route)) continue;
+        bool deadly = false;
+        for (const PointInt& step : route) deadly = deadly || isDeadly(step);
+        if (deadly || (avoidDanger && crossesDanger(route))) continue;
         mRoute = route;
         return true;
     }
     return false;
 }
 
-bool MatchAutopilot::crossesDanger(const std::vector<PointInt>& route) {
+bool MatchAutopilot::crossesDanger(const std::vector<PointInt>& route) const {
     for (const PointInt& p : route)
-        if (mMap.getBombValueForPos(p) >= 0) return true;
+        if (isDangerous(p)) return true;
     return false;
 }
 
@@ -133,9 +134,11 @@ bool MatchAutopilot::wayOut(PointInt own, ModelCharacter* me) {
     mMap.invalidate();
     mMap.updateTilesDistancesIfNeeded(own);
     mMap.updateBombs(0);
-    bool safe = false;
-    for (const PointInt& p : mMap.getSortedList())
-        if (mMap.getBombValueForPos(p) < 0) safe = true;
+    // A safe cell with a route to it that crosses nothing deadly (the
+    // blast's own cells it must cross).
+    const std::vector<PointInt> kept = mRoute;
+    const bool safe = planTo([&](PointInt p) { return !isDangerous(p); });
+    mRoute = kept;
     cell->mBomb = nullptr;
     mMap.invalidate();
     mMap.updateTilesDistancesIfNeeded(own);

@@ -16,6 +16,7 @@
 // Used by the desktop's autoplay and by the tests of a whole match.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -46,7 +47,7 @@ public:
 
     // One decision; call once a frame. Outside a running match the thumb is
     // lifted and nothing else happens.
-    void update();
+    virtual void update();
     // Lets go of the stick (when the autopilot stops driving).
     virtual void lift();
 
@@ -56,6 +57,23 @@ public:
     int getHeldDirection() const { return mHolding ? mHeldDirection : JOYSTICK_NONE; }
 
 protected:
+    // Whether the autopilot keeps out of the cell: a bomb will burn it.
+    virtual bool isDangerous(PointInt cell) const;
+    // A cell no route ever crosses, in danger or not (none here).
+    virtual bool isDeadly(PointInt cell) const { return false; }
+    // With no route and no danger, a goal before the usual ones (bombing what
+    // is worth it, fetching items, wandering): true when it set the route or
+    // acted.
+    virtual bool chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) { return false; }
+    // The route to the nearest cell the test accepts that crosses nothing
+    // deadly (and, with avoidDanger, nothing dangerous); false when none.
+    bool planTo(const std::function<bool(PointInt)>& accept, bool avoidDanger = false);
+    // A blast from this cell would leave a safe cell to run to.
+    bool wayOut(PointInt own, ModelCharacter* me);
+    MapHelper& grid() { return mMap; }
+    const MapHelper& grid() const { return mMap; }
+    std::vector<PointInt>& route() { return mRoute; }
+
     // The thumb: holds the stick towards `direction`, or lifts for none.
     // A HUD without a screen (the headless match tests) overrides these
     // three with its own channel.
@@ -64,13 +82,8 @@ protected:
     virtual bool tapBombButton(GameChar* character);
 
 private:
-    // A route to the nearest accepted cell; with avoidDanger only one that
-    // crosses no cell a bomb will burn.
-    template <class Accept>
-    bool planTo(Accept accept, bool avoidDanger);
     void planFromSafety(GameChar* character, ModelCharacter* me, PointInt own);
-    bool crossesDanger(const std::vector<PointInt>& route);
-    bool wayOut(PointInt own, ModelCharacter* me);
+    bool crossesDanger(const std::vector<PointInt>& route) const;
     void follow(GameChar* character);
     void chase(GameChar* ghost);
     static int direction(float dx, float dy);

@@ -1,5 +1,6 @@
-/* Autoplay: the game plays one offline training match by itself, with this
- * device's player on autopilot, and then asks the host to end the program.
+/* Autoplay: the game plays one offline training match (or one campaign or
+ * quest level) by itself, with this device's player on autopilot, and then
+ * asks the host to end the program.
  * The desktop host turns it on from its command line; it is exported from
  * the game library beside the entry points of arena_entry.h.
  *
@@ -8,6 +9,14 @@
  *                       starting at the account screen
  *           "tutorial"  play the first-match tutorial instead (on a profile
  *                       that has not played yet; no lobby)
+ *           "level"     play campaign level "level" (the level-start
+ *                       dialog's go, then the level to its end, won or lost)
+ *           "quest1", "quest2"
+ *                       the same for level "level" of the robot or the
+ *                       medieval quest
+ *   "level" N           the level of those modes: 1 to 300 or 10001 to 10006
+ *                       (bonus maps) for "level", 1 to 30 for the quests
+ *                       (default 1); refused when out of range for the mode
  *   "shots" PREFIX      save PREFIX-start.png, PREFIX-middle.png and
  *                       PREFIX-end.png (the match just begun, the middle of
  *                       the match, the end screen); empty for none
@@ -15,10 +24,11 @@
  *                       match screen is made, for a repeatable match
  *   "autopilot" "on"    this device's player is played by the autopilot,
  *               "off"   through the HUD as a thumb would (the default "on");
- *                       "off" leaves the match to a person: the lobby waits
- *                       for a tap on its button (or the gamepad's A), the
- *                       player follows touches, the d-pad and A; the end
- *                       screen still ends the program
+ *                       "off" leaves the match to a person: the lobby (a
+ *                       level's start dialog) waits for a tap on its button
+ *                       (or the gamepad's A), the player follows touches,
+ *                       the d-pad and A; the end screen still ends the
+ *                       program
  * An unknown name or a bad value is refused (0) and changes nothing.
  */
 #ifndef ARENA_AUTOPLAY_H
@@ -31,7 +41,8 @@ extern "C" {
 /* 1 when the option was taken, 0 when refused. */
 int arena_setStartOption(const char* name, const char* value);
 /* Once the autoplay match has ended: its result as lines of text ("winner:",
- * "match time:", ...), copied into text (size bytes with the final 0, cut
+ * "match time:", ...; for a level "level:", "result:", "match time:",
+ * "objectives:"), copied into text (size bytes with the final 0, cut
  * when longer); answers the full length. 0 (and text untouched) before the
  * end or without autoplay. */
 int arena_autoPlayResult(char* text, int size);

@@ -54,9 +54,10 @@ public:
     virtual bool isAnyMonsterInTile(const ModelTile* tile) = 0;
     // A switch-driven cell (spikes, trapdoors) changed this frame or the last.
     virtual bool isSpikesEtcToggledThisFrame() const = 0;
-    // Slime grows from `from` into `to`: whoever stands on `to` is moved on
-    // or hurt. False when slime cannot go there.
-    virtual bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) = 0;
+    // Slime grows from the source cell into the target: whoever stands on
+    // the target is moved on or aside, or hurt when there is nowhere to go.
+    // False when someone was hurt: slime cannot go there.
+    virtual bool tryToPushSlimeToTile(ModelTile* target, ModelTile* source) = 0;
 
     // --- devices -------------------------------------------------------------------
     virtual std::vector<ItemController*>& getItemControllers() = 0;

@@ -152,15 +152,17 @@ void HairColorDialog::build() {
         const char* key;
         VortLayoutSibling label;
     };
+    // Two columns of toggles meet in the middle; each label stands on the
+    // outer side of its own toggle, a tenth of the label's width away.
     const ToggleSpec toggles[PARTS] = {
         {BUTTON_TOGGLE_HAIR, Vec2(0.5f, 0.76f), Vec2(1.1f, 0.5f), "hair",
-         VortLayoutSibling(Vec2(1.1f, 0.5f), Vec2(0.f, 0.5f))},
+         VortLayoutSibling(Vec2(0.f, 0.5f), Vec2(1.1f, 0.5f))},
         {BUTTON_TOGGLE_EYES, Vec2(0.5f, 0.68f), Vec2(1.1f, 0.5f), "eyes",
-         VortLayoutSibling(Vec2(1.1f, 0.5f), Vec2(0.f, 0.5f))},
+         VortLayoutSibling(Vec2(0.f, 0.5f), Vec2(1.1f, 0.5f))},
         {BUTTON_TOGGLE_GLASSES, Vec2(0.5f, 0.76f), Vec2(-0.1f, 0.5f), "glasses",
-         VortLayoutSibling(Vec2(-0.1f, 0.5f), Vec2(1.f, 0.5f))},
+         VortLayoutSibling(Vec2(1.f, 0.5f), Vec2(-0.1f, 0.5f))},
         {BUTTON_TOGGLE_FACE, Vec2(0.5f, 0.68f), Vec2(-0.1f, 0.5f), "face",
-         VortLayoutSibling(Vec2(-0.1f, 0.5f), Vec2(1.f, 0.5f))},
+         VortLayoutSibling(Vec2(1.f, 0.5f), Vec2(-0.1f, 0.5f))},
     };
     for (int part = 0; part < PARTS; ++part) {
         const ToggleSpec& t = toggles[part];

@@ -41,44 +41,10 @@ int keyDrops(int level, int gameType, int quest, int kind) {
 }
 
 // The link tag a world-6 level gives a portal (byte 129 to 158) or a portal
-// power source ('m') at a cell; the levels without a rule keep byte - 28 and
-// 100.
-int tag300(int c, int r, int tag) {
-    if (c == 15 || c == 49) return 101;
-    if (c == 23) return 102;
-    if (c == 33) return r == 1 ? 102 : r == 9 ? 103 : tag;
-    if (c == 41) return r == 9 ? 103 : r == 1 ? 104 : tag;
-    if (c == 47 && r == 1) return 104;
-    return tag;
-}
+// power source ('m') at a cell, by the level generator's rules.
+int portalTag(int level, int c, int r, int b) { return CampaignMapGenerator::getMonsterPortalLinkedTag(level, c, r, b - 28); }
+int powerTag(int level, int c, int r) { return CampaignMapGenerator::getMonsterPortalPowerSourceLinkedTag(level, c, r, 100); }
 
-int portalTag(int level, int c, int r, int b) {
-    if (level == 260 || level == 290) return c + 100;
-    if (level == 270) return c <= 39 ? r + 100 : 150 + c % 2;
-    if (level == 280) return c <= 24 ? 101 : 102;
-    if (level == 284) return c <= 39 ? 101 : 102;
-    if (level == 288) return r + 100;
-    if (level >= 281 && level <= 289) return 101;
-    if (level == 300) return tag300(c, r, b - 28);
-    return b - 28;
-}
-
-int powerTag(int level, int c, int r) {
-    if (level == 260) return c + 98;
-    if (level == 270) {
-        const std::map<int, int> columns = {{9, 101}, {13, 107}, {17, 103}, {25, 109}, {31, 102}};
-        return columns.count(c) ? columns.at(c) : 150 + c % 2;
-    }
-    if (level >= 280 && level <= 290) return portalTag(level, c, r, 0);
-    if (level == 300) return tag300(c, r, 100);
-    return 100;
-}
-
-int campaignMinAnimalColumn(int level) {
-    if (level == 24 || level == 132) return 9;
-    if (level == 63) return 7;
-    return level == 1 ? 10 : level <= 4 ? 8 : level <= 19 ? 7 : level <= 60 ? 5 : 4;
-}
 
 // A board from its nine inner rows, with the start in the top-left corner
 // and floor around it.
@@ -170,7 +136,7 @@ TEST_F(Content, BuiltInLayoutsAreWinnable) {
         EXPECT_EQ(board.w, listed.width) << level;
         LevelRules rules;
         rules.noHiddenKeys = SinglePlayerData::isBossLevel(level, 0);
-        rules.minAnimalColumn = campaignMinAnimalColumn(level);
+        rules.minAnimalColumn = CampaignMapGenerator::getMinAnimalColumnForLevel(level);
         rules.maxAnimalColumn = level == 160 ? 22 : -1;
         rules.killFactor = SinglePlayerData::isBonusLevel(level) ? 10 : 1;
         rules.keyDrops = [level](int kind) { return keyDrops(level, GAMETYPE_CAMPAIGN, 0, kind); };

@@ -1,6 +1,6 @@
-// The desktop host's --play: the game plays one training match by itself to
-// the end screen, reports it and saves its three pictures; the same seed on
-// a fresh profile plays the same match.
+// The desktop host's --play: the game plays one training match (or one
+// level) by itself to the end screen, reports it and saves its three
+// pictures; the same seed on a fresh profile plays the same match.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -85,6 +85,30 @@ TEST(DesktopPlay, PlaysATrainingMatchToTheEndScreenAndKeepsThreePictures) {
     EXPECT_EQ(line(again.out, "match time: "), time);
 }
 
+// A level from its level-start dialog to its end: the same seed, the same
+// level, the same end.
+TEST(DesktopPlay, PlaysALevelToItsEndTheSameWayForTheSameSeed) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-level/";
+    const std::string args = "--width 320 --height 240 --play level 3 --seed 7";
+    RunResult r = run(desktop(dir + "profile-a", args + " --shots " + quote(dir + "level")));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(line(r.out, "level: "), "level: campaign level 3") << r.out;
+    const std::string result = line(r.out, "result: ");
+    const std::string time = line(r.out, "match time: ");
+    const std::string objectives = line(r.out, "objectives: ");
+    EXPECT_TRUE(result == "result: won (level completed)" || result == "result: lost (out of health)") << r.out;
+    ASSERT_FALSE(time.empty()) << r.out;
+    EXPECT_NE(objectives.find("collect items"), std::string::npos) << r.out;
+    engine::Image end;
+    EXPECT_TRUE(end.initWithFile(dir + "level-end.png"));
+
+    RunResult again = run(desktop(dir + "profile-b", args));
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(line(again.out, "result: "), result);
+    EXPECT_EQ(line(again.out, "match time: "), time);
+    EXPECT_EQ(line(again.out, "objectives: "), objectives);
+}
+
 // The tutorial waits for a person; on its own it stays in its first lesson.
 TEST(DesktopPlay, TheTutorialStartsWithoutALobbyAndWaitsForAPerson) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-tutorial/";
@@ -126,6 +150,11 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"bad autopilot", "--play training --autopilot maybe"},
         {"autopilot without a match", "--autopilot off --frames 1"},
         {"a seed for the wardrobe", "--play wardrobe --seed 3"},
+        {"level without its number", "--play level"},
+        {"level out of the campaign", "--play level 301"},
+        {"level that is no number", "--play level x"},
+        {"quest level out of the quest", "--play quest2 31"},
+        {"unknown quest", "--play quest3 1"},
     };
     for (const Case& c : cases) {
         RunResult r = run(desktop(profile, c.args));

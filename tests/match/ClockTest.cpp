@@ -136,7 +136,9 @@ TEST_F(ClockTest, PredicatesByKindOfMatch) {
     EXPECT_TRUE(campaign.isBossLevel());
     EXPECT_EQ(campaign.getLevelStringForAnalytics(), "lvl_250");
     ASSERT_NE(campaign.getOurPlayer(), nullptr);
-    EXPECT_EQ(campaign.getOurPlayer()->getPosInt(), PointInt(1, 1));
+    // The hero stands on the level's start cell.
+    ASSERT_TRUE(campaign.getMap()->getStartPosition(1).has_value());
+    EXPECT_EQ(campaign.getOurPlayer()->getPosInt(), *campaign.getMap()->getStartPosition(1));
 }
 
 TEST_F(ClockTest, HeadlessTrainingMatchFromCountdownToFinish) {

@@ -4,6 +4,7 @@
 // record shared by two cells.
 #include "engine/Log.h"
 #include "match/ModelBomb.h"
+#include "matchscreen/GameUISingleplay.h"
 #include "monsters/FenceModel.h"
 #include "tests/monsters/MonsterFixture.h"
 
@@ -233,6 +234,9 @@ TEST_F(BeamPylonTest, ThePylonAsksTheRulesObjectForItsPowerSource) {
     testsupport::mapFromRows(*model, {"#######", "#X...X#", "#.....#", "#######"});
     model->setGameState(GAMESTATE_RUNNING);
     SingleplayController* own = model->getSPController();
+    // The rules object steps its devices only with its HUD.
+    engine::RefPtr<GameUISingleplay> rulesHud(engine::make<GameUISingleplay>());
+    own->setGameUI(rulesHud.get());
     for (ModelTile* c : {cell(1, 1), cell(5, 1)}) {
         c->setLinkedTag(12);
         auto* p = new BeamPylon(BEAMTYPE_PERMANENT);

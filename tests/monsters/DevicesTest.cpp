@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "matchscreen/GameUISingleplay.h"
 #include "tests/monsters/MonsterFixture.h"
 
 namespace monstertest {
@@ -360,6 +361,9 @@ TEST_F(ChallengeTest, AStagePlaysHeadlessToTheScoreOfItsKillsAndBoxes) {
     heroRecord->mCharacter = &hero;
     heroRecord->setItemCount(ITEM_ATTACKPOWER, 9);
     SingleplayController* stageRules = model->getSPController();
+    // The rules object steps its devices only with its HUD.
+    engine::RefPtr<GameUISingleplay> rulesHud(engine::make<GameUISingleplay>());
+    stageRules->setGameUI(rulesHud.get());
     ASSERT_EQ(stageRules->getItemControllers().size(), 1u);
     auto boxesLeft = [&] {
         int n = 0;

@@ -85,7 +85,7 @@ public:
     bool isAnyMonsterInTile(const ModelTile* tile) override { return getAnyMonsterInTileOrNull(tile, true); }
     bool isSpikesEtcToggledThisFrame() const override { return false; }
     // Slime goes where a test lets it (every cell unless refused).
-    bool tryToPushSlimeToTile(ModelTile* from, ModelTile* to) override {
+    bool tryToPushSlimeToTile(ModelTile* to, ModelTile* from) override {
         pushes.push_back({from, to});
         return !refusePushes;
     }
@@ -168,6 +168,9 @@ protected:
         dropBoard();
         model = std::make_unique<GameModel>(GAMEMODE_SINGLEPLAYER, gameType, BATTLETYPE_CLASSIC, quest, level);
         model->setMap(nullptr);
+        // The random draws start again from the fixture's seed whatever
+        // building the level's own board took.
+        srand48(4321);
         testsupport::mapFromRows(*model, rows);
         board = std::make_unique<PuffBoard>(model.get(), hud.get());
         // On the running scene, so that actions and skeletons run.

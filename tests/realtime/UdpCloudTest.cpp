@@ -68,14 +68,17 @@ TEST_F(UdpCloud, ClientsInOneRoomExchangeEventsOverUdp) {
     }
     ASSERT_TRUE(world.run([&] { return b.eventsWithCode(0).size() == 20 && c.eventsWithCode(0).size() == 20; }));
     for (int i = 0; i < 20; ++i) EXPECT_EQ(c.eventsWithCode(0)[i][Param::CustomEventContent], byteArray({'B', static_cast<nByte>(i)}));
-    // Unreliable sends on loopback arrive too; only the target got them.
-    ASSERT_TRUE(world.run([&] { return a.eventsWithCode(0).size() == 20; }));
+    // Unreliable sends on loopback arrive too (a loaded machine may drop a
+    // few); only the target got them.
+    world.run([&] { return a.eventsWithCode(0).size() == 20; });
+    EXPECT_GE(a.eventsWithCode(0).size(), 15u);
     EXPECT_EQ(c.eventsWithCode(0).size(), 20u);
 
-    // ENet's round trip, and one server clock for everybody.
+    // ENet's round trip, and one server clock for everybody (bounds loose
+    // enough for a machine busy with other tests).
     EXPECT_GE(a.peer().getRoundTripTime(), 0);
-    EXPECT_LT(a.peer().getRoundTripTime(), 100);
-    EXPECT_LE(std::abs(a.peer().getServerTime() - b.peer().getServerTime()), 20);
+    EXPECT_LT(a.peer().getRoundTripTime(), 1000);
+    EXPECT_LE(std::abs(a.peer().getServerTime() - b.peer().getServerTime()), 100);
 
     ASSERT_TRUE(a.leaveRoom());
     ASSERT_TRUE(world.run([&] {

@@ -4,15 +4,19 @@
 //   'L' lever on   'P' released plate   'S' slime   'o' barrel   'X' beam pylon
 //   't' closed trapdoor   'p' bomb-power item on the floor   'k' key on the floor
 // Any other character is floor. Every cell knows the model; the map is set on it.
+// The devices on cells and the start monsters a level's rules object holds
+// belong to the board replaced here and go with it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "campaign/SingleplayController.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
+#include "monsters/ItemController.h"
 
 namespace testsupport {
 
@@ -48,6 +52,18 @@ inline SapperMap* mapFromRows(GameModel& model, const std::vector<std::string>& 
             cell->setGameModel_HaxForArcade(&model);
             map->setTile(x, y, cell);
         }
+    if (SingleplayController* rules = model.getSPController_DontAssertIfNull()) {
+        // Devices without a cell (the challenge spawner) stay.
+        std::vector<ItemController*>& devices = rules->getItemControllers();
+        std::vector<ItemController*> kept;
+        for (ItemController* device : devices) {
+            if (device && !device->getModelTile()) kept.push_back(device);
+            else delete device;
+        }
+        devices = kept;
+        rules->getMonsterStartPositions().clear();
+    }
+    model.setMap(nullptr);
     model.setMap(map);
     return map;
 }

@@ -2,6 +2,9 @@
 // and by gamepad, randomising, and what OK and close leave on the screen.
 #include <gtest/gtest.h>
 
+#include "engine/Label.h"
+#include "engine/Renderer.h"
+#include "framework/Localization.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/HairColorDialog.h"
@@ -35,6 +38,15 @@ protected:
         const float barTop = r.getMaxY() - 0.04f * winHeight;
         touchAt(r.getMinX() + darkness * r.size.width, (barBottom + barTop) / 2.f);
     }
+    // The box of the button's look in the space of `ancestor`.
+    static engine::Rect lookBox(VortButton* button, const engine::Node* ancestor) {
+        const engine::Node* look = button->getBgNode();
+        engine::AffineTransform t = engine::AffineTransform::identity();
+        for (const engine::Node* n = look; n && n != ancestor; n = n->getParent())
+            t = n->getNodeToParentTransform().concat(t);
+        const engine::Size size = look->getContentSize();
+        return t.applyRect(engine::Rect(0.f, 0.f, size.width, size.height));
+    }
     static bool isPreset(const Color3B& c) {
         for (const Color3B& p : HairColorDialog::INITIAL_COLORS)
             if (p == c) return true;
@@ -50,6 +62,32 @@ TEST_F(HairColorDialogTest, ThePartThatIsOnStaysOnWhenPressedAgain) {
     EXPECT_TRUE(picker->getToggle(HairColorDialog::PART_HAIR)->getToggleState());
     for (int part = 1; part < HairColorDialog::PARTS; ++part)
         EXPECT_FALSE(picker->getToggle(part)->getToggleState()) << part;
+}
+
+// Each part's label stands beside its own toggle on the outer side of the
+// two columns and covers no toggle.
+TEST_F(HairColorDialogTest, EachPartsLabelStandsBesideItsOwnToggle) {
+    HairColorDialog* picker = openPicker(openWardrobe());
+    ASSERT_NE(picker, nullptr);
+    const engine::Node* layer = picker->getContentLayer();
+    const char* keys[HairColorDialog::PARTS] = {"hair", "eyes", "glasses", "face"};
+    for (int part = 0; part < HairColorDialog::PARTS; ++part) {
+        SCOPED_TRACE(keys[part]);
+        const engine::Label* label = nullptr;
+        for (const engine::Node* child : layer->getChildren())
+            if (auto* l = dynamic_cast<const engine::Label*>(child))
+                if (l->getString() == Localization::getStr(keys[part])) label = l;
+        ASSERT_NE(label, nullptr);
+        const engine::Rect text = label->getBoundingBox();
+        const engine::Rect own = lookBox(picker->getToggle(part), layer);
+        EXPECT_NEAR(text.getMidY(), own.getMidY(), own.size.height * 0.1f);
+        if (part == HairColorDialog::PART_HAIR || part == HairColorDialog::PART_EYES)
+            EXPECT_LE(text.getMaxX(), own.getMinX());  // the left column's labels on the left
+        else
+            EXPECT_GE(text.getMinX(), own.getMaxX());
+        for (int other = 0; other < HairColorDialog::PARTS; ++other)
+            EXPECT_FALSE(text.intersectsRect(lookBox(picker->getToggle(other), layer))) << "toggle " << other;
+    }
 }
 
 TEST_F(HairColorDialogTest, SwitchingPartsKeepsEachPartsColourAndDarkness) {
@@ -107,6 +145,34 @@ TEST_F(HairColorDialogTest, BarTouchesCountInABandAroundTheBar) {
     const float before = picker->getCurrentDarkness();
     touchAt(r.getMinX() - 5.f, (barBottom + barTop) / 2.f);
     EXPECT_FLOAT_EQ(picker->getCurrentDarkness(), before);
+}
+
+// The bar shows what its darkness gives: from black at the left through the
+// chosen colour in the middle to white at the right, drawn from the two
+// gradient pictures tinted with the colour.
+TEST_F(HairColorDialogTest, TheBarShowsTheChosenColourFromBlackToWhite) {
+    HairColorDialog* picker = openPicker(openWardrobe());
+    ASSERT_NE(picker, nullptr);
+    for (int chip : {kRed, kBlue, 7}) {
+        SCOPED_TRACE("chip " + std::to_string(chip));
+        tap(picker->getChip(chip));
+        touchBar(picker, 0.98f);  // the arrow out of the way
+        driver.step(30);
+        engine::Renderer renderer(1280, 720);
+        renderer.clear(engine::Color4B(0, 0, 0, 255));
+        renderer.render(scene);
+        engine::Node* bar = picker->getGradientBar();
+        for (float d : {0.03f, 0.2f, 0.4f, 0.5f, 0.6f, 0.8f, 0.9f}) {
+            const engine::Vec2 at = bar->convertToWorldSpace(
+                engine::Vec2(d * bar->getContentSize().width, bar->getContentSize().height * 0.5f));
+            const engine::Color4B shown =
+                renderer.target().pixel(static_cast<int>(at.x), static_cast<int>(720.f - at.y));
+            const Color3B wanted = HEADS::getRealColorUsingDarknessValue(HairColorDialog::INITIAL_COLORS[chip], d);
+            EXPECT_NEAR(shown.r, wanted.r, 14) << "darkness " << d;
+            EXPECT_NEAR(shown.g, wanted.g, 14) << "darkness " << d;
+            EXPECT_NEAR(shown.b, wanted.b, 14) << "darkness " << d;
+        }
+    }
 }
 
 TEST_F(HairColorDialogTest, GamepadStepsMoveTheDarknessAndStopAtTheEnds) {

@@ -1,7 +1,7 @@
 // Fixture of the wardrobe screen tests: a 1280 x 720 window, the one scene
-// running with a fresh profile and store, the game's sound table on the
-// recording player, a frame driver, and a main menu to open the
-// customisation screen over (as the menus do).
+// running with a fresh profile and store, the texts of the language the game
+// loads, the game's sound table on the recording player, a frame driver, and
+// a main menu to open the customisation screen over (as the menus do).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "engine/FrameDriver.h"
 #include "engine/UserDefault.h"
 #include "framework/Audio.h"
+#include "framework/Localization.h"
 #include "framework/SavedGames.h"
 #include "framework/VUU.h"
 #include "framework/VortMoga.h"
@@ -41,6 +42,10 @@ protected:
         SavedGames::destroyInstance();
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->addSearchPath("res");
+        // A fresh table read from the game's files: one left by an earlier
+        // test may have been read without them and hold no texts.
+        Localization::destroyAllTablesFORTESTS();
+        Localization::loadLanguageTable(Localization::getLanguageFromDiskOrDefault());
         Audio::destroyInstance();
         Audio::getAudio();
         initSounds(false);

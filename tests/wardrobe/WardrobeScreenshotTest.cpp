@@ -13,6 +13,8 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "framework/AppDelegate.h"
+#include "framework/Localization.h"
 #include "framework/VortSliderNew.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/CustomizeItemsDialog.h"
@@ -49,10 +51,13 @@ bool close(Color4B a, Color4B b) {
 
 class WardrobeScreenshotTest : public WardrobeScreenTest {
 protected:
-    // The font the game picks for its Chinese texts, so that they can be read.
+    // Text sizes scaled to the window and the fonts of the game's language,
+    // as the game's start sets them, so that the pictures show what a player
+    // sees.
     void SetUp() override {
         WardrobeScreenTest::SetUp();
-        VUU::setDefaultFont("fonts/sapperpals_china.fnt");
+        VUU::initVUU();
+        startup::setFontsForLanguage(Localization::getLanguage());
     }
 
     engine::Image shoot(const std::string& name) {
@@ -113,6 +118,7 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     expectDrawnOver(picture, screen->getButton(CustomizeDialog::BUTTON_ROTATE), stage);
     // With something to pay the price line and the buy button show.
     screen->getVariables()->selection[ITEMTYPE_HATS] = 4;
+    CustomizeSliderListener::setHat(4, false, screen->getVariables());  // worn by the preview
     screen->recalculateLockedItems();
     driver.step();
     const engine::Image priced = shoot("customise-price");
@@ -131,6 +137,10 @@ TEST_F(WardrobeScreenshotTest, TheColourPicker) {
     for (int i = 0; i < HairColorDialog::COLOURS; ++i) expectDrawnOver(picture, picker->getChip(i), background);
     for (int part = 0; part < HairColorDialog::PARTS; ++part)
         expectDrawnOver(picture, picker->getToggle(part), background);
+    // A chosen colour: the bar runs from black through it to white.
+    tap(picker->getChip(2));
+    driver.step();
+    shoot("colours-red");
 }
 
 TEST_F(WardrobeScreenshotTest, EveryItemGrid) {
@@ -158,6 +168,13 @@ TEST_F(WardrobeScreenshotTest, EveryItemGrid) {
                 ++checked;
             }
         EXPECT_GT(checked, 0);
+        // The last page too, where the later hats and accessories are.
+        const int pages = grid->getSlider()->getItemCount();
+        if (pages > 1 && (g.kind == ITEMTYPE_HATS || g.kind == ITEMTYPE_ACCESSORIES)) {
+            grid->getSlider()->moveToIndex(pages - 1, -1.f);
+            driver.step(30);
+            shoot(std::string("grid-") + g.name + "-last");
+        }
         grid->closeScreen();
         driver.step(30);
     }

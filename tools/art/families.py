@@ -842,7 +842,7 @@ HAT_SHAPES = ["cap", "top", "crown", "beanie", "cone", "helmet", "cowboy", "horn
 
 def hat_shape_of(name, rnd):
     for key, shape in (("crown", "crown"), ("cap", "cap"), ("stetson", "cowboy"), ("viking", "horns"),
-                       ("sarvet", "horns"), ("wizard", "cone"), ("elf", "cone"), ("joulu", "cone"), ("pipo", "beanie"),
+                       ("sarvet", "horns"), ("wizard", "cone"), ("elf", "elf"), ("joulu", "cone"), ("pipo", "beanie"),
                        ("halo", "halo"), ("korvat", "ears"), ("rusetti", "bow"), ("flower", "flower"),
                        ("pirate", "pirate"), ("fez", "top"), ("tinfoil", "cone"), ("huppu", "beanie"),
                        ("helmet", "helmet"), ("nfl", "helmet"), ("army", "helmet"), ("orc", "horns"),
@@ -852,11 +852,114 @@ def hat_shape_of(name, rnd):
     return HAT_SHAPES[rnd % len(HAT_SHAPES)]
 
 
+# How a hat hangs on a head. The board puts a hat's anchor (0.5, 0.405) on
+# the head's anchor (0.5, 0.36) and draws a hat pixel at 0.9768 / 0.66 of a
+# head pixel for hats below 34, at 0.703296 / 0.66 for the others. The item
+# grid shows the front picture centred on its cell, scaled and placed by the
+# rules of CustomizeItemsDialog::addIcon (hat_grid_rule below). A hat sits on
+# the forehead; the canvas is tall enough that the hat stays inside its cell
+# and a hat too big for the cell is drawn smaller about its seat.
+HEAD_ANCHOR_Y = 256 * (1 - 0.36)  # head pixels from the top of a head picture
+HAT_ANCHOR = 1 - 0.405  # fraction of a hat picture from its top
+SEAT_RIM = 113  # head pixels from the top: the hat's lowest line at the middle, just above the eyes
+SEAT_CROWN = 76  # the top of the head, for bows, ears and flowers
+HAT_CANVAS = {False: (256, 384), True: (256, 576)}  # (width, height) by "drawn at the smaller scale"
+CELL_MARGIN = 0.05  # of the cell's picture, kept clear on each side
+# The board always draws hat 43 lower, by 9 % of the head bone's height (18
+# head pixels on the game's skeleton); its picture carries it higher.
+HAT_RAISE = {43: 18}
+
+
+def hat_ids():
+    """Hat id by picture base name, read from the catalogue's table."""
+    if not hasattr(hat_ids, "table"):
+        src = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "wardrobe",
+                           "CatalogueTables.cpp")
+        with open(src) as fh:
+            text_ = fh.read()
+        block = text_[text_.index("kHats["):]
+        block = block[:block.index("};")]
+        names = re.findall(r'\{"([^"]*)",\s*-?\d+\}', block)
+        if len(names) < 2:
+            raise RuntimeError("no hat table in " + src)
+        hat_ids.table = {n: i for i, n in enumerate(names) if n}
+    return hat_ids.table
+
+
+def hat_pixel_in_head_pixels(hat_id):
+    return (0.9768 if hat_id < 34 else 0.703296) / 0.66
+
+
+def hat_grid_rule(name, hat_id):
+    """(scale, position) of the front picture on its grid cell."""
+    if name in ("hat_cap_etu.png", "hat_elf_etu.png", "hat_capred_etu.png", "hat_capmagenta_etu.png",
+                "hat_capyellow_etu.png", "hat_nerd_etu.png"):
+        return 2.2, (0.5, 0.6)
+    if name in ("hw_hat_halloween_etu.png", "ar_6_etu.png"):
+        return 1.9, (0.5, 0.5)
+    if len(name) > 18 and name.startswith("ar_army0"):
+        return 1.9, (0.5, 0.7)
+    if (len(name) > 5 and name.startswith("orc_")) or hat_id > 34:
+        return 1.6, (0.5, 0.7)
+    return 2.0, (0.5, 0.5)
+
+
+def cell_window(w, h, rule):
+    """The cell's picture on a hat canvas: (left, top, right, bottom) in canvas pixels, margins taken off."""
+    scale, (px, py) = rule
+    side = max(w, h) / scale  # the cell's picture fits a box of `scale` cells, the canvas fits that box
+    m = side * CELL_MARGIN
+    return (w / 2 - px * side + m, h / 2 - (1 - py) * side + m, w / 2 + (1 - px) * side - m,
+            h / 2 + py * side - m)
+
+
+# Per shape: the drawing's box on its 256 grid (x0, y0, x1, y1), the grid row
+# that sits on the seat (the lowest line of the drawing at its middle), the
+# seat, and head pixels per grid unit.
+HAT_FRAMES = {
+    "cap": ((40, 56, 216, 171), 170, SEAT_RIM, 0.88),
+    "top": ((24, 46, 232, 184), 182, SEAT_RIM, 0.92),
+    "crown": ((46, 44, 210, 164), 163, SEAT_RIM, 0.92),
+    "beanie": ((32, 26, 224, 174), 172, SEAT_RIM, 0.84),
+    "cone": ((32, 4, 224, 181), 180, SEAT_RIM, 0.9),
+    "helmet": ((32, 68, 224, 174), 172, SEAT_RIM, 0.85),
+    "cowboy": ((6, 60, 250, 178), 176, SEAT_RIM, 0.86),
+    "horns": ((4, 36, 252, 164), 163, SEAT_RIM, 0.86),
+    "pirate": ((26, 62, 230, 154), 140, SEAT_RIM, 0.84),
+    "jester": ((4, 26, 252, 164), 163, SEAT_RIM, 0.86),
+    "elf": ((32, 66, 250, 181), 180, SEAT_RIM, 0.9),
+    "bow": ((56, 76, 200, 164), 150, SEAT_CROWN + 10, 0.75),
+    "ears": ((24, 22, 232, 118), 104, SEAT_CROWN + 6, 0.82),
+    "halo": ((34, 13, 222, 67), 60, SEAT_CROWN - 22, 0.8),
+    "flower": ((66, 38, 190, 162), 130, SEAT_CROWN + 4, 0.7),
+}
+
+
+def hat_transform(shape, name, hat_id, w, h):
+    """SVG transform from the shape's 256 grid to the hat canvas."""
+    (x0, y0, x1, y1), seat_row, seat, per_unit = HAT_FRAMES[shape]
+    k = per_unit / hat_pixel_in_head_pixels(hat_id)  # canvas pixels per grid unit
+    seat -= HAT_RAISE.get(hat_id, 0)
+    sx, sy = w / 2, h * HAT_ANCHOR + (seat - HEAD_ANCHOR_Y) / hat_pixel_in_head_pixels(hat_id)
+    # Every view is drawn like the front one, so the front's cell decides.
+    front = re.sub(r"_(taka|vasen|oikea)\.png$", "_etu.png", name)
+    left, top, right, bottom = cell_window(w, h, hat_grid_rule(front, hat_id))
+    fit = 1.0
+    for reach, room in ((seat_row - y0, sy - top), (y1 - seat_row, bottom - sy), (128 - x0, sx - left),
+                        (x1 - 128, right - sx)):
+        if reach > 0:
+            fit = min(fit, room / (reach * k))
+    k *= max(fit, 0.2)
+    return f"translate({sx:.2f} {sy:.2f}) scale({k:.4f}) translate(-128 {-seat_row})"
+
+
 def hat_picture(p, size):
-    w, h = size_or(size, 256, 256)
     name = os.path.basename(p)
     view = view_of(name)
     base = re.sub(r"_(taka|etu|vasen|oikea)", "", name)
+    stem = re.sub(r"(hair)?\.png$", "", base)
+    hat_id = hat_ids().get(stem, 0)
+    w, h = size_or(size, *HAT_CANVAS[hat_id >= 34])
     rnd = seed(base)
     shape = hat_shape_of(base, rnd)
     col = hue_colour(base, 0.65, 0.85)
@@ -890,7 +993,7 @@ def hat_picture(p, size):
         b.append(poly(star_points(128, 90, 18, 8, 5), "#ffd23f", sw=3))
     elif shape == "helmet":
         b.append(path("M36,170 C36,40 220,40 220,170 Z", col, sw=7))
-        b.append(line([(128, 50), (128, 168)], light, 12))
+        b.append(line([(128, 84), (128, 164)], light, 12))
         if view != 0:
             b.append(line([(64 if view != 3 else 150, 150), (106 if view != 3 else 200, 150)], INK, 8))
     elif shape == "cowboy":
@@ -899,8 +1002,8 @@ def hat_picture(p, size):
         b.append(rect(72, 128, 112, 14, "#5a3a20"))
     elif shape == "horns":
         b.append(path("M40,160 C40,60 216,60 216,160 Z", "#9aa3ad", sw=7))
-        b.append(path("M48,120 C10,100 10,40 30,20 C40,60 60,80 76,96 Z", "#f4f0e8", sw=6))
-        b.append(path("M208,120 C246,100 246,40 226,20 C216,60 196,80 180,96 Z", "#f4f0e8", sw=6))
+        b.append(path("M48,124 C10,110 6,60 18,40 C34,74 58,90 78,100 Z", "#f4f0e8", sw=6))
+        b.append(path("M208,124 C246,110 250,60 238,40 C222,74 198,90 178,100 Z", "#f4f0e8", sw=6))
     elif shape == "bow":
         b.append(poly([(128, 120), (60, 80), (60, 160)], col, sw=7))
         b.append(poly([(128, 120), (196, 80), (196, 160)], col, sw=7))
@@ -921,12 +1024,16 @@ def hat_picture(p, size):
         b.append(skull(128, 100, 0.9))
     elif shape == "jester":
         b.append(path("M40,160 C40,80 90,60 128,70 C166,60 216,80 216,160 Z", col, sw=7))
-        b.append(path("M60,110 C30,60 20,40 30,20", "none", col, 18))
-        b.append(path("M196,110 C226,60 236,40 226,20", "none", shade(col, 0.7), 18))
-        b.append(circle(30, 20, 14, "#ffd23f", sw=5))
-        b.append(circle(226, 20, 14, "#ffd23f", sw=5))
+        b.append(path("M60,112 C34,80 22,64 22,44", "none", col, 18))
+        b.append(path("M196,112 C222,80 234,64 234,44", "none", shade(col, 0.7), 18))
+        b.append(circle(22, 44, 14, "#ffd23f", sw=5))
+        b.append(circle(234, 44, 14, "#ffd23f", sw=5))
+    elif shape == "elf":  # a soft cone that droops to one side
+        b.append(path("M46,160 C60,90 130,56 230,96 C186,104 176,130 210,160 Z", col, sw=7))
+        b.append(ellipse(128, 162, 92, 16, light, sw=6))
+        b.append(circle(232, 98, 14, "#ffffff", sw=5))
     body = group("".join(b), f"translate({128 * (1 - sx)} 0) scale({sx} 1)")
-    return piece(w, h, body)
+    return doc(w, h, group(body, hat_transform(shape, name, hat_id, w, h)), w, h)
 
 
 def accessory_picture(p, size, kind):
@@ -1205,7 +1312,12 @@ def plain(p, size):
         if n == "white_rounded.png":
             return doc(w, h, rect(0, 0, w, h, "#ffffff", rx=w * 0.2))
         if n == "gradient.png":
-            return doc(w, h, linear("gr", [(0, "#ffffff", 1), (1, "#ffffff", 0)]) + rect(0, 0, w, h, "url(#gr)"))
+            # The dark half of the colour picker's darkness bar: black to white
+            # from left to right, opaque, so that the colour the bar is tinted
+            # with runs from black to itself (ui/gradient2.png fades it to white).
+            w, h = size_or(size, 256, 64)
+            return doc(w, h, linear("gr", [(0, "#000000", 1), (1, "#ffffff", 1)], 0, 0, 1, 0) +
+                       rect(0, 0, w, h, "url(#gr)"))
         if n == "pixel.png":
             return doc(*size_or(size, 4, 4), rect(0, 0, 4, 4, "#ffffff"), 4, 4)
         return doc(w, h, rect(0, 0, w, h, "#ffffff"))

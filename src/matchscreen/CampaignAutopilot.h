@@ -1,0 +1,42 @@
+// Plays the hero of a campaign, quest or challenge level the way a person
+// would, through the HUD like the match autopilot it builds on: it keeps
+// away from bombs about to burn and from the monsters' cells, walks through
+// an open door, picks up a key lying on the floor, bombs a monster in its
+// line of fire when it can get away, and otherwise bombs bricks (where keys
+// hide) and fetches items. Its grid reading covers the whole board.
+//
+// Used by the desktop's autoplay of a level and by the tests that play one.
+#pragma once
+
+#include <vector>
+
+#include "matchscreen/MatchAutopilot.h"
+
+class CampaignAutopilot : public MatchAutopilot {
+public:
+    CampaignAutopilot(GameModel* model, GameUI* hud);
+
+    void update() override;
+
+    // Cells a monster stands on or next to count as danger, and the deadly
+    // ones.
+    bool isDangerous(PointInt cell) const override;
+    // Lava, a beam, spikes up: no route crosses them.
+    bool isDeadly(PointInt cell) const override;
+
+protected:
+    bool chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) override;
+
+private:
+    // The route to the first reachable cell the test accepts, nearest first.
+    bool routeToCellWhere(const std::function<bool(const ModelTile*)>& accept);
+    // A live monster in the row or column within the bombs' reach, with
+    // nothing between that stops the blast.
+    bool monsterInLineOfFire(PointInt own, int reach) const;
+    // Every cell a bomb on the board will burn (up to walls and bricks; items
+    // do not stop the reckoning), marked again each frame.
+    void markBombReach();
+
+    std::vector<char> mBombReach;
+    int mWidth = 0;
+};
