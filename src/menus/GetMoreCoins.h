@@ -1,6 +1,6 @@
-// The coin screen (or, with goldBars, the gold-bar screen), in its smallest
-// form until the shop screens come: a panel with its title and a close
-// button; the back key closes it.
+// The coin screen (or, with goldBars, the gold-bar screen) as a stand-in: a
+// panel with its title and a close button, selling nothing; the back key
+// closes it.
 #pragma once
 
 #include "framework/VortScreenBase.h"

@@ -1,5 +1,5 @@
-// The theme-pack offer for one pack, in its smallest form until the shop
-// screens come: a panel with the pack's name and a close button. With
+// The theme-pack offer for one pack as a stand-in: a panel with the pack's
+// name and a close button, selling nothing. With
 // reapply, a pack that is already owned has its unlocks applied again
 // (every item whose picture starts with the pack's prefix) when the offer
 // opens.

@@ -1,6 +1,5 @@
-// The costume share screen, in its smallest form until the edition's share
-// screens come: a panel with the share title and a close button; the back
-// key closes it.
+// The costume share screen as a stand-in: a panel with the share title and
+// a close button, sharing nothing; the back key closes it.
 #pragma once
 
 #include "framework/VortScreenBase.h"
