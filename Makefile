@@ -12,6 +12,8 @@
 # `make bench` builds and runs the benchmarks in a Release build.
 # `make fuzz` builds the libFuzzer targets of fuzz/ with clang and runs each
 # for FUZZ_SECONDS (CI runs it after the tests).
+# `make online` starts the realtime cloud server and two desktop hosts that
+# play an online round against each other (scripts/play-online.sh).
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
@@ -24,7 +26,7 @@ RUN_ARGS ?= --play training --shots out/match --seed 14
 RUN_PROFILE := out/run-profile
 BOOT_ARGS ?= --screenshot out/screenshot.png
 
-.PHONY: all deps run boot test bench fuzz clean
+.PHONY: all deps run boot test bench fuzz online clean
 
 all: run
 
@@ -66,6 +68,10 @@ $(FUZZ_DIR)/build.ninja: | deps
 fuzz: deps $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+online: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop realtime-cloud
+	scripts/play-online.sh $(RUN_DIR)
 
 clean:
 	rm -rf build out

@@ -14,7 +14,7 @@
 #include "match/MapGenerator.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 #include "tests/support/FakeMultiplayController.h"
 
 namespace {

@@ -133,6 +133,17 @@ std::string sanitize(std::string_view text) {
     return out;
 }
 
+std::string sanitizeForDisplay(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const char32_t cp = next(text, pos);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
+        append(out, cp);
+    }
+    return out;
+}
+
 std::string truncateChars(std::string_view text, size_t maxChars) {
     size_t pos = 0;
     for (size_t count = 0; count < maxChars && pos < text.size(); ++count) pos += charLength(text, pos);

@@ -41,6 +41,9 @@ size_t length(std::string_view text);
 bool isValid(std::string_view text);
 // Well-formed copy: every ill-formed unit replaced by U+FFFD.
 std::string sanitize(std::string_view text);
+// Well-formed copy without control characters (C0, DEL, C1): a text from
+// another device that is shown on screen.
+std::string sanitizeForDisplay(std::string_view text);
 
 // The first `maxChars` characters.
 std::string truncateChars(std::string_view text, size_t maxChars);

@@ -112,7 +112,14 @@ struct Room {
             if (r.first != userId) ++n;
         return n;
     }
-    bool fullFor(const JString& userId) const { return maxPlayers != 0 && occupiedFor(userId) >= maxPlayers; }
+    // Games carry actor numbers in one byte of their messages, where 254 and
+    // 255 would read back as -2 and -1; numbers are never given twice, so a
+    // room that has had this many actors takes no new one.
+    static constexpr int LAST_ACTOR_NR = 250;
+    bool fullFor(const JString& userId) const {
+        if (nextActor > LAST_ACTOR_NR) return true;
+        return maxPlayers != 0 && occupiedFor(userId) >= maxPlayers;
+    }
     bool listable() const { return visible && activeCount() > 0; }
     const Actor* activeActorOf(const JString& userId) const {
         for (const auto& a : actors)
@@ -365,6 +372,13 @@ struct Cloud::Impl {
                 region = code->UTF8Representation();
                 if (std::find(options.regions.begin(), options.regions.end(), region) == options.regions.end())
                     return respond(s, Op::Authenticate, ErrorCode::InvalidRegion, L"unknown region " + *code);
+                if (!options.customAuthParameters.empty()) {
+                    const JString* parameters = param<JString>(p, Param::AuthParameters);
+                    const nByte type = paramOr<nByte>(p, Param::AuthType, nByte(255));
+                    if (type != 0 || !parameters || parameters->UTF8Representation() != options.customAuthParameters)
+                        return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication,
+                                       L"custom authentication failed");
+                }
                 const JString* given = param<JString>(p, Param::UserId);
                 userId = given && !given->isEmpty() ? *given : JString("user-") + nextUser++;
             }

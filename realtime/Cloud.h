@@ -44,6 +44,9 @@ struct CloudOptions {
     uint32_t tokenLifetimeMs = 4u * 3600u * 1000u;
     // Fewest ms the server clock reads: it never reads 0.
     uint32_t serverTimeBase = 100000;
+    // When not empty, the parameters a client's custom authentication must
+    // carry (type 0) to be let in by the name server; empty lets every client in.
+    std::string customAuthParameters;
 
     // These options with every missing address filled in.
     CloudOptions resolved() const;

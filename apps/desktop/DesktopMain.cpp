@@ -5,8 +5,9 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training|tutorial|level N|quest1 N|quest2 N
-//                  [--shots PREFIX] [--seed N] [--autopilot on|off]]
+//           [--play training|tutorial|level N|quest1 N|quest2 N|online
+//                  [--shots PREFIX] [--seed N] [--autopilot on|off]
+//                  [--cloud HOST:PORT] [--room-size N]]
 //           [--play wardrobe]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
@@ -38,6 +39,13 @@
 // campaign autopilot; --play quest1 N and --play quest2 N the same for level
 // N (1 to 30) of the robot and the medieval quest. The report gives the
 // result, the match time and the objectives.
+// --play online: an online quick battle through the realtime cloud: the
+// in-process cloud (this device alone in a room of 1), or with --cloud the
+// services/realtime-cloud server at HOST:PORT over UDP (a room of 2, or
+// --room-size N). The device joins or creates a quick-battle room, plays
+// the warm-up and the first real round with the autopilot (or a person),
+// prints the round's result and ends. Online runs in real time: the
+// cloud's clock is the wall clock.
 // --autopilot off leaves the match to a person (with --window): the lobby's
 // button (or a level's go button) starts it (a click, or space as the
 // gamepad's A), then the mouse on the stick or the arrow keys steer and space
@@ -115,6 +123,8 @@ struct Options {
     std::string shots;
     std::string seed;
     std::string autopilot;
+    std::string cloud;
+    std::string roomSize;
 };
 
 void usage(FILE* out) {
@@ -122,8 +132,9 @@ void usage(FILE* out) {
                  "usage: desktop [--library PATH] [--width W] [--height H] [--frames N | --seconds S]\n"
                  "               [--realtime] [--screenshot PATH] [--screenshot-every N]\n"
                  "               [--window [--report-input]]\n"
-                 "               [--play training|tutorial|level N|quest1 N|quest2 N\n"
-                 "                      [--shots PREFIX] [--seed N] [--autopilot on|off]]\n"
+                 "               [--play training|tutorial|level N|quest1 N|quest2 N|online\n"
+                 "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
+                 "                      [--cloud HOST:PORT] [--room-size N]]\n"
                  "               [--play wardrobe]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
@@ -185,7 +196,7 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
         } else if (a == "--play") {
             o->play = v;
-            ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe";
+            ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online";
             if (o->play == "level" || o->play == "quest1" || o->play == "quest2") {
                 if (i + 1 >= argc) {
                     std::fprintf(stderr, "desktop: --play %s needs a level number\n", v);
@@ -198,6 +209,13 @@ bool parseArgs(int argc, char** argv, Options* o) {
                 o->level = n;
                 v = n;
             }
+        } else if (a == "--cloud") {
+            o->cloud = v;
+            ok = !o->cloud.empty();
+        } else if (a == "--room-size") {
+            int size = 0;
+            ok = parseInt(v, 1, 8, &size);
+            o->roomSize = v;
         } else if (a == "--shots") {
             o->shots = v;
             ok = !o->shots.empty();
@@ -229,6 +247,12 @@ bool parseArgs(int argc, char** argv, Options* o) {
         std::fprintf(stderr, "desktop: --shots, --seed and --autopilot belong to a match, not --play wardrobe\n");
         return false;
     }
+    if ((!o->cloud.empty() || !o->roomSize.empty()) && o->play != "online") {
+        std::fprintf(stderr, "desktop: --cloud and --room-size need --play online\n");
+        return false;
+    }
+    // The cloud's clock is the wall clock.
+    if (o->play == "online") o->realtime = true;
     if (!o->play.empty() && o->play != "wardrobe" && !o->framesGiven) o->frames = kAutoplayFrameLimit;
     return true;
 }
@@ -372,6 +396,8 @@ int main(int argc, char** argv) {
         if (!o.shots.empty()) taken &= autoplay.setStartOption("shots", o.shots.c_str()) != 0;
         if (!o.seed.empty()) taken &= autoplay.setStartOption("seed", o.seed.c_str()) != 0;
         if (!o.autopilot.empty()) taken &= autoplay.setStartOption("autopilot", o.autopilot.c_str()) != 0;
+        if (!o.cloud.empty()) taken &= autoplay.setStartOption("cloud", o.cloud.c_str()) != 0;
+        if (!o.roomSize.empty()) taken &= autoplay.setStartOption("roomsize", o.roomSize.c_str()) != 0;
         if (!taken) {
             std::fprintf(stderr, "desktop: the game refused the --play options\n");
             return BAD_ARGS;

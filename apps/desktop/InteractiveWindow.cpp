@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <chrono>
 #include <thread>
@@ -104,10 +106,13 @@ public:
     }
 
 private:
-    template <class... Args>
-    void say(const char* format, Args... args) {
+    // Every format is a literal of this file; the attribute lets the compiler check them.
+    __attribute__((format(printf, 2, 3))) void say(const char* format, ...) {
         if (!mReport) return;
-        std::fprintf(mReport, format, args...);
+        va_list args;
+        va_start(args, format);
+        std::vfprintf(mReport, format, args);
+        va_end(args);
         std::fputc('\n', mReport);
         std::fflush(mReport);
     }

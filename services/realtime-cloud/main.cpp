@@ -8,7 +8,9 @@
 // port + 1 + 2i and its game server on port + 2 + 2i (--port 0: free ports).
 // On start it prints one line per server ("name-server host:port",
 // "master eu host:port", "game eu host:port") and then "ready". SIGINT or
-// SIGTERM stops it.
+// SIGTERM stops it. With ARENA_CLOUD_AUTH_PARAMETERS set in its environment,
+// the name server lets in only clients whose custom authentication carries
+// exactly those parameters (the environment keeps them off the command line).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    if (const char* parameters = std::getenv("ARENA_CLOUD_AUTH_PARAMETERS")) options.cloud.customAuthParameters = parameters;
 
     realtime::EnetCloudServer server(options);
     std::string error;

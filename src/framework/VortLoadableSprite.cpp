@@ -24,7 +24,7 @@ bool VortLoadableSprite::setUp() {
     if (!initWithTexture(cache->addImage(LOADING_PICTURE))) return false;
     setOpacity(0);
     mLoading = true;
-    // Alive until the picture arrives.
+    // The loading callback holds a reference; pictureArrived releases it.
     retain();
     cache->addImageAsync(mFile, [this](engine::Texture2D* texture) { pictureArrived(texture); });
     return true;

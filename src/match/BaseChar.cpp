@@ -15,7 +15,7 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "matchscreen/GameUI.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerCostume.h"

@@ -14,8 +14,8 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
-#include "online/MultiplayController.h"
+#include "match/GameLayer.h"
+#include "match/MultiplayController.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/ItemType.h"
 
@@ -228,6 +228,11 @@ void BombHelper::createDataStringForMovingBombAndSendToOthers(const CurrentlyMov
     controller->sendFlyingBombToOthers(bytes.data(), FLYING_BOMB_MESSAGE_LENGTH, receiver);
 }
 
+int BombHelper::throwerIdOfFlyingBombMessage(const uint8_t* bytes, int length) {
+    if (!bytes || length < FLYING_BOMB_MESSAGE_LENGTH) return -1;
+    return static_cast<int>(bytes[1] | (bytes[17] << 8) | (bytes[16] << 16));
+}
+
 bool BombHelper::parseAndExecuteReceivedBombDataStringFromOthers(GameModel* model, const uint8_t* bytes, int length) {
     if (!model || !bytes || length < FLYING_BOMB_MESSAGE_LENGTH || bytes[0] != 'x') {
         engine::log("Flying bomb message dropped: %d bytes, not a whole 'x' message", length);
@@ -239,7 +244,7 @@ bool BombHelper::parseAndExecuteReceivedBombDataStringFromOthers(GameModel* mode
         return false;
     }
     CurrentlyMovingBomb flight;
-    flight.throwerId = static_cast<int>(bytes[1] | (bytes[17] << 8) | (bytes[16] << 16));
+    flight.throwerId = throwerIdOfFlyingBombMessage(bytes, length);
     flight.landingTime = MultiplayController::getTimeFromMsg(bytes, 2);
     flight.originColumn = bytes[6];
     flight.originRow = bytes[7];

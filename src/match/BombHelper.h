@@ -59,6 +59,9 @@ public:
     // Checks size, type byte, cells, bomb type and flight times; false when
     // the message is dropped.
     bool parseAndExecuteReceivedBombDataStringFromOthers(GameModel* model, const uint8_t* bytes, int length);
+    // The thrower's id a whole 'x' message names (its low byte and the two
+    // reserved bytes above it); -1 for a shorter one.
+    static int throwerIdOfFlyingBombMessage(const uint8_t* bytes, int length);
     void sendCurrentBombsToJoinedPlayer(GameModel* model, int playerId);
     // Empties the list and takes the flights' nodes off the board.
     void clearBombHelper();

@@ -32,9 +32,5 @@ GameScreen* Factory::createGameScreenCampaign(int level) {
                           false, false);
 }
 
-GameScreen* Factory::createGameScreenWithMultiplayController(VortPhoton*, int gameType, int battleType, int roomSize) {
-    engine::log("Factory: online game type %d (battle type %d, %d players) needs the online match controller, which "
-                "is not available; no screen",
-                gameType, battleType, roomSize);
-    return nullptr;
-}
+// createGameScreenWithMultiplayController is built with the online match
+// controller (src/online/FactoryOnline.cpp).

@@ -2,8 +2,8 @@
 // asks for the screen of its game type and puts it on the scene.
 //
 // Offline training (with or without hot seat), the tutorial, campaign levels
-// and quest levels are built here. The online form logs one line and answers
-// null, and the caller stays where it is.
+// and quest levels are built here; online matches with their match
+// controller (src/online/FactoryOnline.cpp).
 #pragma once
 
 #include <array>
@@ -27,6 +27,9 @@ public:
     // Game mode 0, game type 4 (campaign), classic, the level: 1 to 300, or
     // 10001 to 10006 for the bonus maps of worlds 1 to 6.
     static GameScreen* createGameScreenCampaign(int level);
+    // An online match screen (game mode 1) that owns a new online match
+    // controller for the joined room of the connection; null without a
+    // connection.
     static GameScreen* createGameScreenWithMultiplayController(VortPhoton* connection, int gameType, int battleType,
                                                                int roomSize);
 };

@@ -17,12 +17,12 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "matchscreen/GameUI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/MonsterType.h"
-#include "online/MpPlayer.h"
-#include "online/MultiplayController.h"
+#include "match/MpPlayer.h"
+#include "match/MultiplayController.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/Catalogue.h"
@@ -596,9 +596,13 @@ void GameChar::checkForHittingExplosionsAndItems(float d) {
     if (cell->shouldPlayerLoseHealthOverTime() && cell == previous) {
         v->damageTimer -= d;
         if (v->damageTimer <= 0.f) {
+            const bool aliveBefore = mRecord->mAlive;
             if (cell->isBeamOn()) die(-1, true);
             else takeDamage(-static_cast<float>(model->getDefaultDamageAmountForThisWorld()), -1, 3, true, false, true);
             v->damageTimer = cell->timeBetweenDamageOverTime();
+            // A beam or a harmful cell is a death the others must see too.
+            if (aliveBefore && !mRecord->mAlive)
+                if (MultiplayController* c = controller()) c->sendDeathToOthers(mRecord, -1, model->getTimeElapsed());
         }
     } else {
         // The entry itself was the first hit (the cell's touch); the next one

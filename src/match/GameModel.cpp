@@ -17,9 +17,9 @@
 #include "framework/RandomEngine.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "online/MultiplayController.h"
-#include "online/PhotonHelpers.h"
+#include "match/GameLayer.h"
+#include "match/MultiplayController.h"
+#include "match/PhotonRoom.h"
 #include "wardrobe/PlayerData.h"
 
 int GameModel::sMapModeToUse = 0;
@@ -289,7 +289,7 @@ void GameModel::setGameState(int state) {
 void GameModel::endOfRoundStep(int oldState) {
     if (oldState == GAMESTATE_ENDING || oldState == GAMESTATE_FINISHED || !v->controller) return;
     v->controller->gameEnded_SetSyncStateToWaitingNextMap();
-    v->nextMatchStart = v->controller->getSyncedServerTimeOrZeroIfNotSync() + 15000;
+    v->nextMatchStart = MultiplayController::laterTimeMS(v->controller->getSyncedServerTimeOrZeroIfNotSync(), 15000);
     if (v->nextMatchStart == 15000) engine::log("ERROR, GameModel::setGameState sets matchEnded to 0!");
 }
 
@@ -307,7 +307,8 @@ void GameModel::setTimeToMatchStartAndStartTimerMS(int ms) {
     setGameState(GAMESTATE_START_TIMER);
     v->nextMatchStart = -1;
     if (v->gameMode == GAMEMODE_MULTIPLAYER && v->controller) {
-        engine::log("Match starts at %d, in %d ms, battle type %d", ms, ms - v->controller->getSyncedServerTimeMS(),
+        engine::log("Match starts at %d, in %d ms, battle type %d", ms,
+                    MultiplayController::timeDifferenceMS(ms, v->controller->getSyncedServerTimeMS()),
                     v->battleType);
     }
 }
@@ -326,7 +327,8 @@ void GameModel::startMatchImmediatelyForObserver(int startMs) {
 void GameModel::setNextMatchStartTime(int ms) {
     v->nextMatchStart = ms;
     if (v->gameMode == GAMEMODE_MULTIPLAYER && v->controller)
-        engine::log("Next match starts in %d ms", ms - v->controller->getSyncedServerTimeMS());
+        engine::log("Next match starts in %d ms",
+                    MultiplayController::timeDifferenceMS(ms, v->controller->getSyncedServerTimeMS()));
 }
 
 int GameModel::getNextMatchStartTimeMS() const {
@@ -336,14 +338,18 @@ int GameModel::getNextMatchStartTimeMS() const {
 
 float GameModel::getNextMatchStartTimeDeltaSeconds() const {
     if (v->gameMode == GAMEMODE_MULTIPLAYER && v->controller)
-        return static_cast<float>(v->nextMatchStart - v->controller->getSyncedServerTimeMS()) / 1000.f;
+        return static_cast<float>(
+                   MultiplayController::timeDifferenceMS(v->nextMatchStart, v->controller->getSyncedServerTimeMS())) /
+               1000.f;
     engine::log("ASKING getNextMatchStartTimeDeltaSeconds FOR SINGLEPLAYER! ERROR!");
     return static_cast<float>(v->nextMatchStart) / 1000.f;
 }
 
 float GameModel::getTimeToMatchStartDelta() const {
     if (v->gameMode == GAMEMODE_MULTIPLAYER && v->controller)
-        return static_cast<float>(v->matchStart - v->controller->getSyncedServerTimeMS()) / 1000.f;
+        return static_cast<float>(
+                   MultiplayController::timeDifferenceMS(v->matchStart, v->controller->getSyncedServerTimeMS())) /
+               1000.f;
     return static_cast<float>(v->matchStart) / 1000.f;
 }
 
@@ -358,7 +364,7 @@ bool GameModel::isTimeElapsed() const {
 }
 
 int GameModel::getTimeOfRoundEndServerTimeMS() const {
-    return v->matchStart + static_cast<int>(getTotalGameTime() * 1000.f);
+    return MultiplayController::laterTimeMS(v->matchStart, static_cast<int>(getTotalGameTime() * 1000.f));
 }
 
 void GameModel::increaseRoundNumber() {
@@ -391,7 +397,7 @@ void GameModel::updateCostumes(float dt) {
 void GameModel::updateSTART_TIMER_STARTED(float dt) {
     if (v->gameMode == GAMEMODE_MULTIPLAYER && v->controller) {
         const int now = v->controller->getSyncedServerTimeMS();
-        if (now < v->matchStart) return;
+        if (MultiplayController::timeDifferenceMS(now, v->matchStart) < 0) return;
         setGameState(GAMESTATE_RUNNING);
         BeamPylon::updateAllBeamPylonsInMultiplayer(this, 0.f);
         if (v->gameLayer) v->gameLayer->playerDiedRecheckWinConditionsOnNextFrame();
@@ -425,7 +431,9 @@ void GameModel::updateRUNNING(float dt) {
         return;
     }
     if (v->gameMode == GAMEMODE_MULTIPLAYER)
-        v->matchTime = static_cast<float>(v->controller->getSyncedServerTimeMS() - v->matchStart) / 1000.f;
+        v->matchTime =
+            static_cast<float>(MultiplayController::timeDifferenceMS(v->controller->getSyncedServerTimeMS(), v->matchStart)) /
+            1000.f;
     else
         v->matchTime += dt;
     updateBombs(dt);

@@ -14,11 +14,11 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "monsters/FenceModel.h"
 #include "monsters/SeasonalController.h"
 #include "monsters/MonsterChar.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 #include "wardrobe/Catalogue.h"
 
 namespace {

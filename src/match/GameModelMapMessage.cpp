@@ -21,10 +21,9 @@
 #include "match/MapGenerator.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "online/MultiplayController.h"
-#include "online/PhotonHelpers.h"
-#include "online/TimeSyncerHelper.h"
+#include "match/GameLayer.h"
+#include "match/MultiplayController.h"
+#include "match/PhotonRoom.h"
 
 namespace {
 constexpr int HEADER_LENGTH = 28;
@@ -178,7 +177,7 @@ bool GameModel::setMapFromCharString(const uint8_t* bytes, int length) {
     v->mpData->invalidateAllPlayers();
     for (int i = 0; i < n; ++i) {
         const uint8_t* entry = bytes + HEADER_LENGTH + PLAYER_LENGTH * i;
-        const int id = TimeSyncerHelper::intFromByteArray(entry, 0);
+        const int id = MultiplayController::getIntFromMsg(entry, 0);
         if (id < 1 || !seen.insert(id).second) continue;
         if (v->controller && !findMpData(id) && std::find(roomIds.begin(), roomIds.end(), id) == roomIds.end()) {
             engine::log("Map message: player %d is not in the room; skipped", id);
@@ -292,7 +291,7 @@ std::string GameModel::createPlayerStringFromCurrentPlayers() {
     rapidjson::Value rows(rapidjson::kArrayType);
     bool first = true;
     for (MpPlayer* p : v->mpData->getAllPlayers()) {
-        PhotonHelpers::addPlayerDataToPlayersJson(doc, rows, p->mFlagId, p->mRankScore, first ? &p->mName : nullptr);
+        PhotonRoom::addPlayerRow(doc, rows, p->mFlagId, p->mRankScore, first ? &p->mName : nullptr);
         first = false;
     }
     doc.AddMember("p", rows, doc.GetAllocator());
@@ -307,13 +306,13 @@ void GameModel::updatePlayerStringToRoomPropertiesIfPhoton() {
     PhotonRoom* room = v->controller->getJoinedRoomOrNull();
     if (!room) return;
     const std::string text = createPlayerStringFromCurrentPlayers();
-    const std::vector<uint8_t> current = PhotonHelpers::getDataFromRoomProps(room, "pl");
+    const std::vector<uint8_t> current = room->getBytesProperty("pl");
     if (current.size() == text.size() && std::equal(current.begin(), current.end(), text.begin())) {
         engine::log("No need to update room properties.");
         return;
     }
     engine::log("Updating room properties to: %s", text.c_str());
-    PhotonHelpers::putDataToRoomProps(room, "pl", std::vector<uint8_t>(text.begin(), text.end()));
+    room->putBytesProperty("pl", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::string GameModel::convertToBytes(int value) {

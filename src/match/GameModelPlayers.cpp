@@ -11,8 +11,8 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "online/MultiplayController.h"
+#include "match/GameLayer.h"
+#include "match/MultiplayController.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
 
@@ -21,6 +21,8 @@ namespace {
 void fillOwnMpData(MpPlayer* p) {
     PlayerData* profile = PlayerData::getInstance();
     p->mValid = true;
+    // Our own data needs no message.
+    p->mPlayerDataReceived = true;
     p->mName = profile->getPlayerName();
     p->mFlagId = FLAGS::getActiveFlag();
     p->mRankScore = profile->getCurrentRank();
@@ -175,8 +177,6 @@ MpPlayer* GameModel::getMpDataPlayerId(int playerId) {
     if (MpPlayer* p = findMpData(playerId)) return p;
     engine::log("GameModel - getMpDataPlayerId - ADDING NEW PLAYERDATA FOR ID %d", playerId);
     MpPlayer* p = v->mpData->addPlayer(playerId);
-    p->mName = "Player" + std::to_string(RandomEngine::randomInt(50, 99));
-    p->mAlive = true;
     if (playerId == v->playerNo) fillOwnMpData(p);
     return p;
 }

@@ -12,7 +12,7 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ReverseBattleHelpers.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "monsters/BeamPylon.h"
 #include "monsters/FenceModel.h"
 #include "monsters/ItemController.h"

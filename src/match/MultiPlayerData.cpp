@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+#include "framework/RandomEngine.h"
+
+MpPlayer::MpPlayer(bool waiting, int playerId)
+    : mName("Player" + std::to_string(RandomEngine::randomInt(50, 99))), mPlayerId(playerId), mWaiting(waiting) {}
+
+bool MpPlayer::operator<(const MpPlayer& other) const {
+    if (mDeparted != other.mDeparted) return !mDeparted;
+    if (mWinCount != other.mWinCount) return mWinCount > other.mWinCount;
+    return static_cast<float>(mRankScore) + mRankChange >
+           static_cast<float>(other.mRankScore) + other.mRankChange;
+}
+
 void MultiPlayerData::invalidateAllPlayers() {
     for (auto& p : mActive) {
         p->mInvalid = true;
@@ -19,8 +31,7 @@ void MultiPlayerData::setAllPlayersToValid() {
 }
 
 MpPlayer* MultiPlayerData::addPlayer(int playerId) {
-    mActive.push_back(std::make_unique<MpPlayer>());
-    mActive.back()->mPlayerId = playerId;
+    mActive.push_back(std::make_unique<MpPlayer>(false, playerId));
     return mActive.back().get();
 }
 

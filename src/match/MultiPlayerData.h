@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 
 class MultiPlayerData {
 public:

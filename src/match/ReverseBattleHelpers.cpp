@@ -14,9 +14,9 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "monsters/MonsterChar.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 
 namespace {
 

@@ -33,7 +33,9 @@
 #include "matchscreen/TutorialHandler.h"
 #include "matchscreen/arena_autoplay.h"
 #include "online/GameOverDialogNew.h"
-#include "online/MpPlayer.h"
+#include "online/PhotonSettings.h"
+#include "online/QuickMatchDirect.h"
+#include "match/MpPlayer.h"
 #include "wardrobe/PlayerData.h"
 
 namespace autoplay {
@@ -67,7 +69,7 @@ bool levelFitsMode(const std::string& mode, long level) {
 
 bool setOption(const std::string& name, const std::string& value) {
     if (name == "play") {
-        if (value != "training" && value != "tutorial" && !isLevelMode(value)) return false;
+        if (value != "training" && value != "tutorial" && value != "online" && !isLevelMode(value)) return false;
         if (isLevelMode(value) && !levelFitsMode(value, gOptions.level)) gOptions.level = 1;
         gOptions.mode = value;
         return true;
@@ -76,6 +78,19 @@ bool setOption(const std::string& name, const std::string& value) {
         long level = 0;
         if (!parseNumber(value, 1, 10006, &level) || !levelFitsMode(gOptions.mode, level)) return false;
         gOptions.level = static_cast<int>(level);
+        return true;
+    }
+    if (name == "cloud") {
+        // host:port of a realtime cloud server, reached over UDP.
+        const size_t colon = value.rfind(':');
+        if (value.empty() || colon == std::string::npos || colon == 0 || colon + 1 == value.size()) return false;
+        gOptions.cloud = value;
+        return true;
+    }
+    if (name == "roomsize") {
+        long size = 0;
+        if (!parseNumber(value, 1, 8, &size)) return false;
+        gOptions.roomSize = static_cast<int>(size);
         return true;
     }
     if (name == "shots") {
@@ -123,6 +138,17 @@ VortScreenBase* createFirstScreen() {
         return Factory::createGameScreenCampaign(gOptions.level);
     }
     engine::log("Autoplay: %s match%s", gOptions.mode.c_str(), gOptions.seeded ? " (seeded)" : "");
+    if (gOptions.mode == "online") {
+        TutorialHandler::disableTutorial();
+        if (!gOptions.cloud.empty()) {
+            setenv("ARENA_REALTIME_TRANSPORT", "udp", 1);
+            PhotonSettings::setNameServerAddress(gOptions.cloud);
+        }
+        const int size = gOptions.roomSize > 0 ? gOptions.roomSize : (gOptions.cloud.empty() ? 1 : 2);
+        engine::log("Autoplay: online quick battle in a room of %d over the %s cloud", size,
+                    gOptions.cloud.empty() ? "in-process" : gOptions.cloud.c_str());
+        return new QuickMatchDirect(BATTLETYPE_CLASSIC, size);
+    }
     return Factory::createGameScreenTraining();
 }
 
@@ -176,8 +202,9 @@ extern "C" int arena_localPlayerPoint(float* x, float* y) {
 
 AutoPlaySession::AutoPlaySession(const autoplay::Options& options) : mOptions(options) {
     // The tutorial and the levels have no lobby: a level waits in its
-    // level-start dialog, the tutorial counts down at once.
-    if (mOptions.mode == "tutorial" || autoplay::isLevelRun()) mPhase = WAITING_FOR_START;
+    // level-start dialog, the tutorial counts down at once; online the
+    // rounds come by themselves.
+    if (mOptions.mode == "tutorial" || mOptions.mode == "online" || autoplay::isLevelRun()) mPhase = WAITING_FOR_START;
     scheduleUpdate();
 }
 
@@ -193,6 +220,11 @@ void AutoPlaySession::update(float) {
             startFromLobby();
             break;
         case WAITING_FOR_START:
+            if (mOptions.mode == "online") {
+                waitForRealRound(screen, model);
+                play();
+                break;
+            }
             startFromLevelDialog();
             if (model && model->getGameState() == GAMESTATE_RUNNING && !screen->getChildScreen() &&
                 model->getTimeElapsed() >= 0.2f) {
@@ -243,6 +275,22 @@ void AutoPlaySession::update(float) {
         case DONE: break;
     }
     if (mPhase != DONE && mFrames > 30L * 60L * 10L) finish("the run took too long");
+}
+
+void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
+    // Warm-up rounds are played but not reported. A real round may be
+    // decided at once (a player alone in the room wins it on its first
+    // frame): one that ran and is already ending is reported too, but not
+    // the end of a round this device joined too late to play.
+    if (!model || model->isPrematchWarmupRound()) return;
+    const int state = model->getGameState();
+    const bool decided =
+        (state == GAMESTATE_ENDING || state == GAMESTATE_FINISHED) && model->getTimeElapsed() > 0.f;
+    if (!decided && (state != GAMESTATE_RUNNING || screen->getChildScreen() || model->getTimeElapsed() < 0.2f)) return;
+    if (!mOptions.shotPrefix.empty()) mStartShot = renderPicture();
+    mNextCandidate = 1.f;
+    mPhase = PLAYING;
+    engine::log("Autoplay: the online round %d runs", model->getRoundNumber());
 }
 
 namespace {
@@ -331,6 +379,12 @@ void AutoPlaySession::finish(const std::string& failure) {
     } else if (autoplay::isLevelRun()) {
         text = levelReport();
     } else {
+        if (mOptions.mode == "online")
+            if (GameLayerImpl* board = screen ? screen->getGameLayer() : nullptr) {
+                // The room's master may have named another winner meanwhile.
+                mWinner = board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist();
+                mResultText = board->getArcadeResultText(mWinner);
+            }
         std::string winner = "draw";
         if (mWinner > 0 && model) {
             if (model->isTeamBattle()) {
@@ -341,6 +395,12 @@ void AutoPlaySession::finish(const std::string& failure) {
             }
         }
         text += "winner: " + winner + "\n";
+        if (mOptions.mode == "online" && model) {
+            // What every device of the room agrees on.
+            text += "winner player number: " + std::to_string(mWinner) + "\n";
+            text += "this device: player " + std::to_string(model->getPlayerNo()) + "\n";
+            text += "round: " + std::to_string(model->getRoundNumber()) + "\n";
+        }
         std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
         text += line;
         text += "result: " + mResultText + "\n";

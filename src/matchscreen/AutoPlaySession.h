@@ -26,6 +26,8 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 
+class GameModel;
+class GameScreen;
 class MatchAutopilot;
 class VortButton;
 class VortScreenBase;
@@ -34,13 +36,18 @@ namespace autoplay {
 
 struct Options {
     // "training", "tutorial", "level" (a campaign or bonus level), "quest1",
-    // "quest2", or empty: no autoplay
+    // "quest2", "online", or empty: no autoplay
     std::string mode;
     int level = 1;           // the level of the "level" and quest modes
     std::string shotPrefix;  // empty: no pictures
     bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;
     long seed = 0;
+    // Online: the realtime cloud's name server ("host:port") over UDP;
+    // empty: the in-process cloud. The room's size (0: 2 with a cloud
+    // server, 1 in-process, where this device plays alone).
+    std::string cloud;
+    int roomSize = 0;
 };
 
 // False (and nothing changed) for an unknown option or a bad value.
@@ -57,8 +64,9 @@ void setResult(const std::string& text);
 void resetForTests();
 
 // The first screen of an autoplay run, not yet in the chain: the training
-// match screen (the tutorial is switched off for the run) or the level's
-// match screen; the session that plays it joins the scene.
+// match screen (the tutorial is switched off for the run), the level's
+// match screen, or online the direct quick-match search; the session that
+// plays it joins the scene.
 VortScreenBase* createFirstScreen();
 
 }  // namespace autoplay
@@ -89,6 +97,8 @@ public:
 
 private:
     void startFromLobby();
+    // Online: the first real round (not a warm-up) is the one reported.
+    void waitForRealRound(GameScreen* screen, GameModel* model);
     // Taps the go button of the level-start dialog when it is up.
     void startFromLevelDialog();
     void play();

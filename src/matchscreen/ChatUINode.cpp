@@ -13,7 +13,7 @@
 #include "framework/VortButton.h"
 #include "match/ChatModel.h"
 #include "matchscreen/ChatMessageNode.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 #include "publisher/CChatMgr.h"
 
 using engine::Size;

@@ -14,6 +14,7 @@
 #include "framework/VortLayout.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
+#include "match/MultiplayController.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
@@ -331,6 +332,10 @@ void GameLayerImpl::killOwnPlayersAndGhostsFromTile(ModelTile* cell) {
     if (!cell || !v->model) return;
     for (ModelCharacter* record : v->model->getModelCharacters()) {
         if (record->mPlayerType == PLAYERTYPE_REMOTE || record->getPosInt() != cell->getTileCoords()) continue;
-        if (record->mCharacter) record->mCharacter->die(record->mPlayerId, true);
+        if (!record->mCharacter) continue;
+        record->mCharacter->die(record->mPlayerId, true);
+        // Online the others learn of it as of any death on this device.
+        if (MultiplayController* controller = v->model->getMultiplayController())
+            controller->sendDeathToOthers(record, record->mPlayerId, v->model->getTimeElapsed());
     }
 }

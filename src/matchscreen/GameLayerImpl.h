@@ -45,7 +45,7 @@
 #include "engine/Sprite.h"
 #include "engine/Types.h"
 #include "match/GameDefinitions.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "matchscreen/TileSprite.h"
 
 namespace engine {
@@ -153,7 +153,7 @@ public:
     // observer or a dead record, else a player, at the record's position.
     GameChar* initCharacter(ModelCharacter* record);
     // initCharacter, on the board at z 100, initialised, added to the list.
-    GameChar* createGameCharForNewModelChar(ModelCharacter* record);
+    GameChar* createGameCharForNewModelChar(ModelCharacter* record) override;
     // One character per player record; characters built before are taken
     // off the board first.
     void initGameChars();
@@ -197,17 +197,17 @@ public:
     // --- coordinates (board positions are in the map root) -----------------
     // x = start.x + cell.x / 12 * area width, y = start.y - cell.y / 10 *
     // area height; fractional cells give positions between centres.
-    virtual engine::Vec2 convertTileCoordinatesToScreenCoordinates(const engine::Vec2& cell) const;
+    engine::Vec2 convertTileCoordinatesToScreenCoordinates(const engine::Vec2& cell) const override;
     // The cell whose centre is nearest: positions up to half a pitch from a
     // centre belong to that cell; left of or above the board the column or
     // row goes negative (rounded down, never towards zero).
     virtual PointInt convertScreenCoordinatesToWholeTileCoordinates(const engine::Vec2& position) const;
     // (p.x - start.x) / pitch x, (start.y - p.y) / pitch y.
-    virtual engine::Vec2 convertScreenCoordinatesToExactTileCoordinates(const engine::Vec2& position) const;
+    engine::Vec2 convertScreenCoordinatesToExactTileCoordinates(const engine::Vec2& position) const override;
     // The distance between neighbouring cell centres (x, y).
     virtual engine::Vec2 getSingleTileSizeInScreenCoords() const;
     // Area height / window height.
-    virtual float getScaleRateCausedByGameAreaSize() const;
+    float getScaleRateCausedByGameAreaSize() const override;
     // (x, y) scale of a 64 x 64 cell picture.
     engine::Vec2 getTileScale() const override;
     float getObjectScale() const;
@@ -217,11 +217,11 @@ public:
     engine::Size getGameAreaSize() const;
 
     // --- accessors ------------------------------------------------------------
-    GameModel* getGameModel() const;
+    GameModel* getGameModel() const override;
     GameScreen* getGameScreen() const;
-    GameUI* getGameUI() const;
+    GameUI* getGameUI() const override;
     void setGameUI(GameUI* ui);
-    engine::Node* getMapRootNode() const;
+    engine::Node* getMapRootNode() const override;
     // The record or floor of a cell; null outside the grid (logged).
     TileSprite* getTileSprite(int column, int row) const override;
     engine::SpriteBatchNode* getBeamBatchForRow(int row) const override;
@@ -229,12 +229,12 @@ public:
     SapperMapTileSprite* getTileSpriteGrid() const;
     std::vector<GameChar*>& getGameChars();
     MultiPlayerData* getMpData() const;
-    float getTimeLeft() const;
+    float getTimeLeft() const override;
     bool isTimeElapsed() const;
-    int getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist() const;
+    int getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist() const override;
     int getAmountOfVideoAdsShownForThisLevel() const;
     // Deletes the model when there is one and forgets it.
-    void deleteGameModelIfExists();
+    void deleteGameModelIfExists() override;
     void pauseGame();
     void resumeGame();
     void setSkipUpdateForNextFrame();
@@ -243,10 +243,10 @@ public:
     void clearRecheckWinConditions();
 
     // The local player's round counters.
-    void increaseKillsByThisPlayer();
-    void increaseInfectsByThisPlayer();
-    void setPlayerCommittedSuicide();
-    void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses);
+    void increaseKillsByThisPlayer() override;
+    void increaseInfectsByThisPlayer() override;
+    void setPlayerCommittedSuicide() override;
+    void setAmountOfItemsCollectedByThisPlayerToBeSentToAchievementsLater(int powerUps, int curses) override;
     int getKillsByThisPlayer() const;
     int getPowerUpsCollectedByThisPlayer() const;
 

@@ -31,8 +31,8 @@
 #include "menus/MainMenu.h"
 #include "online/GameOverDialogBase.h"
 #include "online/GameOverDialogNew.h"
-#include "online/MpPlayer.h"
-#include "online/MultiplayController.h"
+#include "match/MpPlayer.h"
+#include "match/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
@@ -401,7 +401,11 @@ void GameLayerImpl::checkForEndConditions(bool) {
 }
 
 void GameLayerImpl::handleGameFinished(int winner, bool killLosers, bool quick) {
-    // The master's game-ended message goes out with the online controller.
+    // The room's master tells the others first.
+    GameModel* m = v->model;
+    MultiplayController* controller = m ? m->getMultiplayController() : nullptr;
+    if (m && m->getGameMode() == GAMEMODE_MULTIPLAYER && controller && controller->isThisDeviceMaster())
+        controller->sendGameEndedToOthers(winner, -1);
     gameFinishedAndTheWinnerWasPlayer(winner, killLosers, false, quick);
 }
 
@@ -546,6 +550,8 @@ void GameLayerImpl::settleRank() {
     const int after = std::max(0, before + delta);
     own->mRankScore = after;
     PlayerData::getInstance()->saveNewRank(after);
+    if (MultiplayController* controller = m->getMultiplayController())
+        controller->sendOwnRankChangesToOtherPlayers(after, change);
     if (RANKS::isRankDifferent(before, after)) {
         std::string event = "玩家达到%s的军阶";
         Localization::replaceFirstInPlace(event, "%s", RANKS::getRankNameForRank(RANKS::getRankForScore(after)));

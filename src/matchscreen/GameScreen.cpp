@@ -29,7 +29,9 @@
 #include "matchscreen/TutorialHandler.h"
 #include "menus/MainMenu.h"
 #include "online/GameOverDialogBase.h"
-#include "online/MultiplayController.h"
+#include "online/LoadingScreenPhoton.h"
+#include "online/VortPhoton.h"
+#include "match/MultiplayController.h"
 #include "wardrobe/PlayerData.h"
 
 bool GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
@@ -84,6 +86,7 @@ GameScreen::GameScreen(int gameMode, int gameType, int battleType, MultiplayCont
     mRecord->restarted = restarted;
     mRecord->battleType = battleType;
     mRecord->controller.reset(controller);
+    if (controller) controller->setMatchScreen(this);
 
     mTutorial.reset(TutorialHandler::createTutorialIfNeeded(this, tutorial));
     mRecord->level = mTutorial ? -1 : level;
@@ -95,6 +98,11 @@ GameScreen::GameScreen(int gameType)
 
 GameScreen::~GameScreen() {
     mTutorial.reset();
+    if (mRecord->controller) {
+        mRecord->controller->setMatchScreen(nullptr);
+        // The online model goes with its controller, through the board.
+        if (mBoard) mBoard->detachCharactersFromModel();
+    }
     mRecord->controller.reset();
     for (auto& bot : mRecord->bots) bot.reset();
     if (mBoard) {
@@ -105,10 +113,10 @@ GameScreen::~GameScreen() {
     }
     mRecord.reset();
     --gScreens;
-    if (gScreens <= 0) {
-        gScreens = 0;
-        gLive = nullptr;
-    }
+    // A screen that goes while another exists may still be the live one (the
+    // other was built first): it must not stay reachable.
+    if (gScreens <= 0 || gLive == this) gLive = nullptr;
+    if (gScreens < 0) gScreens = 0;
 }
 
 GameScreen* GameScreen::getInstance() { return gLive; }
@@ -138,9 +146,15 @@ void GameScreen::init_OverrideThis() {
         addChild(mChat, HUD_Z_ORDER);
     }
     init_game(nullptr);
-    if (mRecord->controller) {
-        // An online match controller shows its own loading screen.
-        engine::log("GameScreen: the online match controller brings its own loading screen");
+    if (MultiplayController* controller = mRecord->controller.get()) {
+        VortScreenBase* loading = controller->createLoadingScreen();
+        if (mRecord->gameType == GAMETYPE_TOURNAMENT && mBoard) {
+            GameOverDialogBase* opening = mBoard->showMatchEndedDialogImpl(true, false);
+            if (opening && loading) opening->addChildScreen(loading);
+            else if (loading) addChildScreen(loading);
+        } else if (loading) {
+            addChildScreen(loading);
+        }
     } else if (GameModel* model = getGameModel()) {
         if (!model->isCampaignOrChallengeOrQuest() && !mRecord->restarted && !mTutorial && mBoard)
             mBoard->showMatchEndedDialogImpl(false, true);
@@ -173,9 +187,39 @@ void GameScreen::init_game(GameModel* model) {
     const float W = WIN_WIDTH;
     const float H = WIN_HEIGHT;
     if (isOnline()) {
-        // The online model belongs to the match controller, which builds the
-        // match when its map arrives.
-        engine::log("GameScreen::init_game: no online match controller to build the match with");
+        // The online model belongs to the match controller; the controller
+        // and its match states build the match when its map is known.
+        GameModel* online = mRecord->controller ? mRecord->controller->getGameModel() : nullptr;
+        if (!online) {
+            engine::log("GameScreen::init_game: no online match controller to build the match with");
+            mFresh = false;
+            resetBackgroundSprite();
+            return;
+        }
+        online->resetGameModel();
+        mBoard = GameLayerImpl::create(this, engine::Vec2(0.f, 0.f), engine::Size(1.f, 1.f), online);
+        mBoard->setScale(1.f);
+        mBoard->setPosition(engine::Vec2(0.f, 0.f));
+        addContentChild(mBoard, BOARD_Z_ORDER);
+        addHud();
+        mBoard->setScale(0.9f);
+        mBoard->setPosition(engine::Vec2(W * 0.05f, H * 0.025f));
+        if (VortMoga::isMogaConnectedStatic())
+            sendAnalyticsEvent("InGame",
+                               mRecord->gameType == GAMETYPE_TOURNAMENT ? "Moga_InitGameTournament"
+                                                                        : "Moga_InitGameMultiplayer",
+                               std::to_string(online->getRoundNumber()));
+        if (!mHotSeat && VortMoga::hasInstance()) VortMoga::getInstance()->clearMultiDeviceAssignments();
+        if (!mFresh) {
+            std::string view = "GS_Multi_Unknown";
+            switch (mRecord->gameType) {
+                case GAMETYPE_FRIENDS_ROOM: view = "GS_Multi_Friends_" + std::to_string(online->getBattleType()); break;
+                case GAMETYPE_QUICKMATCH: view = "GS_Multi_Online_" + std::to_string(online->getBattleType()); break;
+                case GAMETYPE_TOURNAMENT: view = "GS_Multi_Tournament_" + std::to_string(online->getBattleType()); break;
+                default: break;
+            }
+            engine::log("Screen view: %s", view.c_str());
+        }
         mFresh = false;
         resetBackgroundSprite();
         return;
@@ -305,9 +349,15 @@ void GameScreen::resetToNewMatch(GameModel* model, int nextBattleType) {
     if (!model) model = getGameModel();
     delete_game();
     init_game(model);
+    if (isOnline()) {
+        if (MultiplayController* controller = mRecord->controller.get()) {
+            controller->setNewBattleTypeToUsedForGeneratingNextMapIfThisDeviceIsMaster(nextBattleType);
+            controller->resetToNewMatch();
+        }
+    }
     mPaused = false;
-    if (isOnline()) engine::log("GameScreen: the online controller's next round is not available here");
-    (void)nextBattleType;
+    if (isOnline() && mRecord->controller)
+        if (VortScreenBase* loading = mRecord->controller->createLoadingScreen()) addChildScreen(loading);
     playLevelMusic();
 }
 
@@ -321,6 +371,8 @@ void GameScreen::disconnectFromGame(int reason) {
         }
     }
     sendAnalyticsEvent("InGame", "DisconnectFromGame", "reason_" + std::to_string(reason));
+    if (MultiplayController* controller = mRecord ? mRecord->controller.get() : nullptr)
+        if (VortPhoton* connection = controller->getMPSender()) connection->quitRoomAndServerIfExists();
     VortScene::replaceTopmostVortScreen(new MainMenu(Localization::getStr("multiplayerror")), true);
 }
 
@@ -329,7 +381,12 @@ void GameScreen::disconnectFromGame(int reason) {
 void GameScreen::update_OverrideThis(float dt) {
     if (mResumed) {
         mResumed = false;
-        if (isOnline()) return;
+        if (isOnline()) {
+            MultiplayController* controller = mRecord->controller.get();
+            if (controller && controller->checkIfMultiplayFailed_AppResumedFromBG())
+                disconnectFromGame(DISCONNECT_FAILED_IN_BACKGROUND);
+            return;
+        }
         if (!mTutorial && !getChildScreen()) {
             mPaused = true;
             openPauseDialog();
@@ -338,6 +395,7 @@ void GameScreen::update_OverrideThis(float dt) {
         runFrameRateMeter(dt);
     }
 
+    if (MultiplayController* controller = mRecord->controller.get()) controller->updateMultiplayController(dt);
     if (mTutorial) {
         mTutorial->update(dt);
         // The tutorial ends itself; its owner deletes it.
@@ -371,7 +429,8 @@ void GameScreen::runFrameRateMeter(float dt) {
 
 void GameScreen::keyBackClicked_OverrideThis() {
     if (VortScreenBase* child = getChildScreen()) {
-        if (dynamic_cast<LoadingScreenSingleplay*>(child)) child->keyBackClicked_OverrideThis();
+        if (dynamic_cast<LoadingScreenSingleplay*>(child) || dynamic_cast<LoadingScreenPhoton*>(child))
+            child->keyBackClicked_OverrideThis();
         return;
     }
     if (!isOnline() && mHud) {
@@ -410,7 +469,8 @@ void GameScreen::childScreenClosed_OverrideThis(VortScreenBase*) {
 
 bool GameScreen::canHandlePauseGamePressed_haxForGameUI() const {
     VortScreenBase* child = const_cast<GameScreen*>(this)->getChildScreen();
-    return !child || dynamic_cast<LoadingScreenSingleplay*>(child) != nullptr;
+    return !child || dynamic_cast<LoadingScreenSingleplay*>(child) != nullptr ||
+           dynamic_cast<LoadingScreenPhoton*>(child) != nullptr;
 }
 
 // --- touches ----------------------------------------------------------------------------------------

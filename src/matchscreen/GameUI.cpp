@@ -203,7 +203,12 @@ Vec2 GameUI::joystickPositionFor(bool flipped) {
 
 // --- what the HUD asks of the match screen ------------------------------------------
 
-VortScreenBase* GameUI::getMatchScreen() const { return GameScreen::getInstance(); }
+VortScreenBase* GameUI::getMatchScreen() const {
+    // The screen of this HUD's own board first: several match screens may
+    // exist at once (the restart copy, devices of one process).
+    if (GameScreen* own = mGameLayer ? mGameLayer->getGameScreen() : nullptr) return own;
+    return GameScreen::getInstance();
+}
 
 bool GameUI::isMatchScreenPaused() const {
     auto* screen = dynamic_cast<GameScreen*>(getMatchScreen());

@@ -15,8 +15,8 @@
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
-#include "online/MpPlayer.h"
-#include "online/MultiplayController.h"
+#include "match/MpPlayer.h"
+#include "match/MultiplayController.h"
 #include "online/VortPhoton.h"
 #include "wardrobe/Catalogue.h"
 

@@ -16,16 +16,21 @@ LoadingScreenSingleplay::LoadingScreenSingleplay(GameModel* model) : mModel(mode
     engine::log("LoadingScreenSingleplay created ok.");
 }
 
-void LoadingScreenSingleplay::init_OverrideThis() {
-    engine::Node* layer = getContentLayer();
-    mTitle = VUU::addLabel(layer, Localization::getStr("syncingplayers"), engine::Vec2(0.5f, 0.5f),
-                           engine::Vec2(0.5f, 0.5f), engine::Size(0.8f, 0.07f), 1);
-    mCountdown = VUU::addLabel(layer, Localization::getStr("waitingtoconnect"), engine::Vec2(0.5f, 0.5f),
-                               engine::Vec2(0.5f, 0.5f), FONTSIZE::SIZE_6, 1);
-    if (mTitle && mCountdown) {
-        mCountdown->setScale(mTitle->getScale());
-        VUU::relayoutSibling(mTitle, mCountdown, VortLayoutSibling(engine::Vec2(0.5f, 1.1f), engine::Vec2(0.5f, 0.f)));
+void LoadingScreenSingleplay::addTitleAndCountdown(engine::Node* layer, const std::string& title,
+                                                   engine::Label** titleLabel, engine::Label** countdownLabel) {
+    *titleLabel = VUU::addLabel(layer, title, engine::Vec2(0.5f, 0.5f), engine::Vec2(0.5f, 0.5f),
+                                engine::Size(0.8f, 0.07f), 1);
+    *countdownLabel = VUU::addLabel(layer, Localization::getStr("waitingtoconnect"), engine::Vec2(0.5f, 0.5f),
+                                    engine::Vec2(0.5f, 0.5f), FONTSIZE::SIZE_6, 1);
+    if (*titleLabel && *countdownLabel) {
+        (*countdownLabel)->setScale((*titleLabel)->getScale());
+        VUU::relayoutSibling(*titleLabel, *countdownLabel,
+                             VortLayoutSibling(engine::Vec2(0.5f, 1.1f), engine::Vec2(0.5f, 0.f)));
     }
+}
+
+void LoadingScreenSingleplay::init_OverrideThis() {
+    addTitleAndCountdown(getContentLayer(), Localization::getStr("syncingplayers"), &mTitle, &mCountdown);
     engine::log("LoadingScreenSingleplay inited ok.");
 
     if (!mModel || !mTitle || !mCountdown) return;

@@ -4,6 +4,8 @@
 // through to the match screen; the back key opens the pause dialog on it.
 #pragma once
 
+#include <string>
+
 #include "framework/VortScreenBase.h"
 
 namespace engine {
@@ -21,6 +23,11 @@ public:
     void ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesMoved_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesEnded_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    // The title centred in the layer (0.8 x 0.07 of it) and, above it at the
+    // title's scale, the countdown label made with "waitingtoconnect".
+    static void addTitleAndCountdown(engine::Node* layer, const std::string& title, engine::Label** titleLabel,
+                                     engine::Label** countdownLabel);
 
     engine::Label* getTitleLabel() const { return mTitle; }
     engine::Label* getCountdownLabel() const { return mCountdown; }

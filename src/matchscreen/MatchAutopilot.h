@@ -80,6 +80,10 @@ protected:
     virtual void steer(int direction);
     // A tap on the bomb button; true when our character took the press.
     virtual bool tapBombButton(GameChar* character);
+    // One touch of the thumb (a TouchDispatcher phase) at a window point; the
+    // engine's touch dispatcher takes it as the host hands touches over.
+    // Several matches in one process give it to their own HUD instead.
+    virtual void sendTouch(int phase, int id, const engine::Vec2& windowPoint);
 
 private:
     void planFromSafety(GameChar* character, ModelCharacter* me, PointInt own);
@@ -91,7 +95,6 @@ private:
     // Where the thumb goes for a direction (window points), false when the
     // stick offers no place for it.
     bool stickPointFor(int direction, engine::Vec2* point) const;
-    static void sendTouch(int phase, int id, const engine::Vec2& windowPoint);
 
     GameModel* mModel;  // not owned
     engine::RefPtr<GameUI> mHud;  // a node of the board; kept while driven

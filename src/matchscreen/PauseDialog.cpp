@@ -19,7 +19,7 @@
 #include "menus/ControllerDialog.h"
 #include "wardrobe/CustomizeDialog.h"
 #include "menus/MainMenu.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 #include "online/VortPhoton.h"
 #include "wardrobe/PlayerData.h"
 

@@ -11,7 +11,7 @@
 #include "match/GameDefinitions.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/PauseDialog.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 #include "online/VortPhoton.h"
 
 using engine::Size;

@@ -1,4 +1,4 @@
-/* Autoplay: the game plays one offline training match (or one campaign or
+/* Autoplay: the game plays one offline training match (one campaign or
  * quest level) by itself, with this device's player on autopilot, and then
  * asks the host to end the program.
  * The desktop host turns it on from its command line; it is exported from
@@ -14,9 +14,17 @@
  *           "quest1", "quest2"
  *                       the same for level "level" of the robot or the
  *                       medieval quest
+ *           "online"    join or create an online quick battle and play its
+ *                       warm-up and first real round; the result is that
+ *                       round's (the winner's player number is the same on
+ *                       every device of the room)
  *   "level" N           the level of those modes: 1 to 300 or 10001 to 10006
  *                       (bonus maps) for "level", 1 to 30 for the quests
  *                       (default 1); refused when out of range for the mode
+ *   "cloud" HOST:PORT   online: the realtime cloud server there, over UDP
+ *                       (default: the in-process cloud)
+ *   "roomsize" N        online: the room's size, 1 to 8 (default 2 with a
+ *                       cloud server, 1 in-process)
  *   "shots" PREFIX      save PREFIX-start.png, PREFIX-middle.png and
  *                       PREFIX-end.png (the match just begun, the middle of
  *                       the match, the end screen); empty for none

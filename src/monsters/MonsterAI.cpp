@@ -13,7 +13,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterAIKinds.h"
 #include "monsters/MonsterChar.h"

@@ -17,7 +17,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/SingleplayRules.h"

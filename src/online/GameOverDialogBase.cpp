@@ -6,8 +6,9 @@
 #include "engine/Log.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
+#include "match/MultiplayController.h"
 #include "matchscreen/GameScreen.h"
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/PlayerData.h"
@@ -45,6 +46,10 @@ GameOverDialogBase::GameOverDialogBase(MultiplayController* controller, GameMode
     int coins = mModel->getGameType() != GAMETYPE_TRAINING ? mModel->getAmountOfMoneyCollectedDuringRound() : 0;
     const GameScreen* screen = GameScreen::getInstance();
     if (screen && screen->isThisInviteOnlyGame()) coins *= 2;
+    if (mModel->getGameMode() == GAMEMODE_MULTIPLAYER && mController) {
+        mSecondsLeft = ONLINE_COUNTDOWN_SECONDS;
+        mRematchPending = true;
+    }
     engine::log("Attribution event af_multiplay_gameover");
     PlayerData::getInstance()->modifyCoins(coins, true);
     OmbraReportingInterface::GetInstance()->sendupLoadRewardLog("金币", coins, 0, reportingLabel(mModel));
@@ -82,13 +87,104 @@ void GameOverDialogBase::closeScreen_OverrideThis_ONLY_IF_NEEDED() {
     VortScreenBase::closeScreen_OverrideThis_ONLY_IF_NEEDED();
 }
 
-void GameOverDialogBase::disableRematch() { mRematchDisabled = true; }
+void GameOverDialogBase::disableRematch() {
+    if (!mRematchDisabled) engine::log("GameOverDialogBase: the rematch is disabled");
+    mRematchDisabled = true;
+    mRematchPending = false;
+}
+
+void GameOverDialogBase::disableRematchIfNotEnoughPlayers() {
+    if (mModel && mModel->getNumberOfPlayers() <= 1) disableRematch();
+}
+
+GameScreen* GameOverDialogBase::matchScreen() {
+    for (VortScreenBase* s = getParentScreen(); s; s = s->getParentScreen())
+        if (auto* screen = dynamic_cast<GameScreen*>(s)) return screen;
+    return GameScreen::getInstance();
+}
 
 void GameOverDialogBase::startRematch() {
     if (mResetRequested || mRematchDisabled || isClosing()) return;
     mResetRequested = true;
     GameModel* model = mModel;
+    GameScreen* screen = matchScreen();
+    if (mModel && mModel->getGameOverDialogNew() == this) mModel->setGameOverScreenNew(nullptr);
     closeScreen();
-    GameScreen* screen = GameScreen::getInstance();
     if (screen && model) screen->resetToNewMatch(model, model->getBattleType());
+}
+
+// --- the online countdown ------------------------------------------------------------------------
+
+void GameOverDialogBase::update_OverrideThis(float dt) {
+    if (!mRematchPending || mResetRequested || !mModel) return;
+    const int state = mModel->getGameState();
+    const bool starting = state == GAMESTATE_START_TIMER;
+    if ((mSecondsLeft > 0.f && !starting && state != GAMESTATE_RUNNING) ||
+        (starting && mModel->getTimeToMatchStartDelta() > 4.f)) {
+        updateMatchStartCounters(dt);
+        return;
+    }
+    startRematch();
+}
+
+void GameOverDialogBase::updateMatchStartCounters(float dt) {
+    if (mController && mController->isMultiplayFailed()) {
+        disableRematch();
+        if (!mRematchPending) return;
+    }
+    if (!mController || mModel->getGameMode() != GAMEMODE_MULTIPLAYER) {
+        mSecondsLeft -= dt;
+        return;
+    }
+    const int state = mModel->getGameState();
+    if (state == GAMESTATE_START_TIMER || state == GAMESTATE_RUNNING) {
+        mSecondsLeft = mModel->getTimeToMatchStartDelta() - 3.f;
+    } else if (!mController->isThisDeviceMaster() && mController->hasReceivedMapForNextMap()) {
+        mSecondsLeft = 0.f;
+    } else {
+        const int now = mController->getSyncedServerTimeOrZeroIfNotSync();
+        float left = static_cast<float>(MultiplayController::timeDifferenceMS(mModel->getNextMatchStartTimeMS(), now)) / 1000.f;
+        if (left > 19.f) {
+            mModel->setNextMatchStartTime(MultiplayController::laterTimeMS(now, 8000));
+            left = 8.f;
+        }
+        mSecondsLeft = left;
+    }
+}
+
+void GameOverDialogBase::setTimeLeftForRematch(float seconds) {
+    engine::log("GameOverDialogBase::setTimeLeftForRematch, old: %f, new: %f", mSecondsLeft, seconds);
+    mSecondsLeft = seconds;
+}
+
+float GameOverDialogBase::getTimeLeftBeforeMatchStartSeconds() const {
+    return mRematchPending ? mSecondsLeft : 100000.f;
+}
+
+// --- what the controller tells the lobby -----------------------------------------------------------
+
+void GameOverDialogBase::receivePlayerAction(int playerId, int action, int value) {
+    engine::log("GameOverDialogBase: player %d action %d (%d)", playerId, action, value);
+    mLastActions[playerId] = action;
+}
+
+int GameOverDialogBase::getLastActionOfPlayer(int playerId) const {
+    auto it = mLastActions.find(playerId);
+    return it == mLastActions.end() ? -1 : it->second;
+}
+
+void GameOverDialogBase::playerDataReceived(int playerId) {
+    engine::log("############### GameOverDialogBase - playerDataReceived for player no : %d", playerId);
+}
+
+void GameOverDialogBase::peerConnectedCallback(int actor) {
+    engine::log("GameOverDialogBase::peerConnectedCallback %d", actor);
+}
+
+void GameOverDialogBase::peerDisconnectedCallback(int actor) {
+    engine::log("GameOverDialogBase::peerDisconnectedCallback %d", actor);
+}
+
+void GameOverDialogBase::quitRoomAndServerIfExists() {
+    if (mController) mController->quitRoomAndServerIfExists();
 }

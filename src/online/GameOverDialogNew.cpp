@@ -12,7 +12,7 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "menus/MainMenu.h"
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 #include "wardrobe/PlayerData.h"
 
 GameOverDialogNew::GameOverDialogNew(MultiplayController* controller, GameModel* model)
@@ -26,7 +26,7 @@ void GameOverDialogNew::init_OverrideThis() {
         dim->setOpacity(170);
     }
 
-    const GameScreen* screen = GameScreen::getInstance();
+    const GameScreen* screen = matchScreen();
     const GameLayerImpl* board = screen ? screen->getGameLayer() : nullptr;
     if (mOpeningLobby || !board) mResultText = Localization::getStr("traininglobby");
     else mResultText = board->getArcadeResultText(board->getWinnerPlayerNroZroIfNoneNegativeIfDoesntExist());

@@ -124,6 +124,8 @@ TEST(Utf8Test, SanitizeAndEncodeProduceWellFormedText) {
     EXPECT_TRUE(utf8::isValid("a\xEF\xBF\xBD" "b"));
     EXPECT_EQ(utf8::sanitize("a\xFF" "b\xE4\xB8"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
     EXPECT_EQ(utf8::sanitize("\xC3\xA9"), "\xC3\xA9");
+    // Shown texts also lose their control characters, C1 ones included.
+    EXPECT_EQ(utf8::sanitizeForDisplay("a\nb\x1B[2J\x7F\xC2\x85\xE4\xB8\xAD\xFF"), "ab[2J\xE4\xB8\xAD\xEF\xBF\xBD");
 
     const std::u32string cps = U"a\u00E9\u4E2D\U0001F600";
     EXPECT_EQ(utf8::decode(utf8::encode(cps)), cps);

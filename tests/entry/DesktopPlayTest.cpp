@@ -155,6 +155,10 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"level that is no number", "--play level x"},
         {"quest level out of the quest", "--play quest2 31"},
         {"unknown quest", "--play quest3 1"},
+        {"cloud without online play", "--play training --cloud 127.0.0.1:5055"},
+        {"cloud without a port", "--play online --cloud 127.0.0.1"},
+        {"room size out of range", "--play online --room-size 9"},
+        {"room size that is no number", "--play online --room-size x"},
     };
     for (const Case& c : cases) {
         RunResult r = run(desktop(profile, c.args));

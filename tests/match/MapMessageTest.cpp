@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "match/MapGenerator.h"
 #include "match/MultiPlayerData.h"
-#include "online/TimeSyncerHelper.h"
 #include "tests/match/MatchFixture.h"
 
 namespace matchtest {
@@ -199,7 +198,7 @@ TEST_F(MapMessageTest, ObserversSeeCurrentCellsOnlyForSlotsWithoutStart) {
     master->getModelCharacterForPlayerIdOrNULL(3)->mAlive = false;
     const std::vector<uint8_t> again = master->getMapAsCharString(controller.now, false);
     for (int i = 0; i < again[6]; ++i) {
-        const int id = TimeSyncerHelper::intFromByteArray(again.data(), 28 + 8 * i);
+        const int id = MultiplayController::getIntFromMsg(again.data(), 28 + 8 * i);
         if (id == 3) { EXPECT_EQ(again[28 + 8 * i + 6], 2); }
         if (id == 1) { EXPECT_EQ(again[28 + 8 * i + 6], 1); }
     }

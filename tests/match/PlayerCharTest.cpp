@@ -3,7 +3,7 @@
 #include <set>
 
 #include "match/ModelTile.h"
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/match/CharFixture.h"
 

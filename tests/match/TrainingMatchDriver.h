@@ -31,7 +31,7 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
+#include "match/GameLayer.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/MatchAutopilot.h"
 

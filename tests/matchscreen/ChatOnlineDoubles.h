@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "match/ChatModel.h"
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 #include "tests/support/FakeLoadBalancingPeer.h"
 #include "tests/support/FakeMultiplayController.h"
 #include "online/VortPhoton.h"

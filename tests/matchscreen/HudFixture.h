@@ -39,7 +39,7 @@
 #include "matchscreen/GameUIMultiplayer.h"
 #include "matchscreen/GameUISingleplay.h"
 #include "matchscreen/Joystick.h"
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 #include "tests/support/FakeMultiplayController.h"
 #include "tests/support/EngineTest.h"
 #include "wardrobe/PlayerData.h"

@@ -33,7 +33,7 @@
 #include "matchscreen/Joystick.h"
 #include "matchscreen/TutorialHandler.h"
 #include "online/GameOverDialogNew.h"
-#include "online/MpPlayer.h"
+#include "match/MpPlayer.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"

@@ -213,6 +213,42 @@ TEST_F(InProcessCloud, FullAndClosedRoomsAreRefusedWithTheirCodes) {
     EXPECT_EQ(c.joinRoom("duo").getReturnCode(), 0);
 }
 
+TEST_F(InProcessCloud, ARoomTakesNoNewActorOnceItsNumbersNoLongerFitInAByte) {
+    TestClient a(world, "a"), c(world, "c");
+    fillRoom({&a}, "long", 0, 4);
+    ASSERT_TRUE(c.toMaster(nameServer()));
+    int joins = 0;
+    for (; joins < 300; ++joins) {
+        const int code = c.joinRoom("long").getReturnCode();
+        if (code != 0) {
+            EXPECT_EQ(code, Err::GameFull);
+            break;
+        }
+        ASSERT_TRUE(c.leaveRoom());
+    }
+    EXPECT_EQ(joins, 249);  // actors 2 to 250
+    EXPECT_EQ(c.joinRandom(Hashtable()).getReturnCode(), Err::NoMatchFound);
+}
+
+TEST_F(InProcessCloud, WithCustomAuthenticationSetTheNameServerLetsInOnlyClientsThatCarryItsParameters) {
+    realtime::CloudOptions options;
+    options.customAuthParameters = "username=yes&token=yes";
+    InProcessNetwork::resetInstance(options);
+    net().useManualClock(0);
+    TestClient c(world, "c");
+    ASSERT_TRUE(c.connect(nameServer()));
+    auto authenticate = [&](int type, const char* parameters) {
+        Parameters p = params({{Param::ApplicationId, text("app")}, {Param::AppVersion, text("1.0")}, {Param::Region, text("eu")}});
+        if (type >= 0) p.put(Param::AuthType, Object::single<nByte>(static_cast<nByte>(type)));
+        if (parameters) p.put(Param::AuthParameters, text(parameters));
+        return c.request(Op::Authenticate, p).getReturnCode();
+    };
+    EXPECT_EQ(authenticate(-1, nullptr), Err::InvalidAuthentication);
+    EXPECT_EQ(authenticate(0, "username=yes&token=no"), Err::InvalidAuthentication);
+    EXPECT_EQ(authenticate(1, "username=yes&token=yes"), Err::InvalidAuthentication);
+    EXPECT_EQ(authenticate(0, "username=yes&token=yes"), 0);
+}
+
 TEST_F(InProcessCloud, EmptyRoomAndPlayerTimeToLiveRunOnTheManualClock) {
     TestClient a(world, "a"), b(world, "b"), c(world, "c");
     ASSERT_TRUE(a.toMaster(nameServer()));

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "online/MultiplayController.h"
+#include "match/MultiplayController.h"
 
 namespace testsupport {
 
