@@ -2,7 +2,7 @@
 // lines and the index merchants share, the lines of the robot world, the
 // robot world's fights and chases, what bombs and beams do to it, waiting
 // for the hero and on pressure plates, the escort to the door, and the
-// robot quest's first level.
+// robot quest's scripted walks.
 #include <algorithm>
 
 #include "framework/Localization.h"
@@ -268,6 +268,48 @@ TEST_F(MerchantTest, OnTheRobotQuestsFirstLevelTheMerchantThanksTheHeroAndLeaves
     EXPECT_TRUE(thanked);
     ASSERT_EQ(rules.escaped.size(), 1u);
     EXPECT_EQ(m->getMonster()->getTilePosInt(), MerchantAI::ROBOT_QUEST_POINT_LEVEL1);
+}
+
+// The scripted walks of robot-quest levels 20, 25 and 30: the merchant walks
+// to its point and stands there with its new line, blasts the power source
+// beside it once it has waited there, and sets off only once the spikes at
+// (8, 9) are down.
+TEST_F(MerchantTest, RobotQuestMerchantsWalkTheirScriptsToTheirPoints) {
+    std::vector<std::string> rows(11, "#" + std::string(40, '.') + "#");
+    rows.front() = rows.back() = std::string(42, '#');
+
+    makeLevel(rows, GAMETYPE_QUEST, 20, 1);
+    MerchantAI* twenty = merchant(30, 7);
+    ASSERT_TRUE(twenty->isWalking());
+    for (int i = 0; i < 30 * 20 && twenty->isWalking(); ++i) frame();
+    EXPECT_FALSE(twenty->isWalking());
+    EXPECT_EQ(twenty->getMonster()->getTilePosInt(), MerchantAI::ROBOT_QUEST_POINT_LEVEL20);
+    EXPECT_EQ(speech(twenty->getMonster()), text("questmerchant20_ready"));
+
+    makeLevel(rows, GAMETYPE_QUEST, 25, 1);
+    cell(6, 3)->setState(TILESTATE_POWER_SOURCE);
+    MerchantAI* twentyFive = merchant(2, 3);
+    for (int i = 0; i < 30 * 20 && cell(6, 3)->getTileState() == TILESTATE_POWER_SOURCE; ++i) {
+        frame();
+        if (twentyFive->getMonster()->getTilePosInt() != PointInt(5, 3)) EXPECT_EQ(cell(6, 3)->getTileState(), TILESTATE_POWER_SOURCE);
+    }
+    EXPECT_NE(cell(6, 3)->getTileState(), TILESTATE_POWER_SOURCE);
+    EXPECT_EQ(twentyFive->getMonster()->getTilePosInt(), PointInt(5, 3));
+    EXPECT_TRUE(rules.escaped.empty());
+
+    makeLevel(rows, GAMETYPE_QUEST, 30, 1);
+    cell(8, 9)->setState(TILESTATE_SPIKES_UP);
+    MerchantAI* thirty = merchant(20, 8);
+    frames(30 * 8);
+    EXPECT_FALSE(thirty->isWalking());
+    EXPECT_EQ(thirty->getMonster()->getTilePosInt(), PointInt(20, 8));
+    cell(8, 9)->setState(TILESTATE_SPIKES_DOWN);
+    for (int i = 0; i < 30 * 20 && thirty->getMonster()->getTilePosInt() != MerchantAI::ROBOT_QUEST_POINT_LEVEL30; ++i)
+        frame();
+    EXPECT_EQ(thirty->getMonster()->getTilePosInt(), MerchantAI::ROBOT_QUEST_POINT_LEVEL30);
+    EXPECT_EQ(thirty->getMonster()->getLinkTag(), 2);
+    frames(10);
+    EXPECT_FALSE(thirty->isWalking());
 }
 
 }  // namespace
