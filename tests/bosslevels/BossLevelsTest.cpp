@@ -5,16 +5,27 @@
 // wins each, and a hero that bombs the cell it stands on loses each.
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "campaign/CampaignMapGenerator.h"
 #include "campaign/SingleplayController.h"
 #include "campaignscreens/CampaignShopInLevelDialog.h"
 #include "campaignscreens/LevelStartDialog.h"
 #include "match/ModelBomb.h"
 #include "match/ModelTile.h"
 #include "matchscreen/CampaignAutopilot.h"
+#include "monsters/BeamPylon.h"
+#include "monsters/MerchantAI.h"
+#include "monsters/MerchantBossAI.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterPortal.h"
+#include "monsters/MonsterTypes.h"
+#include "monsters/RobotAI.h"
+#include "monsters/SeasonalController.h"
+#include "monsters/SimpleFollowerAI.h"
+#include "monsters/SlimeSource.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
 namespace matchscreentest {
@@ -23,10 +34,16 @@ namespace {
 // Drives a shielded hero: walks through an open door, picks up keys, bombs
 // the level's targets from their row or column (TNT for cyborgs), and digs
 // through bricks, or crosses trapdoors with a bomb on a pressure plate, on
-// the way to the nearest target.
+// the way to the nearest target. With no target left it digs its way to a
+// key lying out of reach, then to the door.
 class BossHunter : public CampaignAutopilot {
 public:
-    BossHunter(GameModel* model, GameUI* hud) : CampaignAutopilot(model, hud) { grid().mDangerousAsWalls = false; }
+    BossHunter(GameModel* model, GameUI* hud) : CampaignAutopilot(model, hud), mDigMap(model, true) {
+        grid().mDangerousAsWalls = false;
+        mDigMap.mCellCap = 1 << 20;
+        mDigMap.mBombsBlock = false;
+        mDigMap.mSkipDestroyables = MapHelper::SKIP_DESTROYABLE_BLOCKS;
+    }
     bool isDangerous(PointInt cell) const override { return isDeadly(cell); }
     // Closed trapdoors and lowered spikes are crossed only while a bomb
     // holds a pressure plate down for a while yet.
@@ -34,7 +51,8 @@ public:
         const ModelTile* tile = getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y);
         if (!tile) return true;
         if (tile->isLava() || tile->isBeamOrIsBeamOffTemporarily(1.f) || tile->mFireTimeLeft > 0.f) return true;
-        return tile->isPotentiallyDangerousTile(MOVETYPE_WALKING) && !plateHeld();
+        // Lowered spikes rise only when a switch flips them: crossed.
+        return tile->getTileState() == TILESTATE_TRAPDOOR_CLOSED && !plateHeld();
     }
 
 protected:
@@ -54,6 +72,7 @@ protected:
     struct Target {
         PointInt cell;
         bool tnt;
+        bool reachOnly = false;  // dug towards, never bombed
     };
     std::vector<Target> targets() const {
         std::vector<Target> out;
@@ -80,6 +99,23 @@ protected:
                         if (c && c->getTileState() == TILESTATE_POWER_SOURCE && c->getLinkedTag() > 99) out.push_back({{x, y}, false});
                     }
         }
+        if (!out.empty()) return out;
+        // Then a key that lies where no walk reaches it.
+        if (rules->getTileWithItemOrNull(ITEM_KEY) && rules->hasObjectiveRemaining(COLLECT_ITEMS, ITEM_KEY))
+            for (int y = 0; y < getModel()->getMapHeight(); ++y)
+                for (int x = 0; x < getModel()->getMapWidth(); ++x) {
+                    const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(x, y);
+                    if (c && c->getTileItem() == ITEM_KEY) out.push_back({{x, y}, false, true});
+                }
+        if (!out.empty()) return out;
+        // Last, with nobody left to save, the door, dug out when bricks or
+        // slime wall it in.
+        if (rules->hasObjectiveRemaining(SAVE_PERSON, -1)) return out;
+        for (int y = 0; y < getModel()->getMapHeight(); ++y)
+            for (int x = 0; x < getModel()->getMapWidth(); ++x) {
+                const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(x, y);
+                if (c && c->isTileStateAnyOf(TILESTATE_DOOR_OPEN, TILESTATE_DOOR_CLOSED)) out.push_back({{x, y}, false, true});
+            }
         return out;
     }
     bool plateHeld() const {
@@ -88,7 +124,7 @@ protected:
             for (int x = 0; x < model->getMapWidth(); ++x) {
                 const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
                 if (c && c->getTileState() == TILESTATE_PLATE_PRESSED && c->mBomb &&
-                    c->mBomb->mExplodeTime > model->getTimeElapsed() + 1.f)
+                    c->mBomb->mExplodeTime > model->getTimeElapsed() + 0.6f)
                     return true;
             }
         return false;
@@ -99,14 +135,15 @@ protected:
     }
     // Next to a block that can burn or an open trapdoor: how near the cell
     // is to the nearest target (lower is nearer), or -1.
-    int digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor = nullptr) const {
+    int digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor = nullptr, bool pits = true) const {
         static const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         bool block = false;
         bool pit = false;
         for (const auto& d : STEPS) {
             const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(p.x + d[0], p.y + d[1]);
             block = block || (c && c->isDestroyable() && !c->isPassableByWalking(JOYSTICK_NONE));
-            pit = pit || (c && c->getTileState() == TILESTATE_TRAPDOOR_OPEN);
+            pit = pit || (pits && c && (c->isTileStateAnyOf(TILESTATE_TRAPDOOR_OPEN, TILESTATE_SPIKES_UP) ||
+                                        (c->getTileState() == TILESTATE_TRAPDOOR_CLOSED && !plateHeld())));
         }
         if (trapdoor) *trapdoor = pit && !block;
         if (!block && !pit) return -1;
@@ -115,32 +152,45 @@ protected:
         return best;
     }
     // No target in reach: bombs the block nearest to a target that the
-    // hero can walk to.
-    bool digTowards(PointInt own, const std::vector<Target>& all, GameChar* character) {
+    // hero can walk to; where the way on is over trapdoors or spikes, a bomb
+    // on a pressure plate (dug out first when walled in) opens it.
+    bool digTowards(PointInt own, const std::vector<Target>& all, GameChar* character, bool pits = true) {
         int best = -1;
+        bool trapdoor = false;
         for (const PointInt& p : grid().getSortedList()) {
-            const int score = digScore(p, all);
-            if (score >= 0 && (best < 0 || score < best) && !isDeadly(p)) best = score;
+            bool pit = false;
+            const int score = digScore(p, all, &pit, pits);
+            if (score >= 0 && (best < 0 || score < best) && !isDeadly(p)) {
+                best = score;
+                trapdoor = pit;
+            }
         }
         if (best < 0) return false;
-        // The way on is over trapdoors: a bomb on a pressure plate closes them.
-        bool trapdoor = false;
-        for (const PointInt& p : grid().getSortedList())
-            if (digScore(p, all, &trapdoor) == best && !isDeadly(p)) break;
+        const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
         if (trapdoor) {
-            const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
             if (isPlate(own) || (cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb)) {
                 if (character->hasNormalBombsRemaining()) tapBombButton(character);
                 return true;
             }
             if (planTo([&](PointInt p) { return isPlate(p); })) return true;
+            std::vector<Target> plates;
+            for (int y = 0; y < getModel()->getMapHeight(); ++y)
+                for (int x = 0; x < getModel()->getMapWidth(); ++x)
+                    if (isPlate({x, y})) plates.push_back({{x, y}, false});
+            if (!plates.empty()) return digTowards(own, plates, character, false);
         }
-        if (digScore(own, all) == best) {
-            const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
+        if (digScore(own, all, nullptr, pits) == best) {
             if (cell && !cell->mBomb && character->hasNormalBombsRemaining()) tapBombButton(character);
             return true;
         }
-        return planTo([&](PointInt p) { return digScore(p, all) == best; });
+        if (planTo([&](PointInt p) { return digScore(p, all, nullptr, pits) == best; })) return true;
+        // The way there crosses trapdoors that a plate holds shut: a bomb on
+        // the plate keeps them shut while the hero crosses.
+        if (pits && cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb) {
+            if (character->hasNormalBombsRemaining()) tapBombButton(character);
+            return true;
+        }
+        return pits && planTo([&](PointInt p) { return isPlate(p); });
     }
     bool chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) override {
         GameModel* model = getModel();
@@ -152,7 +202,11 @@ protected:
         // when it is stepped on: step off first.
         if (character->checkIfMerchantInSameTile() || open(own))
             if (planTo([&](PointInt p) { return p != own && !open(p); })) return true;
-        if (planTo(open)) return true;
+        // Persons to save walk out through the door on their own: until
+        // they have, the hero stays in to clear their way.
+        SingleplayController* rules = model->getSPController_DontAssertIfNull();
+        const bool saving = rules && rules->hasObjectiveRemaining(SAVE_PERSON, -1);
+        if (!saving && planTo(open)) return true;
         if (planTo([&](PointInt p) {
                 const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
                 return c && c->getTileItem() == ITEM_KEY && c->getTileState() == TILESTATE_FLOOR;
@@ -160,21 +214,64 @@ protected:
             return true;
         const std::vector<Target> all = targets();
         const int reach = me->getItemCount(ITEM_BOMBPOWER) + 2;
+        std::vector<Target> bombed;
         for (const Target& t : all)
+            if (!t.reachOnly) bombed.push_back(t);
+        for (const Target& t : bombed)
             if (inLine(own, t.cell, reach) && !model->getTileForCoordinatesOrNULL(own.x, own.y)->mBomb) {
                 if (t.tnt && me->getItemCount(ITEM_SPECIAL_TNT) > 0) character->setBombButtonPressed(GameChar::BUTTON_SPECIAL_FIRST);
                 else if (character->hasNormalBombsRemaining()) tapBombButton(character);
                 return true;
             }
-        if (!all.empty() && planTo([&](PointInt p) {
-                for (const Target& t : all)
+        if (!bombed.empty() && planTo([&](PointInt p) {
+                for (const Target& t : bombed)
                     if (p != t.cell && inLine(p, t.cell, reach)) return true;
                 return false;
             }))
             return true;
-        if (!all.empty() && digTowards(own, all, character)) return true;
+        if (bombed.empty()) {
+            for (const Target& t : all)
+                if (digAlong(own, t.cell, character)) return true;
+        } else if (digTowards(own, all, character)) {
+            return true;
+        }
         return CampaignAutopilot::chooseGoal(own, me, character);
     }
+    // Digs along the shortest way to the target that counts blocks as
+    // passable: walks to the cell before the first block on it and bombs
+    // there. False when no such way exists or nothing blocks it.
+    bool digAlong(PointInt own, PointInt target, GameChar* character) {
+        mDigMap.invalidate();
+        mDigMap.updateTilesDistancesIfNeeded(own);
+        std::vector<PointInt> route;
+        if (!mDigMap.getRouteToTile(target, route, false) || route.empty()) return false;
+        PointInt stand = own;
+        bool blocked = false;
+        for (const PointInt& p : route) {
+            const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(p.x, p.y);
+            if (!c) return false;
+            if (c->isCurrentlyDestroying()) return true;  // burning away: wait
+            if (!c->isPassableByWalking(JOYSTICK_NONE)) {
+                blocked = true;
+                break;
+            }
+            stand = p;
+        }
+        if (!blocked) return false;
+        // On a merchant the bomb button opens its shop instead.
+        for (MonsterChar* m : getModel()->getSPController()->getMonsters())
+            if (m->isAlive() && m->getMonsterType() == MONSTERTYPE_MERCHANT && m->getTilePosInt() == stand) return false;
+        if (stand == own) {
+            const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
+            if (cell && !cell->mBomb && character->hasNormalBombsRemaining()) tapBombButton(character);
+            return true;
+        }
+        return planTo([&](PointInt p) { return p == stand; });
+    }
+
+private:
+    // Distances that count blocks as passable, for digging.
+    MapHelper mDigMap;
 };
 
 // A hero that drops a bomb on its own cell whenever it can and never moves.
@@ -197,6 +294,8 @@ struct BossLevel {
     float limit;  // seconds of match time
 };
 
+void PrintTo(const BossLevel& b, std::ostream* os) { *os << "quest " << b.quest << " level " << b.level; }
+
 std::string levelName(const ::testing::TestParamInfo<BossLevel>& info) {
     return (info.param.quest ? "Quest" + std::to_string(info.param.quest) + "Level" : std::string("Level")) +
            std::to_string(info.param.level);
@@ -207,6 +306,20 @@ protected:
     void SetUp() override {
         MatchScreenTest::SetUp();
         TutorialHandler::disableTutorial();
+        // Each level plays as the first of the process, whatever ran before.
+        resetMonsterLookRotationsForTests();
+        MonsterAI::resetSharedStateForTests();
+        SimpleFollowerAI::resetSharedStateForTests();
+        Knight::resetSharedStateForTests();
+        MerchantAI::resetSharedStateForTests();
+        MerchantBossAI::resetSharedStateForTests();
+        BombKickerToHero::resetSharedStateForTests();
+        RobotTV::resetSharedStateForTests();
+        SeasonalController::resetSharedStateForTests();
+        SlimeSource::resetSharedStateForTests();
+        BeamPylon::resetSharedStateForTests();
+        CampaignMapGenerator::resetSharedStateForTests();
+        MonsterPortal::sPreviousFirstSpawnTime = -999.f;
     }
     LevelStartDialog* dialog() const {
         for (VortScreenBase* s = screen(); s; s = s->getChildScreen())
@@ -257,6 +370,30 @@ protected:
         out += "; monsters";
         for (MonsterChar* m : rules->getMonsters())
             if (m->isAlive()) out += " " + std::to_string(m->getMonsterType());
+        return out + "\n" + boardRows();
+    }
+    // The board as rows of text: '#' wall, 'b' brick, '.' floor, 'D' door,
+    // '@' the hero, 'M' a monster, 'K' a key, '*' a bomb, and for the
+    // other cell states the letter 'a' + state.
+    std::string boardRows() const {
+        SingleplayController* rules = model()->getSPController();
+        GameChar* hero = board()->getOurGameChar();
+        std::string out;
+        for (int y = 0; y < model()->getMapHeight(); ++y) {
+            for (int x = 0; x < model()->getMapWidth(); ++x) {
+                const ModelTile* c = model()->getTileForCoordinatesOrNULL(x, y);
+                const int st = c ? c->getTileState() : 0;
+                char ch = st == TILESTATE_WALL ? '#' : st == TILESTATE_BRICK ? 'b' : st == TILESTATE_FLOOR ? '.'
+                        : st == TILESTATE_DOOR_CLOSED || st == TILESTATE_DOOR_OPEN ? 'D' : static_cast<char>('a' + st);
+                if (c && c->getTileItem() == ITEM_KEY) ch = 'K';
+                if (c && c->mBomb) ch = '*';
+                for (MonsterChar* m : rules->getMonsters())
+                    if (m->isAlive() && m->getTilePosInt() == PointInt(x, y)) ch = 'M';
+                if (hero && hero->getWholeTilePosition() == PointInt(x, y)) ch = '@';
+                out += ch;
+            }
+            out += '\n';
+        }
         return out;
     }
 };
@@ -290,7 +427,7 @@ TEST_P(BossLevelsLost, HeroBombingItselfLoses) {
 // The campaign's boss levels (worlds 1 to 6, the level-300 finale) and the
 // boss levels of the robot quest (1) and the medieval quest (2).
 const BossLevel WON[] = {
-    {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
+    {0, 180, 600.f}, {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
     {0, 110, 400.f}, {0, 120, 400.f}, {0, 140, 400.f}, {0, 160, 450.f}, {0, 230, 300.f}, {0, 240, 400.f},
     {0, 260, 500.f}, {0, 270, 450.f}, {0, 280, 300.f}, {0, 290, 400.f}, {0, 300, 400.f}, {1, 10, 200.f},
     {1, 15, 200.f},  {1, 20, 300.f},  {1, 25, 500.f},  {1, 30, 500.f},  {2, 10, 300.f},  {2, 30, 550.f},
