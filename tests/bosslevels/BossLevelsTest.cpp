@@ -45,12 +45,16 @@ public:
         mDigMap.mSkipDestroyables = MapHelper::SKIP_DESTROYABLE_BLOCKS;
     }
     bool isDangerous(PointInt cell) const override { return isDeadly(cell); }
+    // Lava only hurts, and the shield takes that: on boards whose ways lead
+    // over lava the hunter walks on it.
+    void crossLava(bool on) { mCrossLava = on; }
     // Closed trapdoors and lowered spikes are crossed only while a bomb
     // holds a pressure plate down for a while yet.
     bool isDeadly(PointInt cell) const override {
         const ModelTile* tile = getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y);
         if (!tile) return true;
-        if (tile->isLava() || tile->isBeamOrIsBeamOffTemporarily(1.f) || tile->mFireTimeLeft > 0.f) return true;
+        if ((tile->isLava() && !mCrossLava) || tile->isBeamOrIsBeamOffTemporarily(1.f) || tile->mFireTimeLeft > 0.f)
+            return true;
         // Lowered spikes rise only when a switch flips them: crossed.
         return tile->getTileState() == TILESTATE_TRAPDOOR_CLOSED && !plateHeld();
     }
@@ -272,6 +276,7 @@ protected:
 private:
     // Distances that count blocks as passable, for digging.
     MapHelper mDigMap;
+    bool mCrossLava = false;
 };
 
 // A hero that drops a bomb on its own cell whenever it can and never moves.
@@ -292,6 +297,7 @@ struct BossLevel {
     int quest;  // 0: the campaign
     int level;
     float limit;  // seconds of match time
+    bool crossLava = false;  // the hunter's way leads over lava
 };
 
 void PrintTo(const BossLevel& b, std::ostream* os) { *os << "quest " << b.quest << " level " << b.level; }
@@ -411,9 +417,13 @@ TEST_P(BossLevelsWon, ShieldedHunterClearsTheObjectivesAndLeaves) {
         me->addItemCount(ITEM_SPECIAL_TNT, 60);
     }
     BossHunter hunter(model(), screen()->getGameUI());
+    hunter.crossLava(GetParam().crossLava);
     EXPECT_EQ(play(hunter, GetParam().limit, true), ENDSTATE_WON) << state();
-    for (const GameObjective& o : model()->getSPController()->getGameObjectives())
-        if (o.type != GOTO_DOOR) EXPECT_LE(o.remaining, 0) << state();
+    for (const GameObjective& o : model()->getSPController()->getGameObjectives()) {
+        if (o.type != GOTO_DOOR) {
+            EXPECT_LE(o.remaining, 0) << state();
+        }
+    }
 }
 
 TEST_P(BossLevelsLost, HeroBombingItselfLoses) {
@@ -427,7 +437,7 @@ TEST_P(BossLevelsLost, HeroBombingItselfLoses) {
 // The campaign's boss levels (worlds 1 to 6, the level-300 finale) and the
 // boss levels of the robot quest (1) and the medieval quest (2).
 const BossLevel WON[] = {
-    {0, 180, 600.f}, {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
+    {0, 180, 600.f}, {0, 200, 600.f, true}, {0, 220, 600.f, true}, {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
     {0, 110, 400.f}, {0, 120, 400.f}, {0, 140, 400.f}, {0, 160, 450.f}, {0, 230, 300.f}, {0, 240, 400.f},
     {0, 260, 500.f}, {0, 270, 450.f}, {0, 280, 300.f}, {0, 290, 400.f}, {0, 300, 400.f}, {1, 10, 200.f},
     {1, 15, 200.f},  {1, 20, 300.f},  {1, 25, 500.f},  {1, 30, 500.f},  {2, 10, 300.f},  {2, 30, 550.f},
