@@ -2,7 +2,8 @@
 // played on their real boards with the real rules through the match screen:
 // a shielded autopilot that hunts what the objectives ask for (the bosses,
 // the monsters that carry the keys, the power sources of monster portals)
-// wins each, and a hero that bombs the cell it stands on loses each.
+// and digs out the merchants to be saved wins each, and a hero that bombs
+// the cell it stands on loses each.
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
@@ -35,11 +36,14 @@ namespace {
 // the level's targets from their row or column (TNT for cyborgs), and digs
 // through bricks, or crosses trapdoors with a bomb on a pressure plate, on
 // the way to the nearest target. With no target left it digs its way to a
-// key lying out of reach, then to the door.
+// key lying out of reach, to each person to save that cannot walk to the
+// open door (and waits while they all can), then to the door.
 class BossHunter : public CampaignAutopilot {
 public:
-    BossHunter(GameModel* model, GameUI* hud) : CampaignAutopilot(model, hud), mDigMap(model, true) {
+    BossHunter(GameModel* model, GameUI* hud) : CampaignAutopilot(model, hud), mDigMap(model, true), mPersonMap(model, true) {
         grid().mDangerousAsWalls = false;
+        mPersonMap.mCellCap = 1 << 20;
+        mPersonMap.mBombsBlock = false;
         mDigMap.mCellCap = 1 << 20;
         mDigMap.mBombsBlock = false;
         mDigMap.mSkipDestroyables = MapHelper::SKIP_DESTROYABLE_BLOCKS;
@@ -78,7 +82,7 @@ protected:
         bool tnt;
         bool reachOnly = false;  // dug towards, never bombed
     };
-    std::vector<Target> targets() const {
+    std::vector<Target> targets(bool* waiting = nullptr) const {
         std::vector<Target> out;
         SingleplayController* rules = getModel()->getSPController_DontAssertIfNull();
         if (!rules) return out;
@@ -114,7 +118,23 @@ protected:
         if (!out.empty()) return out;
         // Last, with nobody left to save, the door, dug out when bricks or
         // slime wall it in.
-        if (rules->hasObjectiveRemaining(SAVE_PERSON, -1)) return out;
+        if (rules->hasObjectiveRemaining(SAVE_PERSON, -1)) {
+            // The persons to save that cannot walk to the open door are dug
+            // out; when all can, the hero waits and keeps its blasts away.
+            const ModelTile* door = rules->getTileWithStateOrNull(TILESTATE_DOOR_OPEN, -1);
+            bool any = false;
+            for (const GameObjective& o : rules->getGameObjectives())
+                if (o.remaining > 0 && o.type == SAVE_PERSON)
+                    for (MonsterChar* m : rules->getMonsters())
+                        if (m->isAlive() && (o.parameter == 0 || m->getMonsterType() == o.parameter)) {
+                            any = true;
+                            const PointInt at = m->getTilePosInt();
+                            if (door && mPersonMap.getDistanceToTile(at, door->getTileCoords()) < 0)
+                                out.push_back({at, false, true});
+                        }
+            if (waiting) *waiting = door && any && out.empty();
+            return out;
+        }
         for (int y = 0; y < getModel()->getMapHeight(); ++y)
             for (int x = 0; x < getModel()->getMapWidth(); ++x) {
                 const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(x, y);
@@ -216,7 +236,9 @@ protected:
                 return c && c->getTileItem() == ITEM_KEY && c->getTileState() == TILESTATE_FLOOR;
             }))
             return true;
-        const std::vector<Target> all = targets();
+        bool waiting = false;
+        std::vector<Target> all = targets(&waiting);
+        if (waiting) return true;
         const int reach = me->getItemCount(ITEM_BOMBPOWER) + 2;
         std::vector<Target> bombed;
         for (const Target& t : all)
@@ -234,6 +256,14 @@ protected:
             }))
             return true;
         if (bombed.empty()) {
+            // Nearest first, counting blocks as steps.
+            mDigMap.invalidate();
+            mDigMap.updateTilesDistancesIfNeeded(own);
+            auto steps = [&](const Target& t) {
+                const int d = mDigMap.getDistance(t.cell);
+                return d < 0 ? 1 << 20 : d;
+            };
+            std::stable_sort(all.begin(), all.end(), [&](const Target& a, const Target& b) { return steps(a) < steps(b); });
             for (const Target& t : all)
                 if (digAlong(own, t.cell, character)) return true;
         } else if (digTowards(own, all, character)) {
@@ -276,6 +306,8 @@ protected:
 private:
     // Distances that count blocks as passable, for digging.
     MapHelper mDigMap;
+    // Distances from a person to save to the door.
+    mutable MapHelper mPersonMap;
     bool mCrossLava = false;
 };
 
@@ -298,6 +330,7 @@ struct BossLevel {
     int level;
     float limit;  // seconds of match time
     bool crossLava = false;  // the hunter's way leads over lava
+    int piercing = 0;        // blocks the hunter's blasts go through
 };
 
 void PrintTo(const BossLevel& b, std::ostream* os) { *os << "quest " << b.quest << " level " << b.level; }
@@ -415,6 +448,7 @@ TEST_P(BossLevelsWon, ShieldedHunterClearsTheObjectivesAndLeaves) {
         me->addItemCount(ITEM_BOMBAMOUNT, 3);
         me->addItemCount(ITEM_ATTACKPOWER, 4);
         me->addItemCount(ITEM_SPECIAL_TNT, 60);
+        me->addItemCount(ITEM_BOMBPIERCING, GetParam().piercing);
     }
     BossHunter hunter(model(), screen()->getGameUI());
     hunter.crossLava(GetParam().crossLava);
@@ -437,7 +471,7 @@ TEST_P(BossLevelsLost, HeroBombingItselfLoses) {
 // The campaign's boss levels (worlds 1 to 6, the level-300 finale) and the
 // boss levels of the robot quest (1) and the medieval quest (2).
 const BossLevel WON[] = {
-    {0, 180, 600.f}, {0, 200, 600.f, true}, {0, 220, 600.f, true}, {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
+    {0, 180, 600.f}, {0, 200, 600.f, true}, {0, 220, 600.f, true}, {0, 250, 600.f, false, 4}, {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
     {0, 110, 400.f}, {0, 120, 400.f}, {0, 140, 400.f}, {0, 160, 450.f}, {0, 230, 300.f}, {0, 240, 400.f},
     {0, 260, 500.f}, {0, 270, 450.f}, {0, 280, 300.f}, {0, 290, 400.f}, {0, 300, 400.f}, {1, 10, 200.f},
     {1, 15, 200.f},  {1, 20, 300.f},  {1, 25, 500.f},  {1, 30, 500.f},  {2, 10, 300.f},  {2, 30, 550.f},
