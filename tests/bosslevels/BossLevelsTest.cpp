@@ -116,11 +116,9 @@ protected:
                     if (c && c->getTileItem() == ITEM_KEY) out.push_back({{x, y}, false, true});
                 }
         if (!out.empty()) return out;
-        // Last, with nobody left to save, the door, dug out when bricks or
-        // slime wall it in.
+        // Then the persons to save that cannot walk to the open door, dug
+        // out; when all can, the hero waits and keeps its blasts away.
         if (rules->hasObjectiveRemaining(SAVE_PERSON, -1)) {
-            // The persons to save that cannot walk to the open door are dug
-            // out; when all can, the hero waits and keeps its blasts away.
             const ModelTile* door = rules->getTileWithStateOrNull(TILESTATE_DOOR_OPEN, -1);
             bool any = false;
             for (const GameObjective& o : rules->getGameObjectives())
@@ -135,6 +133,7 @@ protected:
             if (waiting) *waiting = door && any && out.empty();
             return out;
         }
+        // Last the door, dug out when bricks or slime wall it in.
         for (int y = 0; y < getModel()->getMapHeight(); ++y)
             for (int x = 0; x < getModel()->getMapWidth(); ++x) {
                 const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(x, y);
@@ -471,7 +470,8 @@ TEST_P(BossLevelsLost, HeroBombingItselfLoses) {
 // The campaign's boss levels (worlds 1 to 6, the level-300 finale) and the
 // boss levels of the robot quest (1) and the medieval quest (2).
 const BossLevel WON[] = {
-    {0, 180, 600.f}, {0, 200, 600.f, true}, {0, 220, 600.f, true}, {0, 250, 600.f, false, 4}, {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
+    {0, 180, 600.f}, {0, 200, 600.f, true}, {0, 220, 600.f, true}, {0, 250, 600.f, false, 4},
+    {0, 10, 200.f},  {0, 30, 300.f},  {0, 40, 300.f},  {0, 60, 300.f},  {0, 70, 300.f},  {0, 90, 300.f},
     {0, 110, 400.f}, {0, 120, 400.f}, {0, 140, 400.f}, {0, 160, 450.f}, {0, 230, 300.f}, {0, 240, 400.f},
     {0, 260, 500.f}, {0, 270, 450.f}, {0, 280, 300.f}, {0, 290, 400.f}, {0, 300, 400.f}, {1, 10, 200.f},
     {1, 15, 200.f},  {1, 20, 300.f},  {1, 25, 500.f},  {1, 30, 500.f},  {2, 10, 300.f},  {2, 30, 550.f},
