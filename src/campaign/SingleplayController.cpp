@@ -90,6 +90,10 @@ void SingleplayController::initStartValues() {
 void SingleplayController::setGameUI(GameUISingleplay* hud) { v->gameUI = hud; }
 GameUISingleplay* SingleplayController::getGameUISingleplay() const { return v->gameUI; }
 Speeches* SingleplayController::getSpeechesOrNULL() const { return v->speeches.get(); }
+int SingleplayController::getRemainingHeroSpeeches() {
+    return v->speeches ? v->speeches->getRemainingSpeechAmountForCurrentLevel() : 0;
+}
+bool SingleplayController::areDebugSpeechesEnabled() { return Speeches::sIsDebugSpeechesEnabled(); }
 
 void SingleplayController::initGameAndMonsters(GameLayer* layer) {
     std::vector<MonsterChar*> merchants;

@@ -108,6 +108,10 @@ public:
     GameUISingleplay* getGameUI() const { return getGameUISingleplay(); }
     // The hero's speech queue; null once it has finished.
     Speeches* getSpeechesOrNULL() const;
+    // For the monsters: the lines of the speech queue still to come, and
+    // the speeches' debug switch.
+    int getRemainingHeroSpeeches() override;
+    bool areDebugSpeechesEnabled() override;
     // Creates the monsters of the start records on the board in record order
     // and discards the records; arms the moving walls of world 3; links the
     // merchants made here to the chests.
@@ -139,7 +143,7 @@ public:
     // Opens the first closed door (rows from the top, each from the left).
     virtual void openDoorIfExists();
     // The notifications.
-    virtual void itemCollected(int item);
+    void itemCollected(int item) override;
     void monsterDied(MonsterChar* monster) override;
     void monsterEscaped(MonsterChar* monster) override;
     virtual void tileSpecialObjectDestroyed(int state);

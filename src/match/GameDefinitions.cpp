@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/FileUtils.h"
@@ -11,6 +12,11 @@
 #include "wardrobe/PlayerData.h"
 
 const char* const GAME_STATE_NAMES[6] = {"NotStarted", "StartTimer", "Running", "Paused", "Ending", "Finished"};
+
+void PointInt::randomDirection() {
+    static const PointInt STEPS[4] = {PointInt(1, 0), PointInt(-1, 0), PointInt(0, -1), PointInt(0, 1)};
+    *this = STEPS[lrand48() % 4];
+}
 
 const char* getGameStateName(int state) {
     if (state < 0 || state > 5) return "Unknown";

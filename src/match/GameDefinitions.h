@@ -89,6 +89,9 @@ struct PointInt {
     constexpr bool operator==(const PointInt& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const PointInt& o) const { return !(*this == o); }
     constexpr bool operator<(const PointInt& o) const { return y != o.y ? y < o.y : x < o.x; }
+    // Becomes one of the four unit steps (1, 0), (-1, 0), (0, -1), (0, 1),
+    // chosen by lrand48() modulo 4.
+    void randomDirection();
 };
 
 struct PointUInt {

@@ -104,7 +104,7 @@ bool MapHelper::acceptsNeighbour(const ModelTile* cell, int depth, bool& refused
             const float window = static_cast<float>(depth - 1) * 0.6f + 0.75f;
             if (!mBeamIgnore && cell->isBeamOrIsBeamJustShootingAgain(mModel, window)) return false;
             pylonAccepted = mBeamTiming;
-        } else if (mBeamAvoidance && !(pylon->hasPowerSource() && mSpikesAndTrapdoors)) {
+        } else if (mBeamAvoidance && !(pylon->hasPowerSource() && (mSpikesAndTrapdoors || mPoweredPylonCells))) {
             return false;
         }
     }

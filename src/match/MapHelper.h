@@ -45,6 +45,10 @@ public:
     bool mBeamTiming = false;
     bool mBeamAvoidance = false;
     bool mBeamIgnore = false;
+    // With beam avoidance, a cell of a permanent beam whose pylon has a
+    // power source is judged like any other cell (also without the spikes
+    // option).
+    bool mPoweredPylonCells = false;
     // The search stops after the layer in which it reached this many cells,
     // or once it went deeper than the maximum distance.
     int mCellCap = SORTED_LIMIT;

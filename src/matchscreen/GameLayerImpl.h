@@ -137,6 +137,8 @@ public:
     void putBombSpriteOnTileCentre(ModelTile* tile) override;
     // Opens the ghost-mode overlay on the match screen.
     void openGhostModeDialog() override;
+    // Pauses the match (state 3) and opens the merchant's shop over it.
+    void openMerchantShopDialog(MonsterChar* merchant) override;
 
     // --- per frame (the match screen calls these) ----------------------------
     // The model, the camera, the inner cells, the characters (with the frame

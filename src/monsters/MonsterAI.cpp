@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/Actions.h"
@@ -10,6 +11,7 @@
 #include "framework/Audio.h"
 #include "framework/RandomEngine.h"
 #include "match/GameModel.h"
+#include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/GameLayer.h"
 #include "monsters/AIHelper.h"
@@ -31,6 +33,13 @@ std::vector<ModelTile*> MonsterAI::tmpValidTiles;
 int getDirectionOrZero(float value, float threshold) {
     if (std::fabs(value) < threshold) return 0;
     return value > 0.f ? 1 : -1;
+}
+
+bool passIdleCooldownGate(float& timer, float dt) {
+    if (timer > -100.f) timer = -100.f;
+    if (timer < -101.f) return true;
+    timer -= dt;
+    return timer < -101.f;
 }
 
 int getMoveDirectionTowards(float dx, float dy) {
@@ -95,6 +104,12 @@ ModelTile* MonsterAI::tileAt(const PointInt& p) const {
 }
 
 void MonsterAI::resetSharedStateForTests() { tmpValidTiles.clear(); }
+
+float MonsterAI::matchTime() const { return mModel ? mModel->getTimeElapsed() : 0.f; }
+
+void MonsterAI::stand() {
+    if (mMonster) mMonster->setJoystickDirection(JOYSTICK_NONE);
+}
 
 // --- default answers ----------------------------------------------------------------------
 
@@ -223,6 +238,38 @@ void MonsterAI::findMoveAction(float dt) {
     }
     mTauntedAtDanger = false;
     setNextTargetTile(chosen);
+}
+
+void MonsterAI::findMoveActionTowardHero(bool towardHero) {
+    if (mWaitTimer > 0.f || !mMonster || !mModel) return;
+    tmpValidTiles.clear();
+    const PointInt own = mMonster->getTilePosInt();
+    AIHelper::getValidToMoveAdjacentTiles(mModel, own, tmpValidTiles, mMonster->getMoveType(),
+                                          mMonster->isAvoidingHazards(), !mMonster->getPassesBombs());
+    if (tmpValidTiles.size() == 2) removeTileFromVec(mTileBeforeLast, tmpValidTiles);
+    else if (tmpValidTiles.size() >= 3 && RandomEngine::randomBool(0.6f)) removeTileFromVec(mTileBeforeLast, tmpValidTiles);
+    if (tmpValidTiles.empty()) {
+        mWaitTimer = 0.5f;
+        return;
+    }
+    ModelTile* chosen = tmpValidTiles.front();
+    if (tmpValidTiles.size() > 1) {
+        chosen = tmpValidTiles[static_cast<size_t>(RandomEngine::randomInt(0, static_cast<int>(tmpValidTiles.size()) - 1))];
+        const ModelCharacter* hero = towardHero ? mModel->getOurPlayer() : nullptr;
+        if (hero) {
+            const int dx = static_cast<int>(hero->mX + 0.5f) - own.x;
+            const int dy = static_cast<int>(hero->mY + 0.5f) - own.y;
+            PointInt step(0, 0);
+            if (std::abs(dx) >= 1 && std::abs(dx) <= 3) step.x = dx > 0 ? 1 : -1;
+            else if (std::abs(dy) >= 1 && std::abs(dy) <= 3) step.y = dy > 0 ? 1 : -1;
+            if (step != PointInt(0, 0)) {
+                ModelTile* toward = tileAt(PointInt(own.x + step.x, own.y + step.y));
+                if (std::find(tmpValidTiles.begin(), tmpValidTiles.end(), toward) != tmpValidTiles.end()) chosen = toward;
+            }
+        }
+    }
+    setNextTargetTile(chosen);
+    mTauntedAtDanger = false;
 }
 
 void MonsterAI::setNextTargetTile(ModelTile* cell) {

@@ -98,6 +98,18 @@ public:
 
 protected:
     ModelTile* tileAt(const PointInt& p) const;
+    // The match time (0 without a model).
+    float matchTime() const;
+    // The monster stands this frame.
+    void stand();
+    // The random move of the bomb throwers and kickers: a neighbour that
+    // passes the move test (the monster's move type, its bombs rule and
+    // hazard check); the cell it came from is dropped from two candidates,
+    // and from more with probability 0.6. With `towardHero` a neighbour one
+    // step toward the hero's column (hero 1 to 3 columns away), else toward
+    // the hero's row (1 to 3 rows away), is taken when it is a candidate.
+    // Nothing while waiting; a wait of 0.5 s without candidates.
+    void findMoveActionTowardHero(bool towardHero);
 
     bool mShowExclamationMark = true;
     bool mWaitForFire = false;
@@ -130,3 +142,8 @@ int getDirectionOrZero(float value, float threshold);
 // The direction of travel toward a cell lying (dx, dy) away: along the
 // larger gap (right or left when |dx| > |dy|, else up or down).
 int getMoveDirectionTowards(float dx, float dy);
+// The gate of an idle attack timer (the throwers' cool-downs, the lohari's
+// fire phase): a timer above -100 is set to -100, and from there it counts
+// down by the frame time; the attack is allowed once it is below -101
+// (about one second later). True when allowed.
+bool passIdleCooldownGate(float& timer, float dt);

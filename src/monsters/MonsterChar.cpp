@@ -673,6 +673,7 @@ int MonsterChar::getMonsterType() const { return v->kind; }
 int MonsterChar::getLinkTag() const { return v->linkTag; }
 void MonsterChar::setLinkTag(int tag) { v->linkTag = tag; }
 ModelTile* MonsterChar::getTile() const { return v->currentTile; }
+ModelTile* MonsterChar::getPrevTouchedTileHax() const { return v->previousTile; }
 PointInt MonsterChar::getTilePosInt() const { return v->cell; }
 Vec2 MonsterChar::getTilePosExact() const { return v->exactTile; }
 MonsterAI* MonsterChar::getMonsterAI_HAX() const { return v->ai.get(); }

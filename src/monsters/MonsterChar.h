@@ -118,6 +118,9 @@ public:
     void setAsStunned(float seconds) override;
     void setAsDied(ModelTile* cell, int attackerId) override;
     void die(int attackerId, bool showMessage) override;
+    // The cell the monster stood on at its last step (the cell that felt its
+    // touch).
+    ModelTile* getPrevTouchedTileHax() const override;
 
     // --- monster operations -------------------------------------------------------------
     virtual bool canBeRemoved() const;

@@ -69,4 +69,16 @@ public:
     // Ties the merchants created at the start to the merchant chests by link
     // tag.
     virtual void linkMerchantsAndChests(std::vector<MonsterChar*>& merchants) = 0;
+
+    // --- objectives, continued ---------------------------------------------------------
+    // The hero got an item (picked up or bought from a merchant); the
+    // collect objectives count it. Nothing here.
+    virtual void itemCollected(int item) {}
+
+    // --- the hero's speeches ----------------------------------------------------------
+    // Lines of the level's start speeches still to come (0 without them).
+    virtual int getRemainingHeroSpeeches() { return 0; }
+    // The debug switch of the speeches: the monsters then take the lines of
+    // every level of the world (or quest).
+    virtual bool areDebugSpeechesEnabled() { return false; }
 };

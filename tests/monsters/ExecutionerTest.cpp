@@ -21,11 +21,6 @@ protected:
         MonsterChar* m = spawn(MONSTERTYPE_EXECUTIONER, 2, 2);
         return m ? dynamic_cast<Executioner*>(m->getMonsterAI_HAX()) : nullptr;
     }
-    static std::string speech(MonsterChar* m) {
-        engine::Node* bubble = m->getSpeechNodeIfExists();
-        auto* label = bubble ? dynamic_cast<engine::Label*>(bubble->getChildByTag(100)) : nullptr;
-        return label ? label->getString() : "";
-    }
     static bool laughs(const std::string& text) {
         for (const char* key : {"executionerlaugh1", "executionerlaugh2", "executionerlaugh3"})
             if (text == Localization::getC(key)) return true;

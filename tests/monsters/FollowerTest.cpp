@@ -26,11 +26,6 @@ protected:
         if (ai) ai->setWaitTimer(0.f);
         return ai;
     }
-    static std::string speech(MonsterChar* m) {
-        engine::Node* bubble = m->getSpeechNodeIfExists();
-        auto* label = bubble ? dynamic_cast<engine::Label*>(bubble->getChildByTag(100)) : nullptr;
-        return label ? label->getString() : "";
-    }
 };
 
 const std::vector<std::string> CORRIDOR = {"################", "#..............#", "################"};
@@ -162,7 +157,7 @@ TEST_F(FollowerTest, TheRoutePlannerIsSetByLevelWorldAndKind) {
         {MONSTERTYPE_SKELETON, GAMETYPE_CAMPAIGN, 230, 0, 100, 999, true, true},
         {MONSTERTYPE_SKELETON, GAMETYPE_QUEST, 5, 1, 45, 999, true, true},
         {MONSTERTYPE_ROBOTMINI, GAMETYPE_CAMPAIGN, 20, 0, 400, 30, true, false},
-        {MONSTERTYPE_CYBORG, GAMETYPE_CAMPAIGN, 20, 0, 100, 999, false, false},
+        {MONSTERTYPE_CYBORG, GAMETYPE_CAMPAIGN, 20, 0, 500, 999, false, true},
         {MONSTERTYPE_KNIGHT, GAMETYPE_QUEST, 20, 2, 100, 999, false, true},
     };
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -95,12 +96,14 @@ public:
             if (auto* pylon = dynamic_cast<BeamPylon*>(c)) pylon->updateIfPointsToTile(cell);
     }
     void linkMerchantsAndChests(std::vector<MonsterChar*>&) override {}
+    void itemCollected(int item) override { collected.push_back(item); }
 
     GameModel* model = nullptr;  // the level's, for the cell searches
     std::list<MonsterChar*> monsters;
     std::vector<ItemController*> controllers;
     std::vector<MonsterChar*> died;
     std::vector<MonsterChar*> escaped;
+    std::vector<int> collected;
     std::vector<std::pair<ModelTile*, ModelTile*>> pushes;
     bool refusePushes = false;
     bool objectiveRemaining = false;
@@ -136,6 +139,10 @@ protected:
         MonsterAI::resetSharedStateForTests();
         SimpleFollowerAI::resetSharedStateForTests();
         Knight::resetSharedStateForTests();
+        MerchantAI::resetSharedStateForTests();
+        MerchantBossAI::resetSharedStateForTests();
+        BombKickerToHero::resetSharedStateForTests();
+        RobotTV::resetSharedStateForTests();
         SeasonalController::resetSharedStateForTests();
         SlimeSource::resetSharedStateForTests();
         BeamPylon::resetSharedStateForTests();
@@ -244,6 +251,13 @@ protected:
         for (const engine::AudioCall& c : calls)
             if (c.path.find(name) != std::string::npos && (gain < 0.f || std::abs(c.gain - gain) < 0.01f)) return true;
         return false;
+    }
+
+    // The text of the monster's speech bubble ("" without one).
+    static std::string speech(const MonsterChar* m) {
+        engine::Node* bubble = m ? m->getSpeechNodeIfExists() : nullptr;
+        auto* label = bubble ? dynamic_cast<engine::Label*>(bubble->getChildByTag(100)) : nullptr;
+        return label ? label->getString() : "";
     }
 
     // A burning cell as a blast leaves it.

@@ -1,0 +1,223 @@
+#include "campaignscreens/CampaignShopInLevelDialog.h"
+
+#include <string>
+
+#include "campaign/SinglePlayerData.h"
+#include "engine/Actions.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "framework/Audio.h"
+#include "framework/Localization.h"
+#include "framework/RandomEngine.h"
+#include "framework/VUU.h"
+#include "framework/VortButton.h"
+#include "match/GameChar.h"
+#include "match/ModelCharacter.h"
+#include "matchscreen/GameLayerImpl.h"
+#include "matchscreen/GameScreen.h"
+#include "matchscreen/GameUI.h"
+#include "menus/GetMoreCoins.h"
+#include "monsters/MerchantAI.h"
+#include "monsters/MonsterChar.h"
+#include "monsters/SingleplayRules.h"
+
+using engine::Size;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kZBackdrop = -100;
+constexpr int kZPanel = 0;
+constexpr int kZMerchant = -1;
+constexpr int kZTexts = 5;
+constexpr int kZOffers = 6;
+const engine::Color3B kTitleGreen(50, 220, 50);
+const engine::Color3B kSoldOutGrey(128, 128, 128);
+const engine::Color3B kWhite(255, 255, 255);
+
+}  // namespace
+
+void GameLayerImpl::openMerchantShopDialog(MonsterChar* merchant) {
+    GameScreen* screen = getGameScreen();
+    GameModel* model = getGameModel();
+    if (!screen || !model) return;
+    // One shop at a time.
+    if (dynamic_cast<CampaignShopInLevelDialog*>(screen->getLastChildInHierarchy())) return;
+    model->setGameState(GAMESTATE_PAUSED);
+    screen->addChildScreen(new CampaignShopInLevelDialog(screen, merchant));
+}
+
+CampaignShopInLevelDialog::CampaignShopInLevelDialog(GameScreen* screen, MonsterChar* merchant)
+    : mScreen(screen ? screen : GameScreen::getInstance()),
+      mMerchant(merchant),
+      mMerchantAI(merchant ? dynamic_cast<MerchantAI*>(merchant->getMonsterAI_HAX()) : nullptr) {
+    ENGINE_ASSERT(merchant != nullptr, "NO MERCHANT GIVEN TO INGAME SHOP DIALOG!");
+    if (mMerchant) mMerchant->retain();
+    setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
+    GameModel* model = mMerchant ? mMerchant->getGameModel() : nullptr;
+    if (mMerchantAI && model) mGoods = GameModel::getMerchantItemsForLevel(model, mMerchant->getLinkTag());
+}
+
+CampaignShopInLevelDialog::~CampaignShopInLevelDialog() {
+    if (mMerchant) mMerchant->release();
+}
+
+int CampaignShopInLevelDialog::getRemaining(int offer) const {
+    if (!mMerchantAI || offer < 0 || offer > 2) return 0;
+    return mGoods.items[offer].limit - mMerchantAI->getBought(offer + 1);
+}
+
+VortButton* CampaignShopInLevelDialog::getBuyButton(int offer) const {
+    return offer >= 0 && offer < 3 ? mBuyButtons[static_cast<size_t>(offer)] : nullptr;
+}
+
+VortButton* CampaignShopInLevelDialog::getStealButton(int offer) const {
+    return offer >= 0 && offer < 3 ? mStealButtons[static_cast<size_t>(offer)] : nullptr;
+}
+
+void CampaignShopInLevelDialog::init_OverrideThis() {
+    engine::Node* layer = getContentLayer();
+    const GameModel* model = mMerchant ? mMerchant->getGameModel() : nullptr;
+    const bool robot = model && (model->getQuest() == 1 || model->getWorldNo() == 6);
+
+    if (engine::Sprite* spotlight = VUU::addSprite_FillParent(layer, "bg/spotlight.png", kZBackdrop))
+        spotlight->setOpacity(140);
+    engine::Node* container = VUU::addNode(layer, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(0.7f, 0.85f), kZPanel);
+    VUU::addSpriteStreched(container, "bg/popup_kallo_tumma.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(1.f, 1.f),
+                           kZPanel);
+    if (engine::Label* title = VUU::addLabel(container, Localization::getStr(robot ? "levelshoptopicrobo" : "levelshoptopic"),
+                                             Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f), Size(0.52f, 0.9f * 0.1f), kZTexts))
+        title->setColor(kTitleGreen);
+    VUU::addLabel(container, Localization::getStr(robot ? "levelshoptextrobo3" : "levelshopexplained"),
+                  Vec2(0.5f, 0.73f), Vec2(0.5f, 0.5f), Size(0.8f, 0.08f), kZTexts);
+
+    // The gold bars and their live count.
+    VUU::addSprite(container, "ui/gold.png", Vec2(0.93f, 0.98f), Vec2(1.f, 1.f), Size(0.3f, 0.07f), kZTexts);
+    mGoldCounter = VUU::addLabel(container, "", Vec2(0.8f, 0.98f), Vec2(1.f, 1.f), Size(0.2f, 0.07f), kZTexts);
+    refreshGoldCounter();
+
+    if (mMerchantAI) {
+        const float xs[3] = {0.26f, 0.5f, 0.74f};
+        for (int i = 0; i < 3; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            engine::Node* offer =
+                VUU::addNode(container, Vec2(xs[i], 0.26f), Vec2(0.5f, 0.f), Size(0.22f, 0.45f), kZOffers);
+            mOffers[k] = offer;
+            mPictureHolders[k] =
+                VUU::addSpriteStreched(offer, "ui/nappitesti.png", Vec2(0.5f, 1.f), Vec2(0.5f, 1.f), Size(0.65f, 0.9f), 0);
+            mStockLabels[k] = VUU::addLabel(offer, std::to_string(getRemaining(i)), Vec2(0.f, 1.f), Vec2(0.f, 1.f),
+                                            FONTSIZE::SIZE_3, 2);
+            mBuyButtons[k] = VUU::addTextButton(offer, "", Vec2(0.5f, 0.4f), Vec2(0.5f, 0.5f), Size(0.8f, 0.25f), 3,
+                                                this, BUTTON_BUY + i);
+            if (VortButton* steal = VUU::addVortButton(offer, "characters/heads/hw_halloweenpaa3_etu_256.png", nullptr,
+                                                       this, BUTTON_STEAL + i, Vec2(0.5f, 0.1f), Vec2(0.5f, 0.5f),
+                                                       Size(0.5f, 0.2f), 3)) {
+                steal->setVisible(false);
+                steal->setEnabled(false);
+                removeButtonFromMoga(steal);
+                mStealButtons[k] = steal;
+            }
+        }
+        loadItemsAndButtons();
+        checkItemLimits();
+    }
+
+    // The merchant leans in from the right, rocking.
+    if (engine::Sprite* picture = VUU::addSprite(container, robot ? "worlds/robo.png" : "worlds/merchant.png",
+                                                 Vec2(0.97f, 0.55f), Vec2(0.5f, 0.5f), Size(0.3f, 0.5f), kZMerchant)) {
+        const float swing = (10.f + static_cast<float>(RandomEngine::randomInt(0, 9))) / 2.f;
+        picture->setRotation(35.f);
+        picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::RotateTo::create(0.9f, 35.f - swing), engine::RotateTo::create(0.9f, 35.f + swing))));
+    }
+    addCloseScreenButton(container, Vec2(0.97f, 0.97f), Vec2(0.5f, 0.5f), "ui/close_button_red.png", BUTTON_CLOSE);
+}
+
+void CampaignShopInLevelDialog::loadItemsAndButtons() {
+    for (int i = 0; i < 3; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const MerchantSellableItem& good = mGoods.items[i];
+        if (engine::Node* holder = mPictureHolders[k]) {
+            if (engine::Sprite* picture = VUU::addSprite(holder, getSpriteForTileItem(good.item), Vec2(0.5f, 0.5f),
+                                                         Vec2(0.5f, 0.5f), Size(0.8f, 0.8f), 1)) {
+                const float base = picture->getScale();
+                picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                    engine::ScaleTo::create(0.5f, base * 0.97f), engine::ScaleTo::create(0.5f, base * 1.03f))));
+            }
+        }
+        VortButton* button = mBuyButtons[k];
+        if (!button) continue;
+        if (engine::Label* label = button->getLabelFromBGnode()) label->setString(std::to_string(good.price));
+        VUU::addSprite(button, "ui/gold.png", Vec2(0.95f, 0.5f), Vec2(1.f, 0.5f), Size(0.25f, 0.8f), 2);
+    }
+}
+
+void CampaignShopInLevelDialog::checkItemLimits() {
+    for (int i = 0; i < 3; ++i) {
+        VortButton* button = mBuyButtons[static_cast<size_t>(i)];
+        if (!button) continue;
+        const bool soldOut = getRemaining(i) <= 0;
+        button->setEnabled(!soldOut);
+        button->setColorForSprites(soldOut ? kSoldOutGrey : kWhite);
+    }
+}
+
+void CampaignShopInLevelDialog::refreshGoldCounter() {
+    if (mGoldCounter)
+        mGoldCounter->setString(Localization::getStrReplaceInt("coinsamountwithoutsymbol", "%d",
+                                                               SinglePlayerData::getInstance()->getAmountOfGoldBars()));
+}
+
+void CampaignShopInLevelDialog::vortButtonPressed_OverrideThis(int id) {
+    if (id == BUTTON_CLOSE) {
+        close();
+        return;
+    }
+    if (id >= BUTTON_BUY && id < BUTTON_BUY + 10) buy(id - BUTTON_BUY);
+}
+
+void CampaignShopInLevelDialog::keyBackClicked_OverrideThis() { close(); }
+
+void CampaignShopInLevelDialog::buy(int offer) {
+    if (!mMerchantAI || offer < 0 || offer > 2 || getRemaining(offer) <= 0) return;
+    const MerchantSellableItem& good = mGoods.items[offer];
+    SinglePlayerData* store = SinglePlayerData::getInstance();
+    if (store->getAmountOfGoldBars() < good.price) {
+        addChildScreen(new GetMoreCoins(true));
+        return;
+    }
+    GameModel* model = mMerchant->getGameModel();
+    if (model && model->isCampaignOrChallengeOrQuest())
+        if (SingleplayRules* rules = model->getSingleplayRules()) rules->itemCollected(good.item);
+    ModelCharacter* record = model ? model->getOurPlayer() : nullptr;
+    GameChar* hero = record ? record->mCharacter : nullptr;
+    GameUI* hud = mScreen ? mScreen->getGameUI() : nullptr;
+    const int kind = good.item;
+    if (kind == ITEM_HEALTH) {
+        if (hero) hero->modifyHealth(1.f, true, false);
+    } else if (kind >= ITEM_CURSE_FASTBOMB && kind <= ITEM_CURSE_NOPOWERBOMBS) {
+        if (hero) {
+            hero->showItemCollectedEffect(kind, true, -999.f);
+            if (model && model->getSinglePlayerLevel() == 300 && kind == ITEM_CURSE_FASTBOMB)
+                hero->addExtraTimeToCurrentPowerUp(999999.f);
+        }
+        if (hud) hud->showCurseEffect();
+    } else if (kind == ITEM_IMMORTAL) {
+        if (hero) hero->showItemCollectedEffect(kind, true, -999.f);
+        if (hud) hud->showShieldEffect();
+    } else if (record) {
+        record->addItemCount(kind, 1);
+    }
+    store->modifyAmountOfGoldBars(-good.price);
+    mMerchantAI->raiseBought(offer + 1);
+    if (engine::Label* stock = mStockLabels[static_cast<size_t>(offer)]) stock->setString(std::to_string(getRemaining(offer)));
+    refreshGoldCounter();
+    checkItemLimits();
+}
+
+void CampaignShopInLevelDialog::close() {
+    if (GameModel* model = mMerchant ? mMerchant->getGameModel() : nullptr) model->setGameState(GAMESTATE_RUNNING);
+    closeScreen_OverrideThis();
+    closeScreen();
+}
