@@ -10,6 +10,7 @@
 
 #include "monsters/Executioner.h"
 #include "monsters/FenceModel.h"
+#include "monsters/MonsterPortal.h"
 #include "tests/matchscreen/RealLevelFixture.h"
 
 namespace matchscreentest {
@@ -48,13 +49,20 @@ TEST_F(RealLevelDevicesTest, PortalsSpawnTheirMonstersBesideThem) {
     startShielded([] { return campaign(260); });
     const std::vector<PointInt> portals = cellsInState(TILESTATE_MONSTER_PORTAL);
     ASSERT_FALSE(portals.empty());
+    // The level's boss summons helpers of its own: only the kinds the
+    // portals make count.
+    std::set<int> portalKinds;
+    for (ItemController* c : rules()->getItemControllers())
+        if (auto* portal = dynamic_cast<MonsterPortal*>(c)) portalKinds.insert(portal->getMonsterKind());
+    ASSERT_FALSE(portalKinds.empty());
     std::set<MonsterChar*> before;
     for (MonsterChar* m : monsters()) before.insert(m);
     std::vector<MonsterChar*> spawned;
     ASSERT_TRUE(runUntil(
         [&] {
             for (MonsterChar* m : monsters())
-                if (!before.count(m) && std::find(spawned.begin(), spawned.end(), m) == spawned.end())
+                if (!before.count(m) && portalKinds.count(m->getMonsterType()) &&
+                    std::find(spawned.begin(), spawned.end(), m) == spawned.end())
                     spawned.push_back(m);
             return spawned.size() >= 3;
         },

@@ -18,7 +18,7 @@ const LevelCase kWonLevels[] = {
     {"campaign level 2", [] { return Factory::createGameScreenCampaign(2); }, 7},
     {"campaign level 3", [] { return Factory::createGameScreenCampaign(3); }, 7},
     {"campaign level 12", [] { return Factory::createGameScreenCampaign(12); }, 2},
-    {"robot quest level 5", [] { return Factory::createGameScreenQuest(1, 5); }, 7},
+    {"robot quest level 5", [] { return Factory::createGameScreenQuest(1, 5); }, 5},
     {"medieval quest level 1", [] { return Factory::createGameScreenQuest(2, 1); }, 7},
 };
 
