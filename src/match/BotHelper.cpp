@@ -382,10 +382,14 @@ void BotHelper::keepMovinToNextTile(float dt) {
                 stand();
                 return;
             }
-            if (check == ROUTE_OK) checkForNewPlaceToBe();
-            float chance = v->makeMistakes ? 0.007f : 0.f;
-            if (v->curse == ITEM_CURSE_FASTWALK) chance = v->skillClass == 0 ? 0.15f : 0.05f;
-            modifyCurrentRouteToMistakeIfPossible(chance);
+            // A re-planned escape already had its one chance of a mistake
+            // when it was built; it is neither replaced nor veered off here.
+            if (check == ROUTE_OK) {
+                checkForNewPlaceToBe();
+                float chance = v->makeMistakes ? 0.007f : 0.f;
+                if (v->curse == ITEM_CURSE_FASTWALK) chance = v->skillClass == 0 ? 0.15f : 0.05f;
+                modifyCurrentRouteToMistakeIfPossible(chance);
+            }
         }
         if (mRoute.empty()) {
             stand();

@@ -1,5 +1,6 @@
 // Bots: names and skill classes, speeds, escaping over a curse, dead ends,
-// walking through danger under a shield, wandering under inverted controls.
+// walking through danger under a shield, an escape planned on the way,
+// wandering under inverted controls.
 #include <cstdlib>
 #include <set>
 
@@ -100,6 +101,28 @@ TEST_F(BotTest, AShieldOfMoreThanThreeSecondsLetsAClassTwoBotWalkThroughDanger) 
             EXPECT_EQ(bot->getState(), BOTSTATE_FLEE);
         }
     }
+}
+
+TEST_F(BotTest, AnEscapePlannedOnTheWayIsWalkedWithoutASecondMistake) {
+    makeMatch({"#########", "#.......#", "#.......#", "#########"});
+    makeBot(10, 2.f, 1.f);  // class 1: no pauses, mistakes grow the factor by 0.01
+    for (ModelCharacter* r : model->getModelCharacters())
+        if (r != record(2)) r->mAlive = false;  // nobody in line to bomb
+    model->addBombToTile(nullptr, 5, 1, 0, 2, 99.f, false);  // burns (2,1) to (4,1)
+    BotVariables& vars = bot->getVariablesForTests();
+    BotHelper* helper = bot->getHelper();
+    vars.targetCell = PointInt(4, 1);
+    helper->setState(BOTSTATE_GO_TO_TILE);
+    helper->getRouteForTests() = {{2, 1}, {3, 1}, {4, 1}};
+    // A factor of 0 never makes a mistake; every chance taken adds the growth.
+    vars.mistakeChanceFactor = 0.f;
+    bot->updateBot(1.f / 30.f);  // arrives on (2,1): the rest of the way burns
+    EXPECT_EQ(bot->getState(), BOTSTATE_FLEE);
+    ASSERT_FALSE(helper->getRoute().empty());
+    EXPECT_LT(helper->getMapHelper()->getBombValueForPos(vars.targetCell), 0);
+    EXPECT_EQ(helper->getRoute().back(), vars.targetCell);
+    // One chance, taken when the escape was built.
+    EXPECT_FLOAT_EQ(vars.mistakeChanceFactor, 0.01f);
 }
 
 TEST_F(BotTest, InvertedControlsMakeTheBotWanderWithoutBombing) {
