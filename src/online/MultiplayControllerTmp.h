@@ -118,8 +118,8 @@ public:
     virtual void receiveStartMatchMessageImpl(const MpMessage& message) = 0;
     virtual void receiveMapAndInitializeIt(const MpMessage& message, bool fromSaved) = 0;
 
-    // Puts a remote character where its owner says it is (see the Part of
-    // the message protocol): nothing under 0.1 cells, a snap under 0.3, else
+    // Puts a remote character where its owner says it is (the position
+    // message of the in-match protocol): nothing under 0.1 cells, a snap under 0.3, else
     // a few steps along a row or column or a route around the walls.
     void handlePositionToAnimationFromMsg(ModelCharacter* record, const engine::Vec2& position, int direction,
                                           int taunt);
