@@ -261,6 +261,43 @@ TEST_F(RoomBrowserTest, ARoomAllowingFewerThanTwoOrMoreThanEightPlayersIsLeftWit
     }
 }
 
+// The typed room name and private password outlive leaving the create
+// screen and a restart of the game: the screen shows the player's name in
+// the name field again (the stored room name is not read back) and the last
+// password in the password field.
+TEST_F(RoomBrowserTest, TheCreateScreenShowsThePlayersNameAndTheLastPasswordAfterARestart) {
+    Device& a = addDevice();
+    FriendsScreenPhoton* hall = browse(a);
+    tap(a, hall->getCreateButton());
+    auto* create = deepest<CreateRoomScreenPhoton>(a);
+    ASSERT_NE(create, nullptr);
+    const std::string player = PlayerData::getInstance()->getPlayerName();
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_NAME));
+    typeText("Hall");
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_PRIVATE));
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_PASSWORD));
+    typeText("4321");
+    EXPECT_EQ(create->getRoomName(), "Hall");
+    EXPECT_EQ(create->getPassword(), "4321");
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_CLOSE));
+    frames(30);
+    ASSERT_EQ(deepest<FriendsScreenPhoton>(a), hall);
+
+    PlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    tap(a, hall->getCreateButton());
+    create = deepest<CreateRoomScreenPhoton>(a);
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->getRoomName(), player);
+    EXPECT_EQ(create->getPassword(), "4321");
+    EXPECT_FALSE(create->isPrivateRoom());
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_NAME));
+    EXPECT_EQ(inputRequests().back().args[1], host::Value(player));
+    typeText("", false);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tmp_roomName", ""), "Hall");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tmp_roomCreatePass", ""), "4321");
+}
+
 TEST_F(RoomBrowserTest, ARoomMadeOnTheCreateScreenIsFoundJoinedAndPlayedOnItsChosenMaps) {
     Device& a = addDevice();
     Device& b = addDevice();
