@@ -604,8 +604,10 @@ void FriendsScreenPhoton::startMatch() {
     const int maxPlayers = room.getMaxPlayers();
     const std::string bt = PhotonHelpers::getStringPropertyFromRoom(&room, "bt");
     const std::optional<int> battleType = RoomProperties::parseBattleType(bt);
-    if (maxPlayers <= 1) {
-        ENGINE_ASSERT(false, "COULD NOT GET MAXPLAYERS IN FriendsScreenPhotonState::FS_STATE_JOINED_TO_ROOM!");
+    if (maxPlayers < 2 || maxPlayers > 8) {
+        // The cloud's value comes from whoever made the room: a match is
+        // played by 2 to 8 players only.
+        engine::log("FriendsScreenPhoton: the joined room allows %d players, not 2 to 8; it is left", maxPlayers);
     } else if (battleType) {
         r.started = true;
         GameScreen* screen = Factory::createGameScreenWithMultiplayController(r.connection, GAMETYPE_FRIENDS_ROOM,

@@ -1,8 +1,10 @@
 #include "online/GameOverDialogTournament.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/Actions.h"
@@ -11,7 +13,6 @@
 #include "engine/Log.h"
 #include "engine/SkeletonNode.h"
 #include "framework/GoogleAnalyticsInterface.h"
-#include "framework/GooglePlayServiceAndroid.h"
 #include "framework/Localization.h"
 #include "framework/URLHelper.h"
 #include "framework/VU.h"
@@ -23,6 +24,7 @@
 #include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
 #include "match/MultiplayController.h"
+#include "online/OnlineScreens.h"
 #include "online/ClaimPrizeDialog.h"
 #include "online/GameOverDialogHelpers.h"
 #include "online/VortPhoton.h"
@@ -81,7 +83,7 @@ GameOverDialogTournament::GameOverDialogTournament(MultiplayController* controll
 
 int GameOverDialogTournament::isTournamentOver() {
     if (!mModel || mModel->getGameType() != GAMETYPE_TOURNAMENT) return RUNNING;
-    if (!GooglePlayServiceAndroid::getInstance()->isNetworkAvailable()) return ABORTED;
+    if (!OnlineScreens::isCloudReachable()) return ABORTED;
     int highest = 0;
     for (const auto& p : mModel->getMpData()->getActivePlayers()) highest = std::max(highest, p->mWinCount);
     mHighestWins = highest;
@@ -415,9 +417,17 @@ void GameOverDialogTournament::shareResults() {
         URLHelper::sharePictureWithTopic(text, Localization::getStr("sharetopic"), bytes->data(),
                                          static_cast<int>(bytes->size()));
     } else {
-        mLastSharePath.clear();
         engine::log("Share failed!");
     }
+    // The host has taken its copy of the picture (or there was none to
+    // take): the temporary file does not stay in the writable folder.
+    if (!mLastSharePath.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::remove(mLastSharePath, ec) && ec)
+            engine::log("The shared picture %s could not be removed: %s", mLastSharePath.c_str(),
+                        ec.message().c_str());
+    }
+    if (!bytes || bytes->empty()) mLastSharePath.clear();
 
     for (Lent& l : lent) {
         engine::SkeletonNode* skeleton = l.skeleton.get();

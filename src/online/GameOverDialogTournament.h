@@ -52,7 +52,8 @@ public:
     VortButton* getShareButton() const { return mShareButton; }
     VortButton* getCloseButton() const { return mCloseButton; }
     VortButton* getItemButton(int item) const { return item >= 0 && item < 3 ? mItemButtons[item] : nullptr; }
-    // The path of the last podium picture saved (empty before or when it failed).
+    // Where the last podium picture was written for the host (empty before
+    // or when it failed); the file is removed once the host has it.
     const std::string& getLastSharedPicturePath() const { return mLastSharePath; }
 
 private:

@@ -36,7 +36,10 @@ MultiplayControllerTmp::MultiplayControllerTmp(VortPhoton* connection, int gameT
     : mConnection(connection),
       mModel(new GameModel(GAMEMODE_MULTIPLAYER, gameType, battleType, 0, -1)),
       mBattleType(battleType),
-      mMaxPlayers(maxPlayers) {
+      // A room holds at most 8 players; a room of one is a search run alone.
+      mMaxPlayers(std::clamp(maxPlayers, 1, 8)) {
+    if (mMaxPlayers != maxPlayers)
+        engine::log("MultiplayController: a room of %d players is played as one of %d", maxPlayers, mMaxPlayers);
     mModel->setMultiplayController(this);
     engine::log("MultiplayController - MultiplayController - BATTLE TYPE: %d", battleType);
 }

@@ -1,6 +1,8 @@
 #include "online/OnlineScreens.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -13,8 +15,10 @@
 #include "framework/VortScreenBase.h"
 #include "matchscreen/GameScreen.h"
 #include "menus/LogInDialog.h"
+#include "online/PhotonSettings.h"
 #include "online/VortPhotonImpl.h"
 #include "publisherscreens/OmbraTools.h"
+#include "realtime/Transport.h"
 
 namespace OnlineScreens {
 
@@ -49,6 +53,28 @@ VortPhotonImpl* connectionOrDefault(VortPhotonImpl* connection) {
 }
 
 bool isNetworkAvailable() { return GooglePlayServiceAndroid::getInstance()->isNetworkAvailable(); }
+
+bool isLoopbackAddress(const std::string& address) {
+    std::string host = address;
+    if (!host.empty() && host.front() == '[') {
+        const size_t close = host.find(']');
+        host = close == std::string::npos ? host.substr(1) : host.substr(1, close - 1);
+    } else if (std::count(host.begin(), host.end(), ':') == 1) {
+        host.resize(host.find(':'));
+    }
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+bool isCloudReachable() {
+    // The in-process cloud and a server on this machine need no network.
+    if (realtime::transportKindFromSettings() == realtime::TransportKind::InProcess) return true;
+    const PhotonSettings& settings = PhotonSettings::configured();
+    const std::string& address = VortPhotonImpl::getIsChinaVersion()      ? settings.nameServerChina
+                                 : VortPhotonImpl::isConnectToVortServer() ? settings.vortMasterServer
+                                                                           : settings.nameServerGlobal;
+    if (isLoopbackAddress(address)) return true;
+    return isNetworkAvailable();
+}
 
 void replaceWithNotConnectedDialog(VortScreenBase* screen) {
     if (!screen) return;

@@ -44,6 +44,13 @@ VortPhotonImpl* connectionOrDefault(VortPhotonImpl* connection);
 
 // Whether the host reports a network connection.
 bool isNetworkAvailable();
+// Whether the cloud the connections use can be reached: always for the
+// in-process cloud and a server on a loopback address, else as the host
+// reports the network.
+bool isCloudReachable();
+// Whether a server address ("host:port", "[v6]:port" or a bare host) is on
+// this machine.
+bool isLoopbackAddress(const std::string& address);
 // The screen's parent replaces it, as its child, with the not-connected
 // dialog (LogInDialog of kind 0); without a parent the dialog opens over
 // the screen.

@@ -4,7 +4,11 @@
 // when rounds start.
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/Log.h"
 #include "online/GameOverDialogNew.h"
 #include "tests/online/ControllerFixture.h"
 
@@ -273,6 +277,18 @@ TEST_F(MatchStatesTest, ARealRoundNeedsAFullRoomAfterOneRoundAndTwoPlayersAfterT
         MasterState state(MasterState::WAITING_FOR_PLAYERS);
         state.init(controller->getMatchManager());
         EXPECT_EQ(state.canStartRealMatch(), c.real) << c.gameType << " r" << c.round << " p" << c.players;
+    }
+}
+
+// Whatever room size reaches the controller, it plays a room of 1 to 8.
+TEST_F(MatchStatesTest, ARoomSizeOutsideOneToEightIsPlayedAsTheNearestOne) {
+    const std::vector<std::pair<int, int>> sizes = {{0, 1}, {-3, 1}, {1, 1}, {8, 8}, {9, 8}, {255, 8}};
+    for (const auto& [given, played] : sizes) {
+        engine::LogCapture log;
+        makeController(1, 1, {1, 2}, GAMETYPE_FRIENDS_ROOM, given);
+        EXPECT_EQ(controller->getMaxPlayers(), played) << given;
+        EXPECT_EQ(log.contains("a room of " + std::to_string(given) + " players is played as one of"), given != played)
+            << given;
     }
 }
 

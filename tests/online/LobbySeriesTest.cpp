@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "framework/GooglePlayServiceAndroid.h"
 #include "framework/VortButton.h"
 #include "host/Host.h"
@@ -48,6 +49,30 @@ protected:
     static GameOverDialogTournament* tournamentLobby(const Device& d) {
         return dynamic_cast<GameOverDialogTournament*>(d.lobby());
     }
+    // The devices' tournament room, which keeps a player who dropped out
+    // for a minute so that he can rejoin it.
+    void enterRejoinableRoom() {
+        ASSERT_TRUE(connect(*devices[0]));
+        ASSERT_TRUE(createRoom(*devices[0], "cup", 2, 60000));
+        for (size_t i = 1; i < devices.size(); ++i) {
+            ASSERT_TRUE(connect(*devices[i]));
+            ASSERT_TRUE(joinRoom(*devices[i], "cup"));
+        }
+    }
+    // The device's connection drops and comes back through the connection's
+    // reconnect and rejoin: the same player in the same room, and the match
+    // screen with its controller and model stay.
+    void dropAndRejoin(Device& d) {
+        GameModel* const model = d.model();
+        const int actor = d.actor();
+        d.client()->disconnect();
+        ASSERT_TRUE(runUntil([&] { return !d.inRoom(); }, 60));
+        frames(3);
+        ASSERT_TRUE(d.connection->reconnectAndRejoinRoom());
+        ASSERT_TRUE(runUntil([&] { return d.inRoom(); }, 300));
+        EXPECT_EQ(d.actor(), actor);
+        EXPECT_EQ(d.model(), model);
+    }
     // Round wins by player, as the device sees them.
     static std::map<int, int> winsOf(const Device& d) {
         std::map<int, int> wins;
@@ -61,7 +86,7 @@ TEST_F(LobbySeriesTest, TwoDevicesPlayATournamentFromItsFirstLobbyToTheCeremonyA
     profile->modifyCoins(1000 - profile->getCoins(), true);
     for (int i = 0; i < 2; ++i) addDevice();
     // The tournament's room is full before its match begins.
-    for (auto& d : devices) enterRoom(*d, "cup", 2);
+    enterRejoinableRoom();
     for (auto& d : devices) startMatch(*d, 2, GAMETYPE_TOURNAMENT);
     // Each device opens the tournament's first lobby; it cannot be left.
     ASSERT_TRUE(runUntil([&] { return allInLobby(true); }, 30));
@@ -139,6 +164,61 @@ TEST_F(LobbySeriesTest, TwoDevicesPlayATournamentFromItsFirstLobbyToTheCeremonyA
     EXPECT_EQ(profile->getProperty(PD::ONLINE_ROUNDS_PLAYED), 2 * rounds);
     roundCoinsReported(&lobbies);
     EXPECT_EQ(lobbies, 2 * (rounds + 1));
+
+    // The other device loses its connection at the ceremony and rejoins the
+    // room: the master greets it as a newcomer to a finished round, and
+    // nothing is paid, counted or reported again.
+    Device& b = *devices[1];
+    GameOverDialogBase* shown = b.lobby();
+    dropAndRejoin(b);
+    frames(300);
+    EXPECT_EQ(b.lobby(), shown);
+    EXPECT_TRUE(tournamentLobby(b)->isOver());
+    EXPECT_EQ(profile->getCoins(), coins);
+    EXPECT_EQ(profile->getProperty(PD::TOURNAMENTS_FINISHED), 2);
+    EXPECT_EQ(profile->getProperty(PD::ONLINE_ROUNDS_PLAYED), 2 * rounds);
+    roundCoinsReported(&lobbies);
+    EXPECT_EQ(lobbies, 2 * (rounds + 1));
+}
+
+// A device that drops out of a round's lobby and rejoins keeps that lobby
+// (its rematch is off: the room was lost) and is not paid for the round
+// again when the master greets it; the master goes on and pays only its own
+// next round.
+TEST_F(LobbySeriesTest, ADeviceThatRejoinsFromARoundLobbyIsNotPaidForThatRoundAgain) {
+    PlayerData* profile = PlayerData::getInstance();
+    profile->modifyCoins(1000 - profile->getCoins(), true);
+    for (int i = 0; i < 2; ++i) addDevice();
+    Device& a = *devices[0];
+    Device& b = *devices[1];
+    enterRejoinableRoom();
+    for (auto& d : devices) startMatch(*d, 2, GAMETYPE_TOURNAMENT);
+    ASSERT_TRUE(runUntil([&] { return allInLobby(true); }, 30));
+    ASSERT_TRUE(runUntil([&] { return allInState(GAMESTATE_RUNNING); }, 900));
+    ASSERT_TRUE(runUntil([&] { return allInLobby(false); }, 4000));
+    // The first lobbies and the first round's paid once on each device.
+    int lobbies = 0;
+    int coins = roundCoinsReported(&lobbies);
+    ASSERT_EQ(lobbies, 4);
+    EXPECT_EQ(profile->getCoins(), 1000 + coins);
+    EXPECT_EQ(profile->getProperty(PD::ONLINE_ROUNDS_PLAYED), 2);
+
+    GameOverDialogBase* shown = b.lobby();
+    engine::LogCapture log;
+    dropAndRejoin(b);
+    frames(5);
+    EXPECT_TRUE(log.contains("sendShowGameOverScreenToObserver"));
+    // The master plays its next round and opens its lobby.
+    ASSERT_TRUE(runUntil([&] { return a.model()->getRoundNumber() == 2 && a.lobby() && !a.lobby()->isClosing(); },
+                         4000));
+    frames(30);
+    EXPECT_EQ(b.lobby(), shown);
+    EXPECT_EQ(b.model()->getRoundNumber(), 1);
+    EXPECT_TRUE(b.lobby()->isRematchDisabled());
+    coins = roundCoinsReported(&lobbies);
+    EXPECT_EQ(lobbies, 5);
+    EXPECT_EQ(profile->getCoins(), 1000 + coins);
+    EXPECT_EQ(profile->getProperty(PD::ONLINE_ROUNDS_PLAYED), 3);
 }
 
 }  // namespace

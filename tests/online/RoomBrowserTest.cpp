@@ -2,6 +2,7 @@
 // list of the lobby "F2" with its placeholders and pages, rooms that leave
 // or fill, the password prompt, and a room made on the create-room screen
 // that another device finds, joins and plays on the chosen maps.
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
 #include "host/Value.h"
@@ -223,6 +224,78 @@ TEST_F(RoomBrowserTest, AWrongPasswordIsRefusedAndKeptForTheNextTryTheRightOneJo
     EXPECT_EQ(b.model()->getGameType(), GAMETYPE_FRIENDS_ROOM);
     EXPECT_EQ(b.model()->getBattleType(), BATTLETYPE_CLASSIC);
     EXPECT_EQ(b.connection->getMPlistener(), static_cast<MultiplayerListener*>(b.controller()));
+}
+
+// A room made by a raw client may carry any player limit: one outside 2..8
+// never reaches a match (the room is left with the "room removed" error),
+// whether the join came from a tap on the list or from elsewhere.
+TEST_F(RoomBrowserTest, ARoomAllowingFewerThanTwoOrMoreThanEightPlayersIsLeftWithoutAMatch) {
+    for (const int limit : {0, 1, 9, 255}) {
+        Device& owner = addDevice();
+        Device& b = addDevice();
+        hostRoom(owner, hallProperties("odd"), limit);
+        FriendsScreenPhoton* s = browse(b);
+        waitForEntry(s, owner);  // listed or not, as the limit has it
+        engine::LogCapture log;
+        ASSERT_TRUE(b.client()->opJoinRoom(JString(owner.connection->getLastRoomName())));
+        frames(60);
+        EXPECT_EQ(b.screen, nullptr) << limit;
+        EXPECT_FALSE(b.inRoom()) << limit;
+        if (limit != 1) {  // a room of one is full with its owner: the cloud refuses the join
+            EXPECT_TRUE(log.contains("the joined room allows " + std::to_string(limit) + " players")) << limit;
+            auto* error = dynamic_cast<ErrorDialog*>(s->getChildScreen());
+            ASSERT_NE(error, nullptr) << limit;
+            EXPECT_EQ(error->getMessage(), str("roomremoved")) << limit;
+        }
+        // The next case starts on fresh devices.
+        for (auto& [device, root] : roots)
+            if (root && root->getParent()) root->removeFromParent();
+        roots.clear();
+        driver.step();
+        for (auto& d : devices) {
+            dropScreen(*d);
+            if (d->runner) d->runner->removeFromParent();
+            d->runner = nullptr;
+        }
+        devices.clear();
+    }
+}
+
+// The typed room name and private password outlive leaving the create
+// screen and a restart of the game: the screen shows the player's name in
+// the name field again (the stored room name is not read back) and the last
+// password in the password field.
+TEST_F(RoomBrowserTest, TheCreateScreenShowsThePlayersNameAndTheLastPasswordAfterARestart) {
+    Device& a = addDevice();
+    FriendsScreenPhoton* hall = browse(a);
+    tap(a, hall->getCreateButton());
+    auto* create = deepest<CreateRoomScreenPhoton>(a);
+    ASSERT_NE(create, nullptr);
+    const std::string player = PlayerData::getInstance()->getPlayerName();
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_NAME));
+    typeText("Hall");
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_PRIVATE));
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_PASSWORD));
+    typeText("4321");
+    EXPECT_EQ(create->getRoomName(), "Hall");
+    EXPECT_EQ(create->getPassword(), "4321");
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_CLOSE));
+    frames(30);
+    ASSERT_EQ(deepest<FriendsScreenPhoton>(a), hall);
+
+    PlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    tap(a, hall->getCreateButton());
+    create = deepest<CreateRoomScreenPhoton>(a);
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->getRoomName(), player);
+    EXPECT_EQ(create->getPassword(), "4321");
+    EXPECT_FALSE(create->isPrivateRoom());
+    tap(a, create->getButton(CreateRoomScreenPhoton::BUTTON_NAME));
+    EXPECT_EQ(inputRequests().back().args[1], host::Value(player));
+    typeText("", false);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tmp_roomName", ""), "Hall");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("tmp_roomCreatePass", ""), "4321");
 }
 
 TEST_F(RoomBrowserTest, ARoomMadeOnTheCreateScreenIsFoundJoinedAndPlayedOnItsChosenMaps) {

@@ -2,6 +2,8 @@
 // double: when the tournament is over, the places and their prizes (paid
 // once), the claim dialog, purchases for the next round, the initial lobby
 // and the podium picture shared through the desktop host.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "host/DesktopHost.h"
 #include "online/ClaimPrizeDialog.h"
 #include "online/GameOverDialogTournament.h"
+#include "online/PhotonSettings.h"
 #include "tests/online/LobbyFixture.h"
 #include "wardrobe/PlayerCostume.h"
 
@@ -42,7 +45,6 @@ TEST_F(TournamentLobbyTest, TheTournamentIsOverWithThreeWinsOrWhenItBreaksDown) 
         int outcome;
     } cases[] = {
         {"not a tournament", GAMETYPE_QUICKMATCH, true, true, false, {1, 2}, {3, 0}, 0},
-        {"no network", GAMETYPE_TOURNAMENT, false, true, false, {1, 2}, {0, 0}, 2},
         {"three wins", GAMETYPE_TOURNAMENT, true, true, true, {1, 2}, {1, 3}, 1},
         {"running, offline", GAMETYPE_TOURNAMENT, true, false, false, {1, 2}, {2, 2}, 0},
         {"failed", GAMETYPE_TOURNAMENT, true, true, true, {1, 2}, {2, 2}, 2},
@@ -60,6 +62,41 @@ TEST_F(TournamentLobbyTest, TheTournamentIsOverWithThreeWinsOrWhenItBreaksDown) 
         EXPECT_EQ(lobby.isTournamentOver(), c.outcome) << c.what;
         model->setGameOverScreenNew(nullptr);
     }
+}
+
+// Without a network the tournament breaks down, unless its cloud needs none:
+// the in-process one or a server on this machine.
+TEST_F(TournamentLobbyTest, WithoutANetworkOnlyATournamentOnARemoteCloudIsAborted) {
+    struct Case {
+        const char* transport;
+        const char* server;
+        bool network;
+        int outcome;
+    } cases[] = {
+        {"inprocess", "127.0.0.1:5058", false, 0},
+        {"udp", "127.0.0.1:5058", false, 0},
+        {"udp", "localhost:5058", false, 0},
+        {"udp", "[::1]:5058", false, 0},
+        {"udp", "cloud.example.com:5058", false, 2},
+        {"udp", "128.0.0.1:5058", false, 2},
+        {"udp", "cloud.example.com:5058", true, 0},
+    };
+    for (const Case& c : cases) {
+        setenv("ARENA_REALTIME_TRANSPORT", c.transport, 1);
+        setenv("ARENA_PHOTON_NAME_SERVER", c.server, 1);
+        setenv("ARENA_PHOTON_MASTER_SERVER", c.server, 1);
+        PhotonSettings::resetForTests();
+        makeMatch(GAMETYPE_TOURNAMENT, BATTLETYPE_CLASSIC, 2);
+        fakeHost->answer(GooglePlayServiceAndroid::HOST_CLASS, "isNetworkAvailable", c.network);
+        controller->players = {1, 2};
+        GameOverDialogTournament lobby(controller.get(), model.get(), true);
+        EXPECT_EQ(lobby.isTournamentOver(), c.outcome) << c.transport << " " << c.server << " " << c.network;
+        model->setGameOverScreenNew(nullptr);
+    }
+    unsetenv("ARENA_REALTIME_TRANSPORT");
+    unsetenv("ARENA_PHOTON_NAME_SERVER");
+    unsetenv("ARENA_PHOTON_MASTER_SERVER");
+    PhotonSettings::resetForTests();
 }
 
 TEST_F(TournamentLobbyTest, EachPlaceIsPaidItsPrizeOnceAndTheClaimDialogShowsIt) {
@@ -229,6 +266,13 @@ TEST_F(TournamentLobbyTest, TheShareButtonSavesThePodiumPictureThroughTheDesktop
                                                       0),
               0u);
     ASSERT_EQ(desktop.getSharedCount(), 1);
+    // The temporary picture went with the host's copy, also after a second share.
+    EXPECT_FALSE(std::filesystem::exists(lobby->getLastSharedPicturePath()));
+    lobby->vortButtonPressed_OverrideThis(GameOverDialogTournament::BUTTON_SHARE);
+    ASSERT_EQ(desktop.getSharedCount(), 2);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine::FileUtils::getInstance()->getWritablePath()))
+        EXPECT_EQ(entry.path().filename().string().rfind("spx_tournament_", 0), std::string::npos) << entry.path();
     // The desktop logs where the shared picture went.
     EXPECT_TRUE(log.contains("saved as " + desktop.getLastSharedPicture())) << desktop.getLastSharedPicture();
     engine::Image shared;
