@@ -21,6 +21,7 @@
 #include "monsters/MerchantAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/SingleplayRules.h"
+#include "publisher/OmbraReportingInterface.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -210,6 +211,11 @@ void CampaignShopInLevelDialog::buy(int offer) {
         record->addItemCount(kind, 1);
     }
     store->modifyAmountOfGoldBars(-good.price);
+    // Every spend is reported, free goods included (their count is 0).
+    const std::string reason = "关卡商人道具ID:" + std::to_string(kind);
+    OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
+    reports->sendupLoadCostLog("金条", good.price, 0, reason);
+    reports->sendgameevent_item(2, 2, good.price, reason);
     mMerchantAI->raiseBought(offer + 1);
     if (engine::Label* stock = mStockLabels[static_cast<size_t>(offer)]) stock->setString(std::to_string(getRemaining(offer)));
     refreshGoldCounter();

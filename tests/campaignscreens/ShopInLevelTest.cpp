@@ -8,6 +8,7 @@
 #include "framework/VortButton.h"
 #include "match/GameChar.h"
 #include "menus/GetMoreCoins.h"
+#include "publisher/OmbraReportingInterface.h"
 #include "tests/monsters/MonsterFixture.h"
 
 namespace monstertest {
@@ -89,10 +90,21 @@ TEST_F(ShopInLevelTest, AHeartHealsASwordCountsAndFreeGoodsGoUntilSoldOut) {
     hero.setHealth(2.f, false, false);
     const float health = hero.getHealth();
     const int hearts = heroRecord()->getItemCount(ITEM_HEALTH);
+    OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
+    const size_t costs = reports->costLogs().size();
+    const size_t events = reports->itemEvents().size();
     shop->vortButtonPressed(CampaignShopInLevelDialog::BUTTON_BUY + 1);
     EXPECT_FLOAT_EQ(hero.getHealth(), health + 1.f);
     EXPECT_EQ(heroRecord()->getItemCount(ITEM_HEALTH), hearts);
     EXPECT_EQ(gold(), 0);
+    // The spend is reported once, as a spend log and an item event of gold bars.
+    ASSERT_EQ(reports->costLogs().size(), costs + 1);
+    EXPECT_EQ(reports->costLogs().back().rewardType, "金条");
+    EXPECT_EQ(reports->costLogs().back().rewardCount, 50);
+    ASSERT_EQ(reports->itemEvents().size(), events + 1);
+    EXPECT_EQ(reports->itemEvents().back().logType, 2);
+    EXPECT_EQ(reports->itemEvents().back().itemId, 2);
+    EXPECT_EQ(reports->itemEvents().back().count, 50);
 
     // A sword (level 221, 70 gold bars) raises the count of swords.
     makeLevel(ROOM, GAMETYPE_CAMPAIGN, 221, 0);
