@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import svg  # noqa: E402
 from svg import INK, circle, ellipse, group, line, linear, path, poly, rect, seed, shade, text
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -31,10 +32,7 @@ GREY = "#9aa0a8"
 
 
 def doc(w, h, body, vw=None, vh=None):
-    vw = w if vw is None else vw
-    vh = h if vh is None else vh
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {vw} {vh}">{NOTE}\n{body}\n</svg>\n')
+    return svg.doc(w, h, body, vw, vh, mark=NOTE)
 
 
 def slab(w, h, colour, r=None, sw=None):
