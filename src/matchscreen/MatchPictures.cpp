@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Atlas.h"
+#include "engine/SkeletonData.h"
 #include "engine/TextureCache.h"
 #include "match/GameChar.h"
 #include "match/GameDefinitions.h"
@@ -32,15 +34,20 @@ std::vector<std::string> shownLater(const std::vector<int>& bombSkins) {
     }
     for (const char* picture : {"levels/wing_back.png", "levels/grave.png", "levels/skull.png", "levels/shield.png",
                                 "misc/hohteli.png", "misc/shadow_square.png", "bg/popup_kallo_vaalea.png",
-                                "ui/bomb_button2_empty.png"})
+                                "ui/bomb_button2_empty.png", "characters/ghost.png"})
         names.push_back(picture);
     return names;
 }
 
 void preload(const GameModel& model) {
     std::vector<int> skins;
-    for (const ModelCharacter* record : model.getModelCharacters())
-        if (record && record->mCharacter) skins.push_back(record->mCharacter->getBombSkin());
+    for (const ModelCharacter* record : model.getModelCharacters()) {
+        if (!record || !record->mCharacter) continue;
+        skins.push_back(record->mCharacter->getBombSkin());
+        // A skeleton's atlas page is otherwise read on its first drawing.
+        if (engine::SkeletonData* data = record->mCharacter->getSkeletonData())
+            if (engine::Atlas* atlas = data->getAtlas()) atlas->getTexture();
+    }
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const std::string& name : shownLater(skins)) cache->addImage(name);
 }
