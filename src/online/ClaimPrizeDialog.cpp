@@ -4,6 +4,7 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "online/GameOverDialogHelpers.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -12,13 +13,7 @@ ClaimPrizeDialog::ClaimPrizeDialog(VortScreenBase* owner, int standing) : mOwner
 
 void ClaimPrizeDialog::init_OverrideThis() {
     engine::Node* layer = getContentLayer();
-    if (engine::Sprite* dim = VUU::addSpriteStreched(layer, "common/graybackground.png", Vec2(0.5f, 0.5f),
-                                                     Vec2(0.5f, 0.5f), Size(2.f, 2.f), 0)) {
-        dim->setOpacity(150);
-        dim->setColor(engine::Color3B(50, 50, 50));
-    }
-    engine::Sprite* panel = VUU::addSpriteStreched(layer, "bg/pause_background.png", Vec2(0.5f, 0.5f),
-                                                   Vec2(0.5f, 0.5f), Size(0.7f, 0.6f), 1);
+    engine::Sprite* panel = addDimmedLobbyPanel(layer);
     if (!panel) return;
     VUU::addLabel(panel, Localization::getStr("congratulations"), Vec2(0.5f, 0.85f), Vec2(0.5f, 0.5f),
                   Size(0.8f, 0.15f), 2);

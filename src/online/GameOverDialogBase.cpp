@@ -48,9 +48,6 @@ namespace {
 // Every tenth frame of any lobby the missing own slot is looked for.
 int gOwnSlotFrameCounter = 0;
 
-constexpr int ITEM_PRICE = 50;
-const char* const ITEM_PICTURES[3] = {"levels/items/bombamount.png", "levels/items/bombpower.png",
-                                      "levels/items/speedup.png"};
 // What a bought item is called in the reports (bomb amount, bomb power, speed).
 const char* const ITEM_REPORT_NAMES[3] = {"炸弹+1", "威力+1", "速度+1"};
 

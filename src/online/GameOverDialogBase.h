@@ -94,6 +94,11 @@ public:
     static constexpr int INITIAL_LOBBY_MS = 12000;
     // Greetings shown on a figure carry this tag.
     static constexpr int GREETING_TAG = 23456;
+    // The three items for the next round (bomb amount, bomb power, speed):
+    // their pictures and their price in coins.
+    static constexpr const char* ITEM_PICTURES[3] = {"levels/items/bombamount.png", "levels/items/bombpower.png",
+                                                     "levels/items/speedup.png"};
+    static constexpr int ITEM_PRICE = 50;
     // The greetings players own are filled up to the panel's capacity with
     // buyable ones when fewer than this are owned.
     static constexpr int GREETINGS_FILL_BELOW = 16;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "framework/VUU.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "match/MpPlayer.h"
@@ -37,4 +39,16 @@ std::vector<MpPlayer*> getOrderedArrayOfPlayersToBeShownInGameOverScreen(GameMod
         if (tournament || !live->mDeparted) shown.push_back(live);
     }
     return shown;
+}
+
+engine::Sprite* addDimmedLobbyPanel(engine::Node* layer) {
+    using engine::Size;
+    using engine::Vec2;
+    if (engine::Sprite* dim = VUU::addSpriteStreched(layer, "common/graybackground.png", Vec2(0.5f, 0.5f),
+                                                     Vec2(0.5f, 0.5f), Size(2.f, 2.f), 0)) {
+        dim->setOpacity(150);
+        dim->setColor(engine::Color3B(50, 50, 50));
+    }
+    return VUU::addSpriteStreched(layer, "bg/pause_background.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f),
+                                  Size(0.7f, 0.6f), 1);
 }

@@ -7,8 +7,17 @@
 
 #include <vector>
 
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
 class GameModel;
 class GameOverDialogBase;
 struct MpPlayer;
 
 std::vector<MpPlayer*> getOrderedArrayOfPlayersToBeShownInGameOverScreen(GameModel* model, GameOverDialogBase* lobby);
+
+// The small dialogs over a lobby: the screen below dimmed, and the panel
+// (0.7 x 0.6 of the screen, centred) they put their texts and buttons on, or
+// null when its picture cannot be made.
+engine::Sprite* addDimmedLobbyPanel(engine::Node* layer);

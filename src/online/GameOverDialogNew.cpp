@@ -31,14 +31,6 @@ using engine::Color3B;
 using engine::Size;
 using engine::Vec2;
 
-namespace {
-
-const char* const ITEM_BUTTON_PICTURES[3] = {"levels/items/bombamount.png", "levels/items/bombpower.png",
-                                             "levels/items/speedup.png"};
-constexpr int ITEM_PRICE = 50;
-
-}  // namespace
-
 GameOverDialogNew::GameOverDialogNew(MultiplayController* controller, GameModel* model)
     : GameOverDialogBase(controller, model) {}
 
@@ -186,7 +178,7 @@ void GameOverDialogNew::addItemButtons() {
     const bool scoreboard = isScoreboardLayout();
     const Size area = mMainNode->getContentSize();
     for (int i = 0; i < 3; ++i) {
-        VortButton* button = createItemButton(mMainNode, BUTTON_ITEM_FIRST + i, ITEM_BUTTON_PICTURES[i], ITEM_PRICE);
+        VortButton* button = createItemButton(mMainNode, BUTTON_ITEM_FIRST + i, ITEM_PICTURES[i], ITEM_PRICE);
         mItemButtons[i] = button;
         if (!button) continue;
         if (scoreboard) {

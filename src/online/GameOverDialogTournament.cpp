@@ -40,9 +40,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const ITEM_BUTTON_PICTURES[3] = {"levels/items/bombamount.png", "levels/items/bombpower.png",
-                                             "levels/items/speedup.png"};
-constexpr int ITEM_PRICE = 50;
 constexpr int SOUND_ITEM_BOUGHT = 8;
 
 // The podium's places, as fractions of the dialog: figure, name and trophy row.
@@ -137,7 +134,7 @@ void GameOverDialogTournament::init_OverrideThis() {
 
         float firstWidth = 0.f;
         for (int i = 0; i < 3; ++i) {
-            VortButton* button = createItemButton(layer, BUTTON_ITEM_FIRST + i, ITEM_BUTTON_PICTURES[i], ITEM_PRICE);
+            VortButton* button = createItemButton(layer, BUTTON_ITEM_FIRST + i, ITEM_PICTURES[i], ITEM_PRICE);
             mItemButtons[i] = button;
             if (!button) continue;
             if (i == 0) firstWidth = VUU::getWTotal(button);

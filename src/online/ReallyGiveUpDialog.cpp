@@ -8,6 +8,7 @@
 #include "match/GameDefinitions.h"
 #include "menus/MainMenu.h"
 #include "online/GameOverDialogBase.h"
+#include "online/GameOverDialogHelpers.h"
 #include "wardrobe/PlayerData.h"
 
 using engine::Size;
@@ -17,13 +18,7 @@ ReallyGiveUpDialog::ReallyGiveUpDialog(GameOverDialogBase* opener) : mOpener(ope
 
 void ReallyGiveUpDialog::init_OverrideThis() {
     engine::Node* layer = getContentLayer();
-    if (engine::Sprite* dim = VUU::addSpriteStreched(layer, "common/graybackground.png", Vec2(0.5f, 0.5f),
-                                                     Vec2(0.5f, 0.5f), Size(2.f, 2.f), 0)) {
-        dim->setOpacity(150);
-        dim->setColor(engine::Color3B(50, 50, 50));
-    }
-    engine::Sprite* panel = VUU::addSpriteStreched(layer, "bg/pause_background.png", Vec2(0.5f, 0.5f),
-                                                   Vec2(0.5f, 0.5f), Size(0.7f, 0.6f), 1);
+    engine::Sprite* panel = addDimmedLobbyPanel(layer);
     if (!panel) return;
     VUU::addLabel(panel, Localization::getStr("reallygiveup"), Vec2(0.5f, 0.85f), Vec2(0.5f, 0.5f), Size(0.8f, 0.15f), 2);
     VUU::addSprite(panel, "ui/headsad.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(0.3f, 0.35f), 2);
