@@ -28,6 +28,7 @@
 #include "monsters/SimpleFollowerAI.h"
 #include "monsters/SlimeSource.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
+#include "tests/support/MonsterSharedState.h"
 
 namespace matchscreentest {
 namespace {
@@ -345,19 +346,8 @@ protected:
         MatchScreenTest::SetUp();
         TutorialHandler::disableTutorial();
         // Each level plays as the first of the process, whatever ran before.
-        resetMonsterLookRotationsForTests();
-        MonsterAI::resetSharedStateForTests();
-        SimpleFollowerAI::resetSharedStateForTests();
-        Knight::resetSharedStateForTests();
-        MerchantAI::resetSharedStateForTests();
-        MerchantBossAI::resetSharedStateForTests();
-        BombKickerToHero::resetSharedStateForTests();
-        RobotTV::resetSharedStateForTests();
+        testsupport::resetMonsterSharedState();
         SeasonalController::resetSharedStateForTests();
-        SlimeSource::resetSharedStateForTests();
-        BeamPylon::resetSharedStateForTests();
-        CampaignMapGenerator::resetSharedStateForTests();
-        MonsterPortal::sPreviousFirstSpawnTime = -999.f;
     }
     LevelStartDialog* dialog() const {
         for (VortScreenBase* s = screen(); s; s = s->getChildScreen())

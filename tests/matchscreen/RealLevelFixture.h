@@ -27,6 +27,7 @@
 #include "monsters/SimpleFollowerAI.h"
 #include "monsters/SlimeSource.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
+#include "tests/support/MonsterSharedState.h"
 
 namespace matchscreentest {
 
@@ -59,15 +60,9 @@ protected:
         TutorialHandler::disableTutorial();
         VortMoga::destroyInstanceForTests();
         GameUI::resetProcessWideStateForTests();
-        MonsterAI::resetSharedStateForTests();
-        SimpleFollowerAI::resetSharedStateForTests();
-        resetMonsterLookRotationsForTests();
         EffectPool::resetForTests();
-        CampaignMapGenerator::resetSharedStateForTests();
-        SlimeSource::resetSharedStateForTests();
-        BeamPylon::resetSharedStateForTests();
         BaseChar::resetWaterWarningCycleForTests();
-        MonsterPortal::sPreviousFirstSpawnTime = -999.f;
+        testsupport::resetMonsterSharedState();
         srand48(seed);
         GameScreen* s = make();
         VortScene::replaceTopmostVortScreen(s, true);

@@ -40,6 +40,7 @@
 #include "campaign/SingleplayController.h"
 #include "tests/match/MatchFixture.h"
 #include "tests/match/TrainingMatchDriver.h"
+#include "tests/support/MonsterSharedState.h"
 
 namespace monstertest {
 
@@ -135,18 +136,8 @@ protected:
         Audio::getAudio();
         Audio::applicationWillEnterForeground(true);
         initSounds(false);
-        resetMonsterLookRotationsForTests();
-        MonsterAI::resetSharedStateForTests();
-        SimpleFollowerAI::resetSharedStateForTests();
-        Knight::resetSharedStateForTests();
-        MerchantAI::resetSharedStateForTests();
-        MerchantBossAI::resetSharedStateForTests();
-        BombKickerToHero::resetSharedStateForTests();
-        RobotTV::resetSharedStateForTests();
+        testsupport::resetMonsterSharedState();
         SeasonalController::resetSharedStateForTests();
-        SlimeSource::resetSharedStateForTests();
-        BeamPylon::resetSharedStateForTests();
-        MonsterPortal::sPreviousFirstSpawnTime = -999.f;
         srand48(4321);
         hud = engine::RefPtr<trainingmatch::HeadlessHUD>(engine::make<trainingmatch::HeadlessHUD>());
         scene = engine::Scene::create();
