@@ -186,10 +186,7 @@ protected:
     static void wipeProfile() {
         PlayerData::destroyInstance();
         SinglePlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     // The level's model with the rows as its board, a fresh rules object

@@ -173,10 +173,7 @@ protected:
         OmbraReportingInterface::destroyInstance();
         OmbraJniCall::destroyInstance();
         SinglePlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     // A map from rows of characters (see tests/support/MapFromRows.h).

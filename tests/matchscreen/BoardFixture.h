@@ -73,10 +73,7 @@ protected:
 
     static void wipeProfile() {
         PlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     static void setWindow(float width, float height) {

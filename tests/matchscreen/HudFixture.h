@@ -159,10 +159,7 @@ protected:
     static void wipeProfile() {
         PlayerData::destroyInstance();
         SinglePlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     // Closes the match screen (its board and HUD go with it), then the

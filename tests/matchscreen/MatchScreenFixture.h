@@ -69,10 +69,7 @@ protected:
 
     static void wipeProfile() {
         PlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     // A training screen from the factory on the scene, the tutorial off.

@@ -76,10 +76,7 @@ protected:
 
     static void wipeProfile() {
         PlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     // The controller of device `ours` in a room of `ids` mastered by `master`;

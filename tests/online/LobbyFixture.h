@@ -107,10 +107,7 @@ protected:
 
     static void wipeProfile() {
         PlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     // A model of the kind with `players` records (ids 1..n, ours is 1) and,

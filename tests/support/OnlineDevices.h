@@ -53,6 +53,7 @@
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "realtime/InProcessNetwork.h"
+#include "tests/support/EngineTest.h"
 #include "wardrobe/PlayerData.h"
 
 namespace testsupport {
@@ -197,10 +198,7 @@ public:
 
     static void wipeProfile() {
         PlayerData::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        const std::string path = engine::UserDefault::getInstance()->getFilePath();
-        engine::UserDefault::destroyInstance();
-        std::remove(path.c_str());
+        testsupport::removeStoredSettings();
     }
 
     static realtime::InProcessNetwork& net() { return realtime::InProcessNetwork::getInstance(); }
