@@ -29,8 +29,8 @@
 #include "match/GameModel.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
-#include "online/VoteDialog.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/VoteDialog.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
-#include "matchscreen/MatchAutopilot.h"
+#include "app/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogNew.h"
 #include "tests/support/MatchScreenSetUp.h"
 #include "wardrobe/PlayerData.h"
 

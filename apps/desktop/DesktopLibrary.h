@@ -7,7 +7,7 @@
 #include "engine/AudioOutput.h"
 #include "entry/arena_bridges.h"
 #include "entry/arena_entry.h"
-#include "matchscreen/arena_autoplay.h"
+#include "app/arena_autoplay.h"
 
 namespace desktop {
 

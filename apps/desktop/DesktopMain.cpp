@@ -87,7 +87,7 @@
 #include "InteractiveWindow.h"
 #include "SdlModule.h"
 #include "entry/arena_entry.h"
-#include "matchscreen/arena_autoplay.h"
+#include "app/arena_autoplay.h"
 
 namespace {
 

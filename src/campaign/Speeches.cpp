@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"

@@ -16,15 +16,15 @@
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
-#include "matchscreen/AutoPlaySession.h"
+#include "app/AutoPlaySession.h"
 #include "matchscreen/GameScreen.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
-#include "publisher/OnlineAccount.h"
-#include "publisherscreens/OmbraFreeSuitData.h"
-#include "publisherscreens/OmbrasignedMsg.h"
+#include "publisherscreens/OnlineAccount.h"
+#include "publisher/OmbraFreeSuitData.h"
+#include "publisher/OmbrasignedMsg.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/WardrobeStart.h"
+#include "app/WardrobeStart.h"
 
 namespace {
 // The first screen of an autoplay run: the same set-up, then its match.

@@ -12,7 +12,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/HairColorDialog.h"
+#include "wardrobescreens/HairColorDialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <rapidjson/document.h>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "match/GameChar.h"

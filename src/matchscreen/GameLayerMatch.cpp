@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -29,9 +29,9 @@
 #include "matchscreen/GameUI.h"
 #include "matchscreen/TutorialHandler.h"
 #include "menus/MainMenu.h"
-#include "online/GameOverDialogBase.h"
-#include "online/GameOverDialogNew.h"
-#include "online/GameOverDialogTournament.h"
+#include "onlinescreens/GameOverDialogBase.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogTournament.h"
 #include "match/MpPlayer.h"
 #include "match/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"

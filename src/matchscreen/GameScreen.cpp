@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
@@ -28,8 +28,8 @@
 #include "matchscreen/PauseDialog.h"
 #include "matchscreen/TutorialHandler.h"
 #include "menus/MainMenu.h"
-#include "online/GameOverDialogBase.h"
-#include "online/LoadingScreenPhoton.h"
+#include "onlinescreens/GameOverDialogBase.h"
+#include "onlinescreens/LoadingScreenPhoton.h"
 #include "online/VortPhoton.h"
 #include "match/MultiplayController.h"
 #include "wardrobe/PlayerData.h"

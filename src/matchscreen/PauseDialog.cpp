@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "campaignscreens/PauseDialogCampaign.h"
+#include "matchscreen/PauseDialogCampaign.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -17,7 +17,7 @@
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
 #include "menus/ControllerDialog.h"
-#include "wardrobe/CustomizeDialog.h"
+#include "wardrobescreens/CustomizeDialog.h"
 #include "menus/MainMenu.h"
 #include "match/MultiplayController.h"
 #include "online/VortPhoton.h"

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ShaderProgram.h"
 #include "matchscreen/BendSprite.h"
-#include "matchscreen/ColouredSprite.h"
+#include "framework/ColouredSprite.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "menus/LogInDialog.h"
-#include "online/ChooseBattleTypeDialog.h"
+#include "commonscreens/LogInDialog.h"
+#include "onlinescreens/ChooseBattleTypeDialog.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -4,8 +4,8 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "online/ChooseRegionDialog.h"
-#include "online/SelectGameDialog.h"
+#include "onlinescreens/ChooseRegionDialog.h"
+#include "onlinescreens/SelectGameDialog.h"
 #include "online/VoteDialogStatic.h"
 
 MainMenu::MainMenu(const std::string& message) : mMessage(message) {

@@ -6,7 +6,7 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/MpPlayer.h"
-#include "online/GameOverDialogBase.h"
+#include "onlinescreens/GameOverDialogBase.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/VortPhoton.h"
 

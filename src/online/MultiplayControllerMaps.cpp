@@ -12,7 +12,7 @@
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameScreen.h"
-#include "online/GameOverDialogBase.h"
+#include "onlinescreens/GameOverDialogBase.h"
 #include "online/MatchManager.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/TimeSyncer.h"

@@ -21,7 +21,7 @@
 #include "match/MultiPlayerData.h"
 #include "match/ReverseBattleHelpers.h"
 #include "matchscreen/GameUI.h"
-#include "online/GameOverDialogBase.h"
+#include "onlinescreens/GameOverDialogBase.h"
 #include "online/MpMessage.h"
 #include "online/MultiplayControllerTmp.h"
 #include "online/TimeSyncer.h"

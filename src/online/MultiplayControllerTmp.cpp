@@ -15,7 +15,7 @@
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameUI.h"
-#include "online/GameOverDialogBase.h"
+#include "onlinescreens/GameOverDialogBase.h"
 #include "online/MatchManager.h"
 #include "online/MpMessage.h"
 #include "online/TimeSyncer.h"

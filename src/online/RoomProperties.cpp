@@ -10,7 +10,7 @@
 #include "engine/Utf8.h"
 #include "match/PhotonRoom.h"
 #include "matchscreen/ChatMessageNode.h"
-#include "online/OnlineScreens.h"
+#include "onlinescreens/OnlineScreens.h"
 #include "online/PhotonHelpers.h"
 #include "wardrobe/PlayerData.h"
 

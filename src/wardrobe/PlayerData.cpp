@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "campaign/Speeches.h"
 #include "engine/AudioPlayer.h"

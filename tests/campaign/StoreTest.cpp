@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -22,7 +22,7 @@
 #include "framework/AppDelegate.h"
 #include "framework/LoadingScreen.h"
 #include "framework/VortScene.h"
-#include "publisher/OnlineAccount.h"
+#include "publisherscreens/OnlineAccount.h"
 #include "tests/entry/EntryFixture.h"
 
 extern "C" {

@@ -14,7 +14,7 @@
 #include "engine/Label.h"
 #include "framework/AppDelegate.h"
 #include "framework/LoadingScreen.h"
-#include "publisher/OnlineAccount.h"
+#include "publisherscreens/OnlineAccount.h"
 #include "tests/framework/StartupFixture.h"
 
 using startuptest::StartupTest;

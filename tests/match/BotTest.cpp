@@ -7,7 +7,7 @@
 #include "match/Bot.h"
 #include "match/BotHelper.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/HairColorDialog.h"
+#include "wardrobescreens/HairColorDialog.h"
 #include "tests/match/CharFixture.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "match/SapperMap.h"
 #include "match/GameLayer.h"
 #include "matchscreen/GameUI.h"
-#include "matchscreen/MatchAutopilot.h"
+#include "app/MatchAutopilot.h"
 
 namespace trainingmatch {
 

@@ -27,7 +27,7 @@
 #include "framework/VortMoga.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"

@@ -8,7 +8,7 @@
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
 #include "match/MultiPlayerData.h"
-#include "online/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogNew.h"
 #include "match/MpPlayer.h"
 #include "match/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"

@@ -20,7 +20,7 @@
 #include "engine/ShaderProgram.h"
 #include "engine/Texture2D.h"
 #include "matchscreen/BendSprite.h"
-#include "matchscreen/ColouredSprite.h"
+#include "framework/ColouredSprite.h"
 #include "matchscreen/VortShaders.h"
 #include "tests/support/EngineTest.h"
 

@@ -3,9 +3,9 @@
 #include "engine/Label.h"
 #include "matchscreen/Joystick.h"
 #include "matchscreen/PauseDialog.h"
-#include "online/GameOverDialogHelpers.h"
-#include "online/GameOverDialogNew.h"
-#include "online/LoadingScreenPhoton.h"
+#include "onlinescreens/GameOverDialogHelpers.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/LoadingScreenPhoton.h"
 #include "tests/online/ControllerFixture.h"
 #include "tests/online/OnlineFixture.h"
 

@@ -23,7 +23,7 @@
 #include "match/GameModel.h"
 #include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
-#include "online/GameOverDialogBase.h"
+#include "onlinescreens/GameOverDialogBase.h"
 #include "online/VoteDialogStatic.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "online/GameOverDialogNew.h"
-#include "online/GameOverDialogTournament.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogTournament.h"
 #include "tests/online/ControllerFixture.h"
 
 namespace onlinetest {

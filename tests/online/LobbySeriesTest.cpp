@@ -11,7 +11,7 @@
 #include "framework/VortButton.h"
 #include "host/Host.h"
 #include "host/ScriptableHost.h"
-#include "online/GameOverDialogTournament.h"
+#include "onlinescreens/GameOverDialogTournament.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace onlinetest {

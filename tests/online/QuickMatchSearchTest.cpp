@@ -2,8 +2,8 @@
 // the start rule (full room, or 10 s in the room for a quick battle), the
 // master's hello, Cancel, and the ways a search gives up.
 #include "framework/Localization.h"
-#include "menus/LogInDialog.h"
-#include "online/SearchingQuickGameDialogPhoton.h"
+#include "commonscreens/LogInDialog.h"
+#include "onlinescreens/SearchingQuickGameDialogPhoton.h"
 #include "tests/online/ScreensFixture.h"
 
 using ExitGames::Common::JString;

@@ -1,6 +1,6 @@
 // The direct way into an online quick battle: a random room of the battle
 // type or a new one, and the match when the room is full or 10 s later.
-#include "online/QuickMatchDirect.h"
+#include "onlinescreens/QuickMatchDirect.h"
 #include "tests/online/OnlineFixture.h"
 
 using ExitGames::Common::JString;

@@ -5,9 +5,9 @@
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
 #include "menus/MainMenu.h"
-#include "online/ChooseRegionDialog.h"
-#include "online/SearchingQuickGameDialogPhoton.h"
-#include "online/SelectGameDialog.h"
+#include "onlinescreens/ChooseRegionDialog.h"
+#include "onlinescreens/SearchingQuickGameDialogPhoton.h"
+#include "onlinescreens/SelectGameDialog.h"
 #include "tests/online/ScreensFixture.h"
 
 using ExitGames::Common::JString;

@@ -19,8 +19,8 @@
 #include "host/Host.h"
 #include "host/ScriptableHost.h"
 #include "loadbalancing/Client.h"
-#include "online/ChooseRegionDialog.h"
-#include "online/OnlineScreens.h"
+#include "onlinescreens/ChooseRegionDialog.h"
+#include "onlinescreens/OnlineScreens.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace onlinetest {

@@ -9,8 +9,8 @@
 #include "match/Factory.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
-#include "online/VoteDialog.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/VoteDialog.h"
 #include "tests/online/LobbyFixture.h"
 
 namespace onlinetest {

@@ -16,11 +16,11 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
-#include "online/VoteDialog.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/VoteDialog.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/CustomizeItemsDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
 #include "wardrobe/PlayerCostume.h"
 
 namespace wardrobetest {

@@ -11,7 +11,7 @@
 #include "framework/VortSliderNew.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/CustomizeItemsDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
 #include "wardrobe/ItemOrders.h"
 
 namespace wardrobetest {

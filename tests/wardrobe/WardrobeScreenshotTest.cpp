@@ -17,8 +17,8 @@
 #include "framework/Localization.h"
 #include "framework/VortSliderNew.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
-#include "wardrobe/CustomizeItemsDialog.h"
-#include "wardrobe/HairColorDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
+#include "wardrobescreens/HairColorDialog.h"
 
 namespace wardrobetest {
 namespace {
