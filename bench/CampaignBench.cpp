@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "campaign/SingleplayController.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -21,7 +22,6 @@
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUISingleplay.h"
 

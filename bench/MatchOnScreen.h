@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/MatchAutopilot.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FrameDriver.h"
 #include "engine/Log.h"
@@ -24,10 +26,8 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
-#include "app/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
 #include "onlinescreens/GameOverDialogNew.h"
 #include "tests/support/MatchScreenSetUp.h"

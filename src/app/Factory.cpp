@@ -1,8 +1,26 @@
+// The factory's implementation: the one place that knows every screen class
+// (online match screens in FactoryOnline.cpp).
 #include "match/Factory.h"
 
+#include "campaignscreens/CampaignShopInLevelDialog.h"
+#include "campaignscreens/LevelStartDialog.h"
 #include "engine/Log.h"
 #include "match/GameDefinitions.h"
+#include "match/GameScreenInterface.h"
 #include "matchscreen/GameScreen.h"
+#include "matchscreen/PauseDialog.h"
+#include "menus/ControllerDialog.h"
+#include "menus/GetMoreCoins.h"
+#include "menus/HowToTournament.h"
+#include "menus/MainMenu.h"
+#include "menus/OnlyTutorialScreen.h"
+#include "menus/SeasonalStoreDialog.h"
+#include "onlinescreens/ChooseBattleTypeDialog.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogTournament.h"
+#include "onlinescreens/SelectGameDialog.h"
+#include "publisherscreens/ShareCustomize.h"
+#include "wardrobescreens/CustomizeDialog.h"
 
 GameScreen* Factory::createGameScreenTraining() {
     return new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_TRAINING, BATTLETYPE_CLASSIC, nullptr, false, 1, false, 0,
@@ -42,4 +60,67 @@ GameScreen* Factory::createGameScreenChallenge(int stage) {
 }
 
 // createGameScreenWithMultiplayController is built with the online match
-// controller (src/online/FactoryOnline.cpp).
+// controller (FactoryOnline.cpp).
+
+GameScreenInterface* Factory::asScreen(GameScreen* screen) { return screen; }
+
+// --- what the match screen opens ---------------------------------------------------------
+
+VortScreenBase* Factory::createLevelStartDialog(GameScreenInterface* screen) { return new LevelStartDialog(screen); }
+
+VortScreenBase* Factory::createCampaignShopInLevelDialog(GameScreenInterface* screen, MonsterChar* merchant) {
+    return new CampaignShopInLevelDialog(screen, merchant);
+}
+
+GameOverDialogInterface* Factory::createGameOverDialogNew(MultiplayController* controller, GameModel* model) {
+    return new GameOverDialogNew(controller, model);
+}
+
+GameOverDialogInterface* Factory::createGameOverDialogTournament(MultiplayController* controller, GameModel* model,
+                                                                 bool initialLobby) {
+    return new GameOverDialogTournament(controller, model, initialLobby);
+}
+
+VortScreenBase* Factory::createControllerDialog(GameScreenInterface* screen) { return new ControllerDialog(screen); }
+
+// --- menus, shops and the wardrobe ---------------------------------------------------------
+
+VortScreenBase* Factory::createMainMenu(const std::string& message) { return new MainMenu(message); }
+
+VortScreenBase* Factory::createCustomizeDialog(bool openedFromMatch, bool showNextGameNote) {
+    return new CustomizeDialog(openedFromMatch, showNextGameNote);
+}
+
+VortScreenBase* Factory::createGetMoreCoins(bool goldBars) { return new GetMoreCoins(goldBars); }
+
+VortScreenBase* Factory::createSeasonalStoreDialog(int theme, bool reapply) {
+    return new SeasonalStoreDialog(static_cast<GameTheme::Theme>(theme), reapply);
+}
+
+VortScreenBase* Factory::createShareCustomize() { return new ShareCustomize(); }
+
+VortScreenBase* Factory::createOnlyTutorialScreen(bool closeOnly) { return new OnlyTutorialScreen(closeOnly); }
+
+VortScreenBase* Factory::createHowToTournament(VortPhotonImpl* connection) { return new HowToTournament(connection); }
+
+// --- online menus ----------------------------------------------------------------------------
+
+VortScreenBase* Factory::createSelectGameDialog(VortPhotonImpl* connection) { return new SelectGameDialog(connection); }
+
+VortScreenBase* Factory::createChooseBattleTypeDialog(int multiplayType, VortPhotonImpl* connection) {
+    return new ChooseBattleTypeDialog(multiplayType, connection);
+}
+
+// --- what a screen is ----------------------------------------------------------------------------
+
+bool Factory::isMainMenu(const VortScreenBase* screen) { return dynamic_cast<const MainMenu*>(screen) != nullptr; }
+
+bool Factory::isPauseDialog(const VortScreenBase* screen) { return dynamic_cast<const PauseDialog*>(screen) != nullptr; }
+
+bool Factory::isSeasonalStoreDialog(const VortScreenBase* screen) {
+    return dynamic_cast<const SeasonalStoreDialog*>(screen) != nullptr;
+}
+
+bool Factory::isCampaignShopInLevelDialog(const VortScreenBase* screen) {
+    return dynamic_cast<const CampaignShopInLevelDialog*>(screen) != nullptr;
+}

@@ -14,12 +14,12 @@
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/Localization.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameUIInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/GameUISingleplay.h"
 #include "monsters/BeamPylon.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterChar.h"
@@ -87,8 +87,8 @@ void SingleplayController::initStartValues() {
     v->speeches = std::make_unique<Speeches>(v->model);
 }
 
-void SingleplayController::setGameUI(GameUISingleplay* hud) { v->gameUI = hud; }
-GameUISingleplay* SingleplayController::getGameUISingleplay() const { return v->gameUI; }
+void SingleplayController::setGameUI(GameUIInterface* hud) { v->gameUI = hud; }
+GameUIInterface* SingleplayController::getGameUISingleplay() const { return v->gameUI; }
 Speeches* SingleplayController::getSpeechesOrNULL() const { return v->speeches.get(); }
 int SingleplayController::getRemainingHeroSpeeches() {
     return v->speeches ? v->speeches->getRemainingSpeechAmountForCurrentLevel() : 0;

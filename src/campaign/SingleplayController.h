@@ -30,7 +30,7 @@
 
 class GameLayer;
 class GameModel;
-class GameUISingleplay;
+class GameUIInterface;
 class ItemController;
 class ModelTile;
 class MonsterChar;
@@ -103,9 +103,9 @@ public:
     // Stores this device's player record as the hero ("hero not found" is
     // asserted when there is none) and creates the speech queue.
     virtual void initStartValues();
-    void setGameUI(GameUISingleplay* hud);
-    GameUISingleplay* getGameUISingleplay() const;
-    GameUISingleplay* getGameUI() const { return getGameUISingleplay(); }
+    void setGameUI(GameUIInterface* hud);
+    GameUIInterface* getGameUISingleplay() const;
+    GameUIInterface* getGameUI() const { return getGameUISingleplay(); }
     // The hero's speech queue; null once it has finished.
     Speeches* getSpeechesOrNULL() const;
     // For the monsters: the lines of the speech queue still to come, and

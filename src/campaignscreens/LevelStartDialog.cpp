@@ -7,7 +7,7 @@
 #include "framework/VortMoga.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
-#include "matchscreen/GameScreen.h"
+#include "match/GameScreenInterface.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -19,11 +19,11 @@ constexpr int kZTexts = 5;
 constexpr int kZGo = 10;
 }  // namespace
 
-LevelStartDialog::LevelStartDialog(GameScreen* screen) : mScreen(screen ? screen : GameScreen::getInstance()) {
+LevelStartDialog::LevelStartDialog(GameScreenInterface* screen) : mScreen(screen ? screen : GameScreenInterface::getInstance()) {
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
 }
 
-std::string LevelStartDialog::titleFor(const GameScreen* screen) {
+std::string LevelStartDialog::titleFor(const GameScreenInterface* screen) {
     const GameModel* model = screen ? screen->getGameModel() : nullptr;
     const int level = model ? model->getSinglePlayerLevel() : (screen ? screen->getCampaignGameLevelNo() : 0);
     const int type = screen ? screen->getGameType() : GAMETYPE_CAMPAIGN;

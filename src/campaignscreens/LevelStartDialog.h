@@ -12,7 +12,7 @@
 
 #include "framework/VortScreenBase.h"
 
-class GameScreen;
+class GameScreenInterface;
 class VortButton;
 
 class LevelStartDialog : public VortScreenBase {
@@ -20,7 +20,7 @@ public:
     static constexpr int BUTTON_GO = 3;
 
     // The dialog of `screen` (not owned); null means the live match screen.
-    explicit LevelStartDialog(GameScreen* screen = nullptr);
+    explicit LevelStartDialog(GameScreenInterface* screen = nullptr);
 
     void init_OverrideThis() override;
     void keyBackClicked_OverrideThis() override;
@@ -32,12 +32,12 @@ public:
     void startGameCallback();
 
     // The title the dialog shows for the screen's level.
-    static std::string titleFor(const GameScreen* screen);
+    static std::string titleFor(const GameScreenInterface* screen);
     VortButton* getGoButton() const { return mGo; }
     bool hasStarted() const { return mStarted; }
 
 private:
-    GameScreen* mScreen;
+    GameScreenInterface* mScreen;
     VortButton* mGo = nullptr;
     bool mStarted = false;
 };

@@ -7,7 +7,7 @@
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
-#include "matchscreen/VortShaders.h"
+#include "framework/VortShaders.h"
 
 bool ColouredSprite::colouredSpriteInited = false;
 bool ColouredSprite::colouredSpriteLoadSuccess = false;

@@ -11,12 +11,12 @@
 #include "framework/SpineCache.h"
 #include "framework/VUU.h"
 #include "framework/VortLayout.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameUIInterface.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "match/GameLayer.h"
-#include "matchscreen/GameUI.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerCostume.h"
 
@@ -733,7 +733,7 @@ void BaseChar::updateHealthBar(int change) {
 
 void BaseChar::showHeartLostAnimation(int change) {
     if (change >= 0 || !mBoard) return;
-    GameUI* ui = mBoard->getGameUI();
+    GameUIInterface* ui = mBoard->getGameUI();
     engine::Node* layer = ui ? ui->getFullscreenUINodeOrNULL() : nullptr;
     if (!layer) return;
     const int hearts = -change;

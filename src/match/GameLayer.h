@@ -14,7 +14,7 @@ class SpriteBatchNode;
 }
 class GameChar;
 class GameModel;
-class GameUI;
+class GameUIInterface;
 class ModelCharacter;
 class ModelTile;
 class MonsterChar;
@@ -88,7 +88,7 @@ public:
 
     // The model the board shows, and its HUD.
     virtual GameModel* getGameModel() const { return nullptr; }
-    virtual GameUI* getGameUI() const { return nullptr; }
+    virtual GameUIInterface* getGameUI() const { return nullptr; }
     // The node the cells and characters are drawn in.
     virtual engine::Node* getMapRootNode() const { return nullptr; }
     virtual float getScaleRateCausedByGameAreaSize() const { return 1.f; }

@@ -23,7 +23,7 @@ class BeamPylon;
 class BombHelper;
 class GameChar;
 class GameLayer;
-class GameOverDialogBase;
+class GameOverDialogInterface;
 class ModelBomb;
 class ModelCharacter;
 class ModelTile;
@@ -64,8 +64,8 @@ public:
     void setMultiplayController(MultiplayController* controller);
     MultiplayController* getMultiplayController() const;
     MultiplayController* getMpController() const { return getMultiplayController(); }
-    void setGameOverScreenNew(GameOverDialogBase* dialog);
-    GameOverDialogBase* getGameOverDialogNew() const;
+    void setGameOverScreenNew(GameOverDialogInterface* dialog);
+    GameOverDialogInterface* getGameOverDialogNew() const;
     MultiPlayerData* getMpData() const;
     ReverseBattleHelpers* getReverseBattleHelpers() const;
     BombHelper* getBombHelpers() const;

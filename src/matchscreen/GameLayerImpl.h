@@ -46,7 +46,8 @@
 #include "engine/Types.h"
 #include "match/GameDefinitions.h"
 #include "match/GameLayer.h"
-#include "matchscreen/TileSprite.h"
+#include "match/TileSprite.h"
+#include "matchscreen/GameUI.h"
 
 namespace engine {
 class Animation;
@@ -55,9 +56,8 @@ class Touch;
 }  // namespace engine
 class GameChar;
 class GameModel;
-class GameOverDialogBase;
+class GameOverDialogInterface;
 class GameScreen;
-class GameUI;
 class ModelBomb;
 class MultiPlayerData;
 class SingleplayController;
@@ -182,8 +182,8 @@ public:
     // Opens the between-rounds lobby (or, in single-player levels, their
     // end); with both flags false the round is settled first, once per
     // match. Returns the lobby it opened, or null.
-    GameOverDialogBase* showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart);
-    GameOverDialogBase* showInitialTournamentStartDialog();
+    GameOverDialogInterface* showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart);
+    GameOverDialogInterface* showInitialTournamentStartDialog();
     // The round's coins (stored in the model for the lobby), statistics and
     // achievements of this device's player; the counters start again.
     void sendItemAchievementsAndCalculateMoneyCollected();

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -18,22 +17,21 @@
 #include "framework/VUU.h"
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
+#include "match/MultiplayController.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameLayerVariables.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/TutorialHandler.h"
-#include "menus/MainMenu.h"
-#include "onlinescreens/GameOverDialogBase.h"
-#include "onlinescreens/GameOverDialogNew.h"
-#include "onlinescreens/GameOverDialogTournament.h"
-#include "match/MpPlayer.h"
-#include "match/MultiplayController.h"
+#include "progress/SinglePlayerData.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
@@ -655,9 +653,9 @@ void GameLayerImpl::showMatchEndedDialog() {
     showMatchEndedDialogImpl(false, false);
 }
 
-GameOverDialogBase* GameLayerImpl::showInitialTournamentStartDialog() { return showMatchEndedDialogImpl(true, false); }
+GameOverDialogInterface* GameLayerImpl::showInitialTournamentStartDialog() { return showMatchEndedDialogImpl(true, false); }
 
-GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart) {
+GameOverDialogInterface* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart) {
     GameModel* m = v->model;
     if (!m) return nullptr;
     const bool afterRound = !tournamentStart && !lobbyStart;
@@ -675,7 +673,7 @@ GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart
     if (GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL) {
         GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
         engine::log("GameLayer: the tutorial is over; the multiplayer menu follows the main menu");
-        VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
         return nullptr;
     }
     if (m->isCampaignOrChallengeOrQuest()) {
@@ -687,13 +685,12 @@ GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart
         engine::log("GameLayer: no match screen to open the lobby on");
         return nullptr;
     }
-    GameOverDialogBase* lobby = nullptr;
-    if (m->getGameType() == GAMETYPE_TOURNAMENT) {
-        lobby = new GameOverDialogTournament(m->getMultiplayController(), m, tournamentStart);
-    } else {
-        lobby = new GameOverDialogNew(m->getMultiplayController(), m);
-        lobby->setOpeningLobby(lobbyStart);
-    }
+    const bool tournament = m->getGameType() == GAMETYPE_TOURNAMENT;
+    GameOverDialogInterface* lobby =
+        tournament ? Factory::createGameOverDialogTournament(m->getMultiplayController(), m, tournamentStart)
+                   : Factory::createGameOverDialogNew(m->getMultiplayController(), m);
+    if (!lobby) return nullptr;
+    if (!tournament) lobby->setOpeningLobby(lobbyStart);
     if (v->screen->getChildScreen()) v->screen->replaceChildScreen(lobby);
     else v->screen->addChildScreen(lobby);
     return lobby;

@@ -3,104 +3,37 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/UserDefault.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "onlinescreens/OnlineScreens.h"
 #include "online/VortPhotonImpl.h"
+#include "onlinescreens/OnlineScreens.h"
 
 using engine::Size;
 using engine::Vec2;
 using ExitGames::Common::JString;
-
-const char* const REGION_NAMES[REGION_COUNT + 1] = {"", "eu", "usw", "sa", "asia"};
-const char* const REGIONS_IN_UI[REGION_COUNT + 1] = {"", "europe", "northamerica", "southamerica", "asia"};
 
 namespace {
 
 const engine::Color3B kUnselected(180, 180, 180);
 constexpr float kButtonX[REGION_COUNT] = {0.155f, 0.385f, 0.615f, 0.845f};
 
-// The name with its first blank turned into a line break.
-std::string twoLineName(std::string name) {
-    const size_t blank = name.find(' ');
-    if (blank != std::string::npos) name[blank] = '\n';
-    return name;
-}
-
-ExitGames::LoadBalancing::Client* clientOf(VortPhotonImpl* connection) {
-    return connection ? connection->getLoadBalancingClient() : nullptr;
-}
-
 }  // namespace
-
-int getRegionIndex(const std::string& code) {
-    for (int i = 1; i <= REGION_COUNT; ++i)
-        if (code == REGION_NAMES[i]) return i;
-    return 0;
-}
-
-bool isValidRegion(const std::string& code) { return getRegionIndex(code) != 0; }
-
-std::string getUINameForRegion(const std::string& code) {
-    const int index = getRegionIndex(code);
-    return index == 0 ? std::string() : Localization::getStr(REGIONS_IN_UI[index]);
-}
 
 // --- statics -------------------------------------------------------------------------
 
 std::string ChooseRegionDialog::getCurrentlyPreselectedRegionOrEmpty() {
-    const std::string stored = engine::UserDefault::getInstance()->getStringForKey(REGION_SAVENAME, "");
-    return stored.size() < 2 ? std::string() : stored;
+    return Regions::getCurrentlyPreselectedRegionOrEmpty();
 }
 
 void ChooseRegionDialog::setPreselectedRegion(const std::string& code, VortPhotonImpl* connection) {
-    if (code.empty()) return;
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setStringForKey(REGION_SAVENAME, code);
-    store->flush();
-    VortPhotonImpl::setPreselectedRegion(code);
-    engine::log("ChooseRegionDialog::setPreselectedRegion: %s", code.c_str());
-    OnlineScreens::connectionOrDefault(connection)->disconnect();
+    Regions::setPreselectedRegion(code, connection);
 }
 
-void ChooseRegionDialog::initRegionHandling(VortPhotonImpl* connection) {
-    VortPhotonImpl* c = OnlineScreens::connectionOrDefault(connection);
-    const std::string stored = getCurrentlyPreselectedRegionOrEmpty();
-    if (!stored.empty()) {
-        VortPhotonImpl::setPreselectedRegion(stored);
-        return;
-    }
-    if (c->isPingsReceivedAtLeastOnce()) {
-        ExitGames::LoadBalancing::Client* client = clientOf(c);
-        const std::string best = client->getRegionWithBestPing().UTF8Representation();
-        if (client->getPingState() == 3 && !best.empty()) setPreselectedRegion(best, c);
-        return;
-    }
-    c->initPingQueryRegions();
-}
+void ChooseRegionDialog::initRegionHandling(VortPhotonImpl* connection) { Regions::initRegionHandling(connection); }
 
 std::string ChooseRegionDialog::getCurrentRegionStringForUI(bool twoLines, VortPhotonImpl* connection) {
-    if (VortPhotonImpl::getIsChinaVersion()) return "中国";
-    std::string region = VortPhotonImpl::getPreselectedRegion();
-    if (region.empty()) {
-        VortPhotonImpl* c = OnlineScreens::connectionOrDefault(connection);
-        ExitGames::LoadBalancing::Client* client = clientOf(c);
-        region = client->getConnectedRegion().UTF8Representation();
-        const int pingState = client->getPingState();
-        if (pingState == 3 && isValidRegion(region)) {
-            engine::UserDefault* store = engine::UserDefault::getInstance();
-            store->setStringForKey(REGION_SAVENAME, region);
-            store->flush();
-        } else if (pingState == 2) {
-            engine::log("getCurrentRegionStringForUI - CompleteButFluctuating - retryPingAll!");
-            client->retryPingAll();
-        }
-    }
-    std::string text = getUINameForRegion(region);
-    if (twoLines) text = twoLineName(text);
-    return text.empty() ? "  " : text;
+    return Regions::getCurrentRegionStringForUI(twoLines, connection);
 }
 
 std::string ChooseRegionDialog::getPingText(int ping, bool pinging) {
@@ -177,7 +110,7 @@ void ChooseRegionDialog::refreshPingsToUI() {
         button->setSelectedScale(1.15f);
         engine::Node* look = button->getBgNode();
         if (engine::Label* caption =
-                VUU::addLabel(look, twoLineName(Localization::getStr(REGIONS_IN_UI[region])), Vec2(0.5f, 0.86f),
+                VUU::addLabel(look, Regions::twoLineName(Localization::getStr(REGIONS_IN_UI[region])), Vec2(0.5f, 0.86f),
                               Vec2(0.5f, 1.f), FONTSIZE::SIZE_1, 10, false, engine::TextHAlignment::CENTER,
                               Vec2(0.5f, 1.f))) {
             caption->setScale(caption->getScaleX() * 0.9f, caption->getScaleY() * 0.9f);

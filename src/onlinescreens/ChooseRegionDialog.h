@@ -1,11 +1,12 @@
-// The regions of online play and the dialog in which a player fixes one.
+// The dialog in which a player fixes the region of online play (the regions
+// and their handling are online/Regions.h).
 //
 // By default the connection measures the ping of every region and connects
 // to the best one; a region chosen here is stored under "tmp_region",
 // becomes the connection's preselected region and is restored at the next
-// start. The statics also give the menus the text of their region button and
-// set up the region handling when the mode menu is built and on the main
-// menu's first frame.
+// start. The statics (the region handling's, under the dialog's names) also
+// give the menus the text of their region button and set up the region
+// handling when the mode menu is built and on the main menu's first frame.
 //
 // The dialog shows one toggle button per region with its averaged ping
 // (colour by speed), a retry button that starts a new ping round, a close
@@ -19,6 +20,7 @@
 
 #include "engine/Types.h"
 #include "framework/VortScreenBase.h"
+#include "online/Regions.h"
 
 class VortButton;
 class VortPhotonImpl;
@@ -27,21 +29,9 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-// Index 0 is "none"; 1 to 4 the regions.
-inline constexpr int REGION_COUNT = 4;
-extern const char* const REGION_NAMES[REGION_COUNT + 1];
-// The localisation keys of the regions' names.
-extern const char* const REGIONS_IN_UI[REGION_COUNT + 1];
-
-// 1 to 4 for a known code, else 0.
-int getRegionIndex(const std::string& code);
-bool isValidRegion(const std::string& code);
-// The localised name of a known code, else an empty text.
-std::string getUINameForRegion(const std::string& code);
-
 class ChooseRegionDialog : public VortScreenBase {
 public:
-    static constexpr const char* REGION_SAVENAME = "tmp_region";
+    static constexpr const char* REGION_SAVENAME = Regions::REGION_SAVENAME;
     static constexpr int BUTTON_CLOSE = 999;
     static constexpr int BUTTON_RETRY = 1000;
     static constexpr int HOLDER_TAG = 87654;

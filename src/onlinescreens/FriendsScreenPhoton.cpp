@@ -1,5 +1,6 @@
 #include "onlinescreens/FriendsScreenPhoton.h"
 
+#include "commonscreens/ErrorDialog.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -13,13 +14,11 @@
 #include "framework/VortSliderNew.h"
 #include "match/Factory.h"
 #include "match/GameDefinitions.h"
-#include "matchscreen/GameScreen.h"
-#include "commonscreens/ErrorDialog.h"
+#include "online/PhotonHelpers.h"
+#include "online/VortPhotonImpl.h"
 #include "onlinescreens/ChooseRegionDialog.h"
 #include "onlinescreens/CreateRoomScreenPhoton.h"
 #include "onlinescreens/OnlineScreens.h"
-#include "online/PhotonHelpers.h"
-#include "online/VortPhotonImpl.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Easing.h"
@@ -19,19 +20,18 @@
 #include "framework/VortLabel.h"
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
+#include "match/GameScreenInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
 #include "match/MultiplayController.h"
-#include "matchscreen/GameScreen.h"
-#include "menus/MainMenu.h"
-#include "onlinescreens/GameOverDialogHelpers.h"
 #include "online/VortPhoton.h"
+#include "onlinescreens/GameOverDialogHelpers.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
-#include "commonscreens/OmbraTools.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/ItemOrders.h"
@@ -122,7 +122,7 @@ GameOverDialogBase::GameOverDialogBase(MultiplayController* controller, GameMode
         return;
     }
     int coins = mGameType != GAMETYPE_TRAINING ? mModel->getAmountOfMoneyCollectedDuringRound() : 0;
-    const GameScreen* screen = GameScreen::getInstance();
+    const GameScreenInterface* screen = GameScreenInterface::getInstance();
     if (screen && screen->isThisInviteOnlyGame()) coins *= 2;
     engine::log("Attribution event af_multiplay_gameover");
     GoogleAnalyticsInterface::af_sendEventSTATIC("af_multiplay_gameover");
@@ -184,10 +184,10 @@ bool GameOverDialogBase::is8PlayerGame() {
     return mController && mController->getMaxPlayers() > 4;
 }
 
-GameScreen* GameOverDialogBase::matchScreen() {
+GameScreenInterface* GameOverDialogBase::matchScreen() {
     for (VortScreenBase* s = getParentScreen(); s; s = s->getParentScreen())
-        if (auto* screen = dynamic_cast<GameScreen*>(s)) return screen;
-    return GameScreen::getInstance();
+        if (auto* screen = dynamic_cast<GameScreenInterface*>(s)) return screen;
+    return GameScreenInterface::getInstance();
 }
 
 void GameOverDialogBase::quitRoomAndServerIfExists() {
@@ -263,7 +263,7 @@ void GameOverDialogBase::closeAndStartNextMatch() {
     if (mResetRequested || isClosing()) return;
     mResetRequested = true;
     GameModel* model = mModel;
-    GameScreen* screen = matchScreen();
+    GameScreenInterface* screen = matchScreen();
     if (mModel && mModel->getGameOverDialogNew() == this) mModel->setGameOverScreenNew(nullptr);
     closeScreen();
     if (screen && model) screen->resetToNewMatch(model, model->getBattleType());
@@ -747,7 +747,7 @@ void GameOverDialogBase::addCoinDisplays(engine::Node* parent) {
         mCoinIcon = VUU::addSprite(mCoinBox, "ui/coin.png", Vec2(0.72f, 0.5f), Vec2(0.f, 0.5f), Size(0.28f, 0.6f), 1,
                                    false, Vec2(0.f, 0.5f));
     }
-    const GameScreen* screen = GameScreen::getInstance();
+    const GameScreenInterface* screen = GameScreenInterface::getInstance();
     if (screen && screen->isThisInviteOnlyGame())
         if (engine::Label* twice = VUU::addLabel(parent, "2x", Vec2(0.63f, 0.92f), Vec2(0.5f, 0.5f), FONTSIZE::SIZE_6,
                                                  100))
@@ -826,15 +826,15 @@ void GameOverDialogBase::leaveMatch() {
     commonShowFullscreenAd(false);
     if (mController) sendGameOverAction(false, 0, 0);
     quitRoomAndServerIfExists();
-    GameScreen* screen = matchScreen();
+    GameScreenInterface* screen = matchScreen();
     const bool online = mModel && mModel->getGameMode() == GAMEMODE_MULTIPLAYER;
     if (online) {
-        VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
         PlayerData::requestSaveToCloud(5, false);
         return;
     }
     if (!screen || !screen->getParentScreen()) {
-        VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
         PlayerData::requestSaveToCloud(4, false);
         return;
     }

@@ -36,22 +36,15 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "framework/VortScreenBase.h"
+#include "match/GameOverDialogInterface.h"
 #include "wardrobe/CostumeIDs.h"
 
 class GameModel;
-class GameScreen;
+class GameScreenInterface;
 class MultiplayController;
 class PlayerCostume;
 class VortPhoton;
 struct MpPlayer;
-
-// What another player did in the lobby (message 'g').
-enum PlayerAction : int {
-    PLAYERACTION_LEFT = 0,
-    PLAYERACTION_GREETING = 1,
-    PLAYERACTION_ITEM_BOUGHT = 2,
-    PLAYERACTION_OTHER = 3,
-};
 
 // The nodes drawn for one player in a slot.
 struct VisibleDataForPlayer {
@@ -83,7 +76,7 @@ struct PlayerSlotInDialog {
     std::unique_ptr<VisibleDataForPlayer> data;
 };
 
-class GameOverDialogBase : public VortScreenBase {
+class GameOverDialogBase : public GameOverDialogInterface {
 public:
     // Seconds of the countdown when the lobby opens; offline it waits.
     static constexpr float ONLINE_COUNTDOWN_SECONDS = 10.f;
@@ -116,11 +109,11 @@ public:
     void vortButtonPressed_OverrideThis(int id) override {}
 
     // --- what the controller, the vote and the screens call -------------------------
-    virtual void receivePlayerAction(int playerId, int action, int value);
+    void receivePlayerAction(int playerId, int action, int value) override;
     // Stops the countdown: the lobby stays until the player leaves.
-    virtual void disableRematch();
+    void disableRematch() override;
     // disableRematch when the model counts one player or none.
-    virtual void disableRematchIfNotEnoughPlayers();
+    void disableRematchIfNotEnoughPlayers() override;
     // The coins the count-up shows now.
     virtual int getRunningMoney();
     // An invented greeting for the next bot.
@@ -132,14 +125,14 @@ public:
     virtual bool is8PlayerGame();
     virtual void createPlayerNodes();
     virtual void quitRoomAndServerIfExists();
-    virtual void peerConnectedCallback(int actor);
-    virtual void peerDisconnectedCallback(int actor);
+    void peerConnectedCallback(int actor) override;
+    void peerDisconnectedCallback(int actor) override;
     // The next round's map arrived: the countdown is set to this.
-    virtual void setTimeLeftForRematch(float seconds);
-    virtual void playerDataReceived(int playerId);
+    void setTimeLeftForRematch(float seconds) override;
+    void playerDataReceived(int playerId) override;
     virtual bool isTournament() { return false; }
     // Seconds left while a rematch is pending, else NO_REMATCH_SECONDS.
-    virtual float getTimeLeftBeforeMatchStartSeconds();
+    float getTimeLeftBeforeMatchStartSeconds() override;
     virtual void initPlayersToNodes();
     // Two-a-side: slots 0 and 1 hold the first listed player's team.
     virtual void initPlayersToNodesNew();
@@ -156,9 +149,9 @@ public:
 
     // --- state --------------------------------------------------------------------------
     // The training screen's first lobby, before any match: nothing is recorded.
-    void setOpeningLobby(bool opening) { mOpeningLobby = opening; }
+    void setOpeningLobby(bool opening) override { mOpeningLobby = opening; }
     bool isOpeningLobby() const { return mOpeningLobby; }
-    bool isInitialLobby() const { return mInitialLobby; }
+    bool isInitialLobby() const override { return mInitialLobby; }
     float getSecondsLeft() const { return mSecondsLeft; }
     bool isRematchPending() const { return mRematchPending; }
     // No countdown will start the next match: disableRematch took it away,
@@ -187,7 +180,7 @@ public:
 
 protected:
     // The match screen this lobby is open on (its parent), else the live one.
-    GameScreen* matchScreen();
+    GameScreenInterface* matchScreen();
     // The countdown's next value and its label.
     void updateMatchStartCounters(float dt);
     // Closes the lobby and asks the match screen for the next match, once.

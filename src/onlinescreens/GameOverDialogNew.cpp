@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "commonscreens/EffectPool.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -14,16 +16,14 @@
 #include "framework/VortLayout.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
+#include "match/GameScreenInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
 #include "match/MultiplayController.h"
-#include "matchscreen/EffectPool.h"
-#include "matchscreen/GameScreen.h"
 #include "onlinescreens/GameOverDialogHelpers.h"
 #include "onlinescreens/VoteDialog.h"
 #include "publisher/OmbraReportingInterface.h"
-#include "commonscreens/OmbraTools.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerCostume.h"
 
@@ -115,7 +115,7 @@ void GameOverDialogNew::init_OverrideThis() {
     if (failed) {
         engine::log("GameOverScreen tis->controller->isMultiplayFailed( )");
     } else if (mModel && mModel->getNumberOfPlayers() >= 1 && !mRematchDisabled) {
-        GameScreen* screen = matchScreen();
+        GameScreenInterface* screen = matchScreen();
         if (offline && (mModel->getSinglePlayerLevel() == -1 || mModel->getNumberOfPlayers() == 4) && screen &&
             !screen->getParentScreen())
             commonShowFullscreenAd(false);

@@ -19,18 +19,18 @@
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
 #include "framework/VortLayout.h"
+#include "match/Factory.h"
 #include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
 #include "match/MultiplayController.h"
-#include "onlinescreens/OnlineScreens.h"
+#include "online/VortPhoton.h"
 #include "onlinescreens/ClaimPrizeDialog.h"
 #include "onlinescreens/GameOverDialogHelpers.h"
-#include "online/VortPhoton.h"
+#include "onlinescreens/OnlineScreens.h"
 #include "wardrobe/AnalyticsHelper.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobescreens/CustomizeDialog.h"
 #include "wardrobe/PlayerCostume.h"
 #include "wardrobe/PlayerData.h"
 
@@ -410,7 +410,7 @@ void GameOverDialogTournament::shareResults() {
         mLastSharePath.empty() ? std::nullopt : engine::FileUtils::getInstance()->getDataFromFile(mLastSharePath);
     if (bytes && !bytes->empty()) {
         const std::string text = Localization::getStr("sharetexttournament") + "\n" +
-                                 Localization::getStr("sharetextdl") + CustomizeDialog::getStorePageAddress();
+                                 Localization::getStr("sharetextdl") + URLHelper::getStorePageAddress();
         URLHelper::sharePictureWithTopic(text, Localization::getStr("sharetopic"), bytes->data(),
                                          static_cast<int>(bytes->size()));
     } else {

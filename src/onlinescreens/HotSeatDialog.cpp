@@ -10,7 +10,7 @@
 #include "framework/VortMoga.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
-#include "matchscreen/GameScreen.h"
+#include "match/GameScreenInterface.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -80,5 +80,6 @@ void HotSeatDialog::vortButtonPressed_OverrideThis(int id) {
     moga->clearMultiDeviceAssignments();
     for (int device : mSlots)
         if (device >= 0) moga->enableMultiDevice(device);
-    if (GameScreen* screen = Factory::createGameScreenHotSeatDEBUG(mSlots)) VortScene::replaceTopmostVortScreen(screen, true);
+    if (GameScreen* screen = Factory::createGameScreenHotSeatDEBUG(mSlots))
+        VortScene::replaceTopmostVortScreen(Factory::asScreen(screen), true);
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "commonscreens/LogInDialog.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -13,11 +15,10 @@
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
-#include "matchscreen/GameScreen.h"
-#include "commonscreens/LogInDialog.h"
+#include "match/Factory.h"
+#include "match/GameScreenInterface.h"
 #include "online/PhotonSettings.h"
 #include "online/VortPhotonImpl.h"
-#include "commonscreens/OmbraTools.h"
 #include "realtime/Transport.h"
 
 namespace OnlineScreens {
@@ -43,7 +44,7 @@ void tintLook(VortButton* button, const engine::Color3B& colour) {
 void showMatchScreen(VortScreenBase* from, GameScreen* screen) {
     if (!screen) return;
     if (placer()) placer()(from, screen);
-    else VortScene::replaceTopmostVortScreen(screen, true);
+    else VortScene::replaceTopmostVortScreen(Factory::asScreen(screen), true);
 }
 
 void setMatchScreenPlacer(MatchScreenPlacer p) { placer() = std::move(p); }

@@ -24,11 +24,6 @@ class VortButton;
 class VortPhotonImpl;
 class VortScreenBase;
 
-// The length limit, in characters, of a player name typed or shown on these
-// screens (room names and passwords take MAX_ROOM_LENGTH and
-// MAX_ROOM_PASSWORD_LENGTH of the profile, counted in characters here).
-constexpr int MAX_NAME_LENGTH = 10;
-
 namespace OnlineScreens {
 
 using MatchScreenPlacer = std::function<void(VortScreenBase* from, GameScreen* screen)>;

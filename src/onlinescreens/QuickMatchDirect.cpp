@@ -7,7 +7,7 @@
 #include "framework/VortScene.h"
 #include "match/Factory.h"
 #include "match/GameDefinitions.h"
-#include "matchscreen/GameScreen.h"
+#include "match/GameScreenInterface.h"
 #include "online/VortPhotonImpl.h"
 
 using ExitGames::Common::Hashtable;
@@ -116,7 +116,9 @@ void QuickMatchDirect::startMultiplayerGame() {
     if (screen) showMatchScreen(screen);
 }
 
-void QuickMatchDirect::showMatchScreen(GameScreen* screen) { VortScene::replaceTopmostVortScreen(screen, true); }
+void QuickMatchDirect::showMatchScreen(GameScreen* screen) {
+    VortScene::replaceTopmostVortScreen(Factory::asScreen(screen), true);
+}
 
 void QuickMatchDirect::keyBackClicked_OverrideThis() {
     if (mConnection) {

@@ -5,8 +5,8 @@
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameDefinitions.h"
-#include "menus/MainMenu.h"
 #include "onlinescreens/GameOverDialogBase.h"
 #include "onlinescreens/GameOverDialogHelpers.h"
 #include "wardrobe/PlayerData.h"
@@ -33,7 +33,7 @@ void ReallyGiveUpDialog::vortButtonPressed_OverrideThis(int id) {
     if (id == BUTTON_GIVE_UP) {
         commonShowFullscreenAd(false);
         if (mOpener) mOpener->quitRoomAndServerIfExists();
-        VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
         PlayerData::requestSaveToCloud(3, false);
     } else if (id == BUTTON_CANCEL) {
         keyBackClicked_OverrideThis();

@@ -13,9 +13,8 @@
 #include "framework/VortTimer.h"
 #include "match/Factory.h"
 #include "match/GameDefinitions.h"
-#include "matchscreen/GameScreen.h"
-#include "onlinescreens/OnlineScreens.h"
 #include "online/VortPhotonImpl.h"
+#include "onlinescreens/OnlineScreens.h"
 
 using engine::Size;
 using engine::Vec2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commonscreens/LogInDialog.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -9,15 +10,13 @@
 #include "framework/VU.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "menus/HowToTournament.h"
-#include "commonscreens/LogInDialog.h"
-#include "menus/OnlyTutorialScreen.h"
+#include "match/Factory.h"
+#include "online/VortPhotonImpl.h"
 #include "onlinescreens/ChooseBattleTypeDialog.h"
 #include "onlinescreens/ChooseRegionDialog.h"
 #include "onlinescreens/FriendsScreenPhoton.h"
 #include "onlinescreens/HotSeatDialog.h"
 #include "onlinescreens/OnlineScreens.h"
-#include "online/VortPhotonImpl.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -143,8 +142,8 @@ void SelectGameDialog::vortButtonPressed_OverrideThis(int id) {
         case BUTTON_QUICK_BATTLE:
         case BUTTON_TOURNAMENT:
         case BUTTON_BATTLE_HALL: startGame(id); break;
-        case BUTTON_TRAINING: addChildScreen(new OnlyTutorialScreen(false)); break;
-        case BUTTON_HOW_TO_TOURNAMENT: addChildScreen(new HowToTournament(mConnection)); break;
+        case BUTTON_TRAINING: addChildScreen(Factory::createOnlyTutorialScreen(false)); break;
+        case BUTTON_HOW_TO_TOURNAMENT: addChildScreen(Factory::createHowToTournament(mConnection)); break;
         case BUTTON_CLOSE: closeScreen(); break;
         case BUTTON_HOT_SEAT: addChildScreen(new HotSeatDialog()); break;
         case BUTTON_REGION: {

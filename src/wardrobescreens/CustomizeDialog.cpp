@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/FileUtils.h"
@@ -23,23 +24,18 @@
 #include "framework/VortButton.h"
 #include "framework/VortLabel.h"
 #include "framework/VortScene.h"
-#include "matchscreen/PauseDialog.h"
-#include "menus/GetMoreCoins.h"
-#include "menus/MainMenu.h"
-#include "menus/SeasonalStoreDialog.h"
+#include "match/Factory.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
-#include "commonscreens/OmbraTools.h"
-#include "publisherscreens/ShareCustomize.h"
 #include "wardrobe/AnalyticsHelper.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobescreens/CustomizeItemsDialog.h"
-#include "wardrobescreens/CustomizeSliderListener.h"
-#include "wardrobescreens/HairColorDialog.h"
 #include "wardrobe/ItemOrders.h"
 #include "wardrobe/OmbraActivityData.h"
 #include "wardrobe/PlayerCostume.h"
 #include "wardrobe/PlayerData.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
+#include "wardrobescreens/CustomizeSliderListener.h"
+#include "wardrobescreens/HairColorDialog.h"
 
 using engine::Color3B;
 using engine::Size;
@@ -59,17 +55,15 @@ bool randomAllowsTheme(int theme) {
     return theme == GameTheme::THEME_ORC || theme == GameTheme::THEME_SPORTS || theme == GameTheme::THEME_FIRST_BETA;
 }
 
-std::string gStorePageAddress = "https://example.com/arena";
-
 // The edition's main menu (the base menu stands in for it).
-VortScreenBase* createMainMenu(int) { return new MainMenu(""); }
+VortScreenBase* createMainMenu(int) { return Factory::createMainMenu(""); }
 
 int priceOrZero(int price) { return price < 0 ? 0 : price; }
 
 }  // namespace
 
-void CustomizeDialog::setStorePageAddress(const std::string& address) { gStorePageAddress = address; }
-const std::string& CustomizeDialog::getStorePageAddress() { return gStorePageAddress; }
+void CustomizeDialog::setStorePageAddress(const std::string& address) { URLHelper::setStorePageAddress(address); }
+const std::string& CustomizeDialog::getStorePageAddress() { return URLHelper::getStorePageAddress(); }
 
 CustomizeDialog::CustomizeDialog(bool openedFromMatch, bool showNextGameNote)
     : mState(std::make_unique<CustomizeDialogVariables>()) {
@@ -401,7 +395,7 @@ void CustomizeDialog::rebuildAfterCloudLoad() {
     SavedGames::lastStatusCode = SavedGames::NO_STATUS;
     PlayerData::getInstance()->refreshFromUserData();
     VortScreenBase* parent = getParentScreen();
-    if (dynamic_cast<MainMenu*>(parent)) {
+    if (Factory::isMainMenu(parent)) {
         VortScreenBase* menu = createMainMenu(1);
         menu->addChildScreen(new CustomizeDialog(false, false));
         VortScene::replaceTopmostVortScreen(menu, true);
@@ -424,7 +418,7 @@ void CustomizeDialog::closeScreen_DoCleanup() { closeScreen(); }
 
 void CustomizeDialog::childScreenClosed_OverrideThis(VortScreenBase* child) {
     updateHairColorToChar();
-    if (dynamic_cast<SeasonalStoreDialog*>(child)) recalculateLockedItems();
+    if (Factory::isSeasonalStoreDialog(child)) recalculateLockedItems();
     if (child == mShareScreen) mShareScreen = nullptr;
 }
 
@@ -672,7 +666,7 @@ void CustomizeDialog::buyWholeSet() {
                    std::end(kAlwaysOfferedPacks);
         });
         if (special || (packs.size() == 1 && profile->getCoins() >= total))
-            addChildScreen(new SeasonalStoreDialog(static_cast<GameTheme::Theme>(*packs.begin()), true));
+            addChildScreen(Factory::createSeasonalStoreDialog(*packs.begin(), true));
         return;
     }
 
@@ -719,7 +713,7 @@ void CustomizeDialog::buyWholeSet() {
 
     if (!s->openedFromMatch) {
         GoogleAnalyticsInterface::sendEventSTATIC("Shop", "NEW_cantbuy", "needmoney", 1);
-        addChildScreen(new GetMoreCoins(false));
+        addChildScreen(Factory::createGetMoreCoins(false));
     }
 }
 
@@ -911,7 +905,7 @@ void CustomizeDialog::createShareNodeFromCharacter() {
         const std::optional<std::vector<uint8_t>> bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
         if (bytes) {
             const std::string text = Localization::getStr("sharetextcustomize") + "\n" +
-                                     Localization::getStr("sharetextdl") + gStorePageAddress;
+                                     Localization::getStr("sharetextdl") + URLHelper::getStorePageAddress();
             URLHelper::sharePictureWithTopic(text, Localization::getStr("sharetopic"), bytes->data(),
                                              static_cast<int>(bytes->size()));
         } else {
@@ -956,7 +950,7 @@ void CustomizeDialog::doCleanUpImpl(bool all) {
             drop("characters/hats_new/", HATS::getHatSprite(id, view, false));
     }
     for (int id = 1; id <= 10; ++id) drop("characters/taunts/", TAUNTS::getTauntAnimName(id) + ".png");
-    if (!dynamic_cast<PauseDialog*>(getParentScreen())) {
+    if (!Factory::isPauseDialog(getParentScreen())) {
         engine::log("CLEARING SPINECACHE.");
         CACHENS::SpineCache::deleteCache_FORDEBUG(false);
     }
@@ -998,7 +992,7 @@ void CustomizeDialog::vortButtonPressed_OverrideThis(int id) {
             }
             return;
         }
-        case BUTTON_COINS: addChildScreen(new GetMoreCoins(false)); return;
+        case BUTTON_COINS: addChildScreen(Factory::createGetMoreCoins(false)); return;
         case BUTTON_HATS:
             sendEventText("点击“装扮界面：购买帽子”的次数");
             activateCompartment(ITEMTYPE_HATS);
@@ -1055,7 +1049,7 @@ void CustomizeDialog::vortButtonPressed_OverrideThis(int id) {
         case BUTTON_BUY:
             if (s->nothingToBuy) {
                 sendEventText("玩家分享装扮次数");
-                mShareScreen = new ShareCustomize();
+                mShareScreen = Factory::createShareCustomize();
                 addChildScreen(mShareScreen);
             } else {
                 sendEventText("点击“装扮界面：购买按钮”的次数");

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/Director.h"
+#include "framework/ColouredSprite.h"
 #include "framework/GoogleAnalyticsInterface.h"
 #include "framework/Localization.h"
 #include "framework/RandomEngine.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "framework/ColouredSprite.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobescreens/CustomizeDialog.h"
 #include "wardrobescreens/CustomizeSliderListener.h"
@@ -17,12 +17,6 @@ using engine::Color3B;
 using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
-
-const Color3B HairColorDialog::INITIAL_COLORS[HairColorDialog::COLOURS] = {
-    {60, 60, 60},   {255, 255, 255}, {255, 0, 0},   {255, 126, 0},  {255, 206, 0},  {244, 255, 0},
-    {155, 255, 0},  {20, 255, 88},   {0, 255, 151}, {0, 255, 255},  {0, 148, 255},  {0, 42, 255},
-    {118, 0, 255},  {181, 0, 255},   {255, 0, 215}, {255, 0, 110},
-};
 
 namespace {
 
@@ -33,7 +27,7 @@ Color3B real(const Color3B& colour, float darkness) { return HEADS::getRealColor
 
 }  // namespace
 
-Color3B HairColorDialog::getRandomColor() { return INITIAL_COLORS[RandomEngine::randomInt(0, COLOURS - 1)]; }
+Color3B HairColorDialog::getRandomColor() { return HEADS::getRandomPresetColor(); }
 
 HairColorDialog::HairColorDialog(CustomizeDialog* screen) : mScreen(screen) {
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(0.7f, 0.85f));

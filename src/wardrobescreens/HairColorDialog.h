@@ -14,14 +14,15 @@
 #include "engine/Sprite.h"
 #include "engine/Types.h"
 #include "framework/VortScreenBase.h"
+#include "wardrobe/Catalogue.h"
 
 class CustomizeDialog;
 class VortButton;
 
 class HairColorDialog : public VortScreenBase {
 public:
-    static constexpr int COLOURS = 16;
-    static const engine::Color3B INITIAL_COLORS[COLOURS];
+    static constexpr int COLOURS = HEADS::PRESET_COLOURS;
+    static constexpr const engine::Color3B (&INITIAL_COLORS)[COLOURS] = HEADS::PRESET_COLORS;
 
     enum ButtonId {
         BUTTON_CLOSE = 1,

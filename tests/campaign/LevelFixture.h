@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "campaign/Speeches.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -39,7 +39,6 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUISingleplay.h"
 #include "matchscreen/Joystick.h"
@@ -48,6 +47,7 @@
 #include "monsters/MonsterTypes.h"
 #include "monsters/SeasonalController.h"
 #include "monsters/SlimeSource.h"
+#include "progress/SinglePlayerData.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/MapFromRows.h"
 #include "wardrobe/PlayerData.h"

@@ -2,10 +2,10 @@
 // which a lobby shows its players.
 #include "engine/Label.h"
 #include "matchscreen/Joystick.h"
+#include "matchscreen/LoadingScreenPhoton.h"
 #include "matchscreen/PauseDialog.h"
 #include "onlinescreens/GameOverDialogHelpers.h"
 #include "onlinescreens/GameOverDialogNew.h"
-#include "onlinescreens/LoadingScreenPhoton.h"
 #include "tests/online/ControllerFixture.h"
 #include "tests/online/OnlineFixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commonscreens/EffectPool.h"
 #include "engine/Atlas.h"
 #include "engine/SkeletonData.h"
 #include "engine/Texture2D.h"
@@ -12,7 +13,6 @@
 #include "match/Factory.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
@@ -20,8 +20,8 @@
 #include "onlinescreens/VoteDialog.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobescreens/CustomizeItemsDialog.h"
 #include "wardrobe/PlayerCostume.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
 
 namespace wardrobetest {
 namespace {

@@ -1,11 +1,11 @@
-#include "matchscreen/VortShaders.h"
+#include "framework/VortShaders.h"
 
 #include <string>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ShaderProgram.h"
-#include "matchscreen/BendSprite.h"
+#include "framework/BendSprite.h"
 #include "framework/ColouredSprite.h"
 
 namespace {

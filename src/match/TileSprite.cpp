@@ -1,4 +1,4 @@
-#include "matchscreen/TileSprite.h"
+#include "match/TileSprite.h"
 
 #include "match/ModelTile.h"
 

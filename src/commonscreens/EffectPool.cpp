@@ -1,4 +1,4 @@
-#include "matchscreen/EffectPool.h"
+#include "commonscreens/EffectPool.h"
 
 #include "engine/Log.h"
 #include "engine/TextureCache.h"

@@ -1,4 +1,6 @@
-// The board view's pictures of one map cell, and the grid of them.
+// The board view's pictures of one map cell, and the grid of them: the record
+// the board-view interface (GameLayer::getTileSprite) gives the level devices
+// and the board view fills.
 //
 // Every picture of a cell is placed relative to its floor sprite. The record
 // holds its nodes through owning handles: a picture that fades out and

@@ -1,4 +1,4 @@
-#include "onlinescreens/LoadingScreenPhoton.h"
+#include "matchscreen/LoadingScreenPhoton.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "matchscreen/BendSprite.h"
+#include "framework/BendSprite.h"
 
 #include <cmath>
 
 #include "engine/NotificationCenter.h"
 #include "engine/TextureCache.h"
-#include "matchscreen/VortShaders.h"
+#include "framework/VortShaders.h"
 
 bool BendSprite::bendSpriteInited = false;
 bool BendSprite::bendSpriteLoadSuccess = false;
