@@ -4,8 +4,10 @@
 #              device's player on autopilot, to the end screen; prints the
 #              winner and the match time and saves out/match-start.png,
 #              out/match-middle.png and out/match-end.png
-#   make test  builds everything with AddressSanitizer and
-#              UndefinedBehaviorSanitizer and runs every test
+#   make test  checks the include direction of the layers
+#              (scripts/check-layers.py), builds everything with
+#              AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+#              test
 # `make boot` boots the game to its first screen instead (3 s of game time,
 # the last frame saved as out/screenshot.png).
 # Both install the Debian packages they need first (scripts/install-deps.sh).
@@ -51,6 +53,7 @@ $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 
 test: deps $(TEST_DIR)/build.ninja
+	python3 scripts/check-layers.py
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "../tests/match/TrainingMatchDriver.h"
+#include "../tests/app/TrainingMatchDriver.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"

@@ -115,7 +115,9 @@ VortScreenBase* Factory::createChooseBattleTypeDialog(int multiplayType, VortPho
 
 bool Factory::isMainMenu(const VortScreenBase* screen) { return dynamic_cast<const MainMenu*>(screen) != nullptr; }
 
-bool Factory::isPauseDialog(const VortScreenBase* screen) { return dynamic_cast<const PauseDialog*>(screen) != nullptr; }
+bool Factory::isPauseDialog(const VortScreenBase* screen) {
+    return dynamic_cast<const PauseDialog*>(screen) != nullptr;
+}
 
 bool Factory::isSeasonalStoreDialog(const VortScreenBase* screen) {
     return dynamic_cast<const SeasonalStoreDialog*>(screen) != nullptr;

@@ -19,7 +19,8 @@ constexpr int kZTexts = 5;
 constexpr int kZGo = 10;
 }  // namespace
 
-LevelStartDialog::LevelStartDialog(GameScreenInterface* screen) : mScreen(screen ? screen : GameScreenInterface::getInstance()) {
+LevelStartDialog::LevelStartDialog(GameScreenInterface* screen)
+    : mScreen(screen ? screen : GameScreenInterface::getInstance()) {
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
 }
 

@@ -15,7 +15,7 @@
 #include "onlinescreens/ClaimPrizeDialog.h"
 #include "onlinescreens/GameOverDialogTournament.h"
 #include "online/PhotonSettings.h"
-#include "tests/online/LobbyFixture.h"
+#include "tests/onlinescreens/LobbyFixture.h"
 #include "wardrobe/PlayerCostume.h"
 
 namespace onlinetest {

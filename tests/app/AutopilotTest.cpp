@@ -1,5 +1,6 @@
 // The match autopilot's escape from a blast, driven through the headless
 // HUD's stick as in a whole training match.
+#include "tests/app/TrainingMatchDriver.h"
 #include "tests/match/CharFixture.h"
 
 namespace {

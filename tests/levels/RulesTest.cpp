@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/Log.h"
-#include "tests/campaign/LevelFixture.h"
+#include "tests/levels/LevelFixture.h"
 
 namespace leveltest {
 namespace {

@@ -10,7 +10,7 @@
 #include "menus/MainMenu.h"
 #include "onlinescreens/GameOverDialogNew.h"
 #include "onlinescreens/GameOverDialogTournament.h"
-#include "tests/online/LobbyFixture.h"
+#include "tests/onlinescreens/LobbyFixture.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/ItemOrders.h"
 #include "wardrobe/ItemType.h"

@@ -3,8 +3,8 @@
 // the countdown to Finished.
 #include <gtest/gtest.h>
 
+#include "tests/app/TrainingMatchDriver.h"
 #include "tests/match/MatchFixture.h"
-#include "tests/match/TrainingMatchDriver.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 // order: the model, the inner cells, the characters (in sub-steps inside
 // their update), then the bots.
 //
-// Shared by the match tests and the training benchmark.
+// Shared by the autopilot tests and the training benchmark; the headless HUD
+// and board are the match tests' (tests/match/HeadlessMatch.h).
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MatchAutopilot.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "framework/RandomEngine.h"
@@ -31,73 +33,18 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "match/GameLayer.h"
 #include "matchscreen/GameUI.h"
-#include "app/MatchAutopilot.h"
+#include "tests/match/HeadlessMatch.h"
 
 namespace trainingmatch {
 
-// A HUD with no screen: the autopilot sets the stick and presses the button.
-class HeadlessHUD : public GameUI {
-public:
-    int getCurrentJoystickDirection() override { return direction; }
-    bool isButtonTaunt1Pressed() override { return false; }
-    bool isSpeedUpActive() override { return false; }
-    void showHitEffect() override {}
-    void showCurseEffect() override { ++curseFlashes; }
-    void showShieldEffect() override {}
-    void showSpecialItemButton(int item) override {}
-    void showOrDismissKickBombIcon() override {}
-    void playerDied(int victimId, int killerId, bool showMessage) override { deaths.push_back({victimId, killerId}); }
-
-    int direction = JOYSTICK_NONE;
-    int curseFlashes = 0;
-    std::vector<std::array<int, 2>> deaths;
-};
-
-// The board as the characters see it: conversions, the map root, counters.
-class HeadlessBoard : public GameLayer {
-public:
-    HeadlessBoard(GameModel* model, GameUI* hud) : mModel(model), mHud(hud), mRoot(engine::make<engine::Node>()) {}
-    void initGame() override {}
-    void createWaterEdges() override {}
-    void resetBackgroundSprite() override {}
-    void playerDiedRecheckWinConditionsOnNextFrame() override { recheck = true; }
-    void recreateBombSpriteForTile(int, int) override {}
-    void setShouldRecreateExplosionForTile(ModelTile*) override {}
-    void removeGhostAsPlayerLeft(ModelCharacter*) override {}
-    BombFlightNodes runBombThrowingAction(int, PointInt, PointInt, float, bool) override { return {}; }
-    engine::Node* createBombLandingMarker(int, PointInt) override { return nullptr; }
-    void runItemThrowingAction(int, int, int, engine::Vec2, float) override {}
-    void showSlimeTriedToMoveToAdjacentTileAnimation(ModelTile*, ModelTile*) override {}
-    void createMotionStreakSpriteForBombInTile(ModelTile*) override {}
-    void moveBombSpriteFromTileToAnother(ModelTile*, ModelTile*) override {}
-    void putBombSpriteOnTileCentre(ModelTile*) override {}
-
-    GameModel* getGameModel() const override { return mModel; }
-    GameUI* getGameUI() const override { return mHud; }
-    engine::Node* getMapRootNode() const override { return mRoot.get(); }
-    void increaseKillsByThisPlayer() override { ++kills; }
-    void setPlayerCommittedSuicide() override { suicide = true; }
-    void openGhostModeDialog() override { ++ghostModeOffers; }
-
-    bool recheck = false;
-    int kills = 0;
-    bool suicide = false;
-    int ghostModeOffers = 0;
-
-private:
-    GameModel* mModel;
-    GameUI* mHud;
-    engine::RefPtr<engine::Node> mRoot;
-};
-
 // Plays this device's player with the match screen's autopilot; its thumb
 // sets the headless HUD's stick and presses the bomb button as the HUD's
-// button would (taken while running, from 0.25 s on).
+// button would (taken while running, from 0.25 s on). The autopilot's own
+// HUD is an unbuilt one: only its thumb, replaced here, would touch it.
 class Autopilot : public MatchAutopilot {
 public:
-    Autopilot(GameModel* model, HeadlessHUD* hud) : MatchAutopilot(model, hud), mHud(hud) {}
+    Autopilot(GameModel* model, HeadlessHUD* hud) : MatchAutopilot(model, engine::make<GameUI>()), mHud(hud) {}
     void lift() override { mHud->direction = JOYSTICK_NONE; }
 
 protected:

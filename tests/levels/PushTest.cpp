@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "tests/campaign/LevelFixture.h"
+#include "tests/levels/LevelFixture.h"
 
 namespace leveltest {
 namespace {

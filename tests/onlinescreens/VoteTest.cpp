@@ -11,7 +11,7 @@
 #include "matchscreen/TutorialHandler.h"
 #include "onlinescreens/GameOverDialogNew.h"
 #include "onlinescreens/VoteDialog.h"
-#include "tests/online/LobbyFixture.h"
+#include "tests/onlinescreens/LobbyFixture.h"
 
 namespace onlinetest {
 namespace {

@@ -10,7 +10,7 @@
 #include "commonscreens/ErrorDialog.h"
 #include "onlinescreens/CreateRoomScreenPhoton.h"
 #include "onlinescreens/FriendsScreenPhoton.h"
-#include "tests/online/ScreensFixture.h"
+#include "tests/onlinescreens/ScreensFixture.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
 

@@ -4,7 +4,7 @@
 #include "framework/Localization.h"
 #include "commonscreens/LogInDialog.h"
 #include "onlinescreens/SearchingQuickGameDialogPhoton.h"
-#include "tests/online/ScreensFixture.h"
+#include "tests/onlinescreens/ScreensFixture.h"
 
 using ExitGames::Common::JString;
 using ExitGames::Common::Object;

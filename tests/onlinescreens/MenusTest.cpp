@@ -13,7 +13,7 @@
 #include "onlinescreens/SearchingQuickGameDialogPhoton.h"
 #include "onlinescreens/SelectGameDialog.h"
 #include "publisher/OmbraJniCall.h"
-#include "tests/online/ScreensFixture.h"
+#include "tests/onlinescreens/ScreensFixture.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
 

@@ -8,7 +8,7 @@
 #include "onlinescreens/ChooseRegionDialog.h"
 #include "onlinescreens/SearchingQuickGameDialogPhoton.h"
 #include "onlinescreens/SelectGameDialog.h"
-#include "tests/online/ScreensFixture.h"
+#include "tests/onlinescreens/ScreensFixture.h"
 
 using ExitGames::Common::JString;
 

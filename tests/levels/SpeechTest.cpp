@@ -4,7 +4,7 @@
 // 6 and the quests, and the bubble's size and place.
 #include <numeric>
 
-#include "tests/campaign/LevelFixture.h"
+#include "tests/levels/LevelFixture.h"
 
 namespace leveltest {
 namespace {

@@ -4,7 +4,7 @@
 // played twice from the same seed ends the same way on the same frame.
 #include <set>
 
-#include "tests/campaign/LevelFixture.h"
+#include "tests/levels/LevelFixture.h"
 
 namespace leveltest {
 namespace {
