@@ -41,6 +41,9 @@ bool GameServer::start(std::string* error) {
     }
     mHttp = std::make_unique<httplib::Server>();
     mHttp->set_payload_max_length(kMaxBody);
+    // One request per connection: an idle kept-alive connection would hold
+    // a worker (and stop()) for the keep-alive time.
+    mHttp->set_keep_alive_max_count(1);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         ServiceRequest request;
         request.method = req.method;

@@ -102,6 +102,11 @@ void GameService::setClock(std::function<int64_t()> unixSeconds) {
     mClock = std::move(unixSeconds);
 }
 
+void GameService::setRequestObserver(std::function<void(const ServiceRequest&)> observer) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mObserver = std::move(observer);
+}
+
 std::vector<SqlRow> GameService::query(const std::string& sql, std::initializer_list<SqlValue> params) {
     std::lock_guard<std::mutex> lock(mMutex);
     return mDb.query(sql, params);
@@ -188,6 +193,7 @@ const std::map<std::string, GameService::Handler>& GameService::routes() {
 ServiceReply GameService::handle(const ServiceRequest& request) {
     std::lock_guard<std::mutex> lock(mMutex);
     ++mHandled;
+    if (mObserver) mObserver(request);
     if (!mDb.isOpen()) return {503, "{\"code\":503}"};
     const std::string& path = request.path;
     if (request.method == "GET") {

@@ -72,6 +72,9 @@ public:
     // by default.
     void setClock(std::function<int64_t()> unixSeconds);
 
+    // Test support: sees every request as it arrived, before it is handled.
+    void setRequestObserver(std::function<void(const ServiceRequest&)> observer);
+
     // Inspection for tests and tools; thread-safe.
     std::vector<SqlRow> query(const std::string& sql, std::initializer_list<SqlValue> params = {});
     uint64_t requestsHandled() const;
@@ -162,6 +165,7 @@ private:
     mutable std::mutex mMutex;
     Database mDb;
     std::function<int64_t()> mClock;
+    std::function<void(const ServiceRequest&)> mObserver;
     uint64_t mHandled = 0;
     uint64_t mRejected = 0;
 };
