@@ -178,6 +178,8 @@ std::string OmbraJniCall::Getidfv_android() {
     return PublisherSettings::get().value(PublisherSettings::ANDROID_ID);
 }
 
+void OmbraJniCall::killGame() { std::exit(0); }
+
 bool OmbraJniCall::isCheckPoint_InterstitialShow() { return ++mCheckpointCounter % 4 == 0; }
 
 void OmbraJniCall::registerLocalNotification(bool canSignToday, bool freeSuitTaken) {

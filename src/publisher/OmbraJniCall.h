@@ -133,6 +133,8 @@ public:
     void sendMessage(int, const std::string&) {}
     void startLoading() { sendMessage(1, std::string()); }
     void stopLoading() { sendMessage(2, std::string()); }
+    // Ends the process (exit code 0); nothing calls it.
+    [[noreturn]] static void killGame();
 
     // --- incoming channel -------------------------------------------------
 

@@ -1,5 +1,7 @@
 // The costume mirror: the worn costume and the unlocked items, uploaded as
 // they change and applied from the start-up sync.
+#include <rapidjson/document.h>
+
 #include <cstdio>
 
 #include "engine/Log.h"

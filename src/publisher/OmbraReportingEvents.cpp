@@ -2,6 +2,8 @@
 // open check.
 #include <fstream>
 
+#include <rapidjson/document.h>
+
 #include "campaign/SinglePlayerData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -204,15 +206,8 @@ void OmbraReportingInterface::sendSwitchServerData() {
 
 void OmbraReportingInterface::ResSwitchServerDataCallBack(const engine::HttpResponse* reply) {
     --m_MsgSending;
-    if (!transportSucceeded(reply)) {
-        ShowNetError(16, true, nullptr);
-        return;
-    }
-    engine::log("ResSwitchServerDataCallBack===%s", reply->body.c_str());
     rapidjson::Document doc;
-    doc.Parse(reply->body.c_str(), reply->body.size());
-    if (doc.HasParseError()) ENGINE_ASSERT(false, "Parsing to document failed");
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!parseReply(reply, "ResSwitchServerDataCallBack", doc)) return;
     PlayerData* profile = PlayerData::getInstance();
     auto isTrue = [&doc](const char* name) { return doc[name].IsBool() && doc[name].GetBool(); };
     profile->setRedeemcodeSwitch(doc.HasMember("Redeemcode") && isTrue("Redeemcode"));
@@ -286,14 +281,8 @@ void OmbraReportingInterface::sendSwitchRedeemcode(const std::string& channelId)
 }
 
 void OmbraReportingInterface::ResSwitchRedeemcodeCallBack(const engine::HttpResponse* reply) {
-    if (!transportSucceeded(reply)) {
-        ShowNetError(16, true, nullptr);
-        return;
-    }
-    engine::log("ResSwitchRedeemcodeCallBack兑换===%s", reply->body.c_str());
     rapidjson::Document doc;
-    doc.Parse(reply->body.c_str(), reply->body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!parseReply(reply, "ResSwitchRedeemcodeCallBack兑换", doc)) return;
     if (auto error = intOf(doc, "errno")) engine::log("response errno====%d", *error);
     if (doc.HasMember("errmsg") && doc["errmsg"].IsString()) engine::log("response errno====%s", doc["errmsg"].GetString());
     if (auto open = intOf(doc, "isOpen")) PlayerData::getInstance()->setRedeemcodeSwitch(*open != 0);

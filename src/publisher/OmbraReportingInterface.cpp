@@ -3,10 +3,12 @@
 // try.
 #include "publisher/OmbraReportingInterface.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -214,20 +216,25 @@ bool OmbraReportingInterface::transportSucceeded(const engine::HttpResponse* rep
     return true;
 }
 
-const rapidjson::Value* OmbraReportingInterface::checkReply(const engine::HttpResponse* reply, const char* handler,
-                                                            rapidjson::Document& doc, DataKind kind) {
+bool OmbraReportingInterface::parseReply(const engine::HttpResponse* reply, const char* handler,
+                                         rapidjson::Document& doc, bool reportFailure) {
     if (!transportSucceeded(reply)) {
-        ShowNetError(16, true, nullptr);
-        return nullptr;
+        if (reportFailure) ShowNetError(16, true, nullptr);
+        return false;
     }
     engine::log("%s===%s", handler, publisherform::masked(reply->body).c_str());
     doc.Parse(reply->body.c_str(), reply->body.size());
     if (doc.HasParseError()) {
         ENGINE_ASSERT(false, "Parsing to document failed");
-        return nullptr;
+        return false;
     }
-    if (!doc.IsObject() || !doc.HasMember("code") || !doc["code"].IsInt() || doc["code"].GetInt() != 1000)
-        return nullptr;
+    return doc.IsObject();
+}
+
+const rapidjson::Value* OmbraReportingInterface::checkReply(const engine::HttpResponse* reply, const char* handler,
+                                                            rapidjson::Document& doc, DataKind kind) {
+    if (!parseReply(reply, handler, doc)) return nullptr;
+    if (!doc.HasMember("code") || !doc["code"].IsInt() || doc["code"].GetInt() != 1000) return nullptr;
     if (!doc.HasMember("data")) return nullptr;
     const rapidjson::Value& data = doc["data"];
     if (kind == DataKind::Object ? !data.IsObject() : !data.IsArray()) return nullptr;
@@ -236,16 +243,33 @@ const rapidjson::Value* OmbraReportingInterface::checkReply(const engine::HttpRe
 
 // --- uploads kept for a later try ---------------------------------------------------------
 
+// An upload counts as on its way for as long as its request lives: from the
+// send until its reply has been handled, or until the request is dropped
+// unanswered.
+struct OmbraReportingInterface::FlightToken {
+    FlightToken(OmbraReportingInterface* owner, const std::string& key) : owner(owner), keys(keysOf(key)) {
+        for (const std::string& k : keys) ++owner->mInFlight[k];
+    }
+    ~FlightToken() {
+        for (const std::string& k : keys) {
+            auto flight = owner->mInFlight.find(k);
+            if (flight != owner->mInFlight.end() && --flight->second <= 0) owner->mInFlight.erase(flight);
+        }
+    }
+    engine::RefPtr<OmbraReportingInterface> owner;
+    std::vector<std::string> keys;
+};
+
 void OmbraReportingInterface::postMirror(const std::string& key, const std::string& path, const std::string& tag,
                                          const std::vector<FormField>& fields, Handler handler, const char* logFormat) {
     const SignedForm form =
         publisherform::sign(fields, PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
     if (logFormat) engine::log(logFormat, publisherform::masked(form.body).c_str());
     PendingUpload upload{key, path, form.body, ++mNextSeq};
-    for (const std::string& k : keysOf(key)) ++mInFlight[k];
+    auto flight = std::make_shared<FlightToken>(this, key);
     const std::string url = getServerBaseUrl(path);
     OmbraHTTPHelp::post(url, tag, form.body, this,
-                        [upload, handler](engine::Ref* self, const engine::HttpResponse& reply) {
+                        [upload, handler, flight](engine::Ref* self, const engine::HttpResponse& reply) {
                             auto* reports = static_cast<OmbraReportingInterface*>(self);
                             reports->mirrorSettled(upload, &reply);
                             if (handler) (reports->*handler)(&reply);
@@ -257,29 +281,25 @@ void OmbraReportingInterface::postTaggedMirror(const std::string& key, const std
     const SignedForm form = publisherform::sign(publisherform::merge(commonFields(), {{"uploaddata", uploaddata}}),
                                                 PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
     PendingUpload upload{key, path, form.body, ++mNextSeq};
-    for (const std::string& k : keysOf(key)) ++mInFlight[k];
+    auto flight = std::make_shared<FlightToken>(this, key);
     engine::RefPtr<OmbraReportingInterface> self(this);
     OmbraHTTPHelp::GetInstance()->sendHttpClient(getServerBaseUrl(path), &uploaddata, nullptr, nullptr,
-                                                 [self, upload](const engine::HttpResponse& reply) {
+                                                 [self, upload, flight](const engine::HttpResponse& reply) {
                                                      if (self->getReferenceCount() > 1)
                                                          self->mirrorSettled(upload, &reply);
                                                  });
 }
 
 void OmbraReportingInterface::sendPending(const PendingUpload& upload) {
-    for (const std::string& k : keysOf(upload.key)) ++mInFlight[k];
+    auto flight = std::make_shared<FlightToken>(this, upload.key);
     engine::log("OmbraReportingInterface: sending again the kept upload of %s", upload.key.c_str());
     OmbraHTTPHelp::post(serverBaseUrlWithoutCheck(upload.path), "sendbindingmsg", upload.body, this,
-                        [upload](engine::Ref* self, const engine::HttpResponse& reply) {
+                        [upload, flight](engine::Ref* self, const engine::HttpResponse& reply) {
                             static_cast<OmbraReportingInterface*>(self)->mirrorSettled(upload, &reply);
                         });
 }
 
 void OmbraReportingInterface::mirrorSettled(const PendingUpload& upload, const engine::HttpResponse* reply) {
-    for (const std::string& k : keysOf(upload.key)) {
-        auto flight = mInFlight.find(k);
-        if (flight != mInFlight.end() && --flight->second <= 0) mInFlight.erase(flight);
-    }
     // Settled: the server took it (code 1000) or refused it (another code),
     // which a later try would not change. Anything else (no reply, another
     // status, a body that is not a reply) may go through another time.

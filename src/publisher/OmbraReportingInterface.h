@@ -31,7 +31,7 @@
 // are also kept in memory, the last kJournalLimit of each kind.
 #pragma once
 
-#include <rapidjson/document.h>
+#include <rapidjson/fwd.h>
 
 #include <cstdint>
 #include <map>
@@ -122,9 +122,13 @@ public:
     // The transport checks of a reply (a reply, a successful transfer,
     // status 200), each failure logged; false when one fails.
     static bool transportSucceeded(const engine::HttpResponse* reply);
-    // The common reply check: transport (failures call ShowNetError), the
-    // body logged as "<handler>===%s", parsed into `doc`, an object with
-    // "code" 1000 and "data" of `kind`. Answers "data" or null.
+    // Transport checks (a failure calls ShowNetError when `reportFailure`),
+    // the body logged as "<handler>===%s" and parsed into `doc` (a parse
+    // error writes the failed-assertion lines); true when `doc` is an object.
+    static bool parseReply(const engine::HttpResponse* reply, const char* handler, rapidjson::Document& doc,
+                           bool reportFailure = true);
+    // The common reply check: parseReply, then "code" 1000 and "data" of
+    // `kind`. Answers "data" or null.
     static const rapidjson::Value* checkReply(const engine::HttpResponse* reply, const char* handler,
                                               rapidjson::Document& doc, DataKind kind);
 
@@ -311,7 +315,8 @@ private:
     bool mSignDataInFlight = false;
 
     std::vector<PendingUpload> mPending;
-    // Uploads in flight per mirrored value.
+    // Uploads in flight per mirrored value (counted by FlightToken).
+    struct FlightToken;
     std::map<std::string, int> mInFlight;
     uint64_t mNextSeq = 0;
 

@@ -4,6 +4,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <rapidjson/document.h>
+
 #include "campaign/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "framework/VortScene.h"
@@ -260,15 +262,9 @@ void OmbraReportingInterface::sendexchangeActive() {
 }
 
 void OmbraReportingInterface::ResexchangeActiveCallBack(const engine::HttpResponse* reply) {
-    if (!transportSucceeded(reply)) {
-        ShowNetError(16, true, nullptr);
-        return;
-    }
-    engine::log("ResexchangeActiveCallBack===%s", publisherform::masked(reply->body).c_str());
     rapidjson::Document doc;
-    doc.Parse(reply->body.c_str(), reply->body.size());
     OmbraActivityData* activity = PlayerData::getInstance()->getActivityData();
-    if (doc.HasParseError() || !doc.IsObject() || intOf(doc, "code") != 1000 || !activity) return;
+    if (!parseReply(reply, "ResexchangeActiveCallBack", doc) || intOf(doc, "code") != 1000 || !activity) return;
     activity->mExchanged = true;
     activity->mRewardTaken = true;
 }
@@ -318,10 +314,12 @@ void OmbraReportingInterface::senduploadPlayerInfo() {
 }
 
 void OmbraReportingInterface::ResuploadPlayerInfoCallBack(const engine::HttpResponse* reply) {
-    if (!transportSucceeded(reply)) return;
-    engine::log("ResuploadPlayerInfoCallBack4===%s", publisherform::masked(reply->body).c_str());
     rapidjson::Document doc;
-    doc.Parse(reply->body.c_str(), reply->body.size());
-    const std::optional<int> code = doc.HasParseError() ? std::nullopt : intOf(doc, "code");
+    // Transport failures are only logged here.
+    if (!parseReply(reply, "ResuploadPlayerInfoCallBack4", doc, false)) {
+        if (transportSucceeded(reply)) mPlayerInfoUploaded = false;
+        return;
+    }
+    const std::optional<int> code = intOf(doc, "code");
     mPlayerInfoUploaded = code == 1000 || code == 1009;
 }

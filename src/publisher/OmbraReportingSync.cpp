@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include <rapidjson/document.h>
+
 #include "campaign/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -308,27 +310,15 @@ void OmbraReportingInterface::ResgetAppVersionStatusCallBack(const engine::HttpR
 
 void OmbraReportingInterface::ResgetFriendRequestCallBack(const engine::HttpResponse* reply) {
     if (publisherHooks().hideBusyOverlay) publisherHooks().hideBusyOverlay();
-    if (!transportSucceeded(reply)) {
-        ShowNetError(16, true, nullptr);
-        return;
-    }
-    engine::log("ResgetFriendRequestCallBack===%s", publisherform::masked(reply->body).c_str());
     rapidjson::Document doc;
-    doc.Parse(reply->body.c_str(), reply->body.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;
+    if (!parseReply(reply, "ResgetFriendRequestCallBack", doc)) return;
     PlayerData::getInstance()->setHaveFriendRequest(doc.HasMember("data") && doc["data"].IsArray());
 }
 
 void OmbraReportingInterface::ResSignDataCallBack(const engine::HttpResponse* reply) {
     mSignDataInFlight = false;
-    if (!transportSucceeded(reply)) {
-        ShowNetError(16, true, nullptr);
-        return;
-    }
-    engine::log("ResSignDataCallBack===%s", publisherform::masked(reply->body).c_str());
     rapidjson::Document doc;
-    doc.Parse(reply->body.c_str(), reply->body.size());
-    if (doc.HasParseError() || !doc.IsObject() || intOf(doc, "code") != 1000) return;
+    if (!parseReply(reply, "ResSignDataCallBack", doc) || intOf(doc, "code") != 1000) return;
     mLastSignDataReply = reply->body;
 }
 
