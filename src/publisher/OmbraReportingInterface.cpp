@@ -162,8 +162,13 @@ void OmbraReportingInterface::sendCheckIsSamePhone(int islogin) {
     const SignedForm form = publisherform::sign(
         fields, PublisherSettings::get().value(PublisherSettings::SIGNING_KEY),
         {"channel", "deviceid", "gameid", "islogin", "systemtype", "systemversion", "version", "ombraid"});
+    // The check is on its way for as long as its request lives (a request
+    // dropped unanswered frees the way too).
+    std::shared_ptr<void> inFlight(nullptr, [self = engine::RefPtr<OmbraReportingInterface>(this)](void*) {
+        self->mCheckInFlight = false;
+    });
     OmbraHTTPHelp::post(base.empty() ? std::string() : base + "api/checkIsSamePhone.php", "sendCheckIsSamePhone",
-                        form.body, this, [](engine::Ref* self, const engine::HttpResponse& reply) {
+                        form.body, this, [inFlight](engine::Ref* self, const engine::HttpResponse& reply) {
                             static_cast<OmbraReportingInterface*>(self)->ResgetCheckIsSamePhoneCallBack(&reply);
                         });
 }

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -290,9 +291,10 @@ private:
     void mirrorSettled(const PendingUpload& upload, const engine::HttpResponse* reply);
     void storePending();
     void loadPending();
-    // A counted sync request: `handler` runs after the count.
+    // A counted sync request: `handler` runs after the count;
+    // `whileInFlight` lives as long as the request.
     void postCounted(const std::string& path, const std::string& tag, const std::vector<FormField>& fields,
-                     Handler handler);
+                     Handler handler, std::shared_ptr<void> whileInFlight = nullptr);
     void postCountedDirect(const std::string& path, Handler handler);
     // The generation a counted request sent now carries: the running sync's
     // while RegainServerData sends, else 0 (counts for no sync).

@@ -1,6 +1,7 @@
 // The start-up sync: the downloads that copy the server's copy of the
 // player into the profile, the campaign store and the costume.
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <rapidjson/document.h>
@@ -37,12 +38,13 @@ void OmbraReportingInterface::syncReplyArrived(int generation) {
 }
 
 void OmbraReportingInterface::postCounted(const std::string& path, const std::string& tag,
-                                          const std::vector<FormField>& fields, Handler handler) {
+                                          const std::vector<FormField>& fields, Handler handler,
+                                          std::shared_ptr<void> whileInFlight) {
     const int generation = countedGeneration();
     const SignedForm form =
         publisherform::sign(fields, PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
     OmbraHTTPHelp::post(getServerBaseUrl(path), tag, form.body, this,
-                        [generation, handler](engine::Ref* self, const engine::HttpResponse& reply) {
+                        [generation, handler, whileInFlight](engine::Ref* self, const engine::HttpResponse& reply) {
                             auto* reports = static_cast<OmbraReportingInterface*>(self);
                             reports->syncReplyArrived(generation);
                             (reports->*handler)(&reply);
@@ -86,8 +88,11 @@ void OmbraReportingInterface::RegainServerData() {
         hooks.sendSignData(mSyncGeneration);
     } else if (!mSignDataInFlight) {
         mSignDataInFlight = true;
+        std::shared_ptr<void> inFlight(nullptr, [self = engine::RefPtr<OmbraReportingInterface>(this)](void*) {
+            self->mSignDataInFlight = false;
+        });
         postCounted("api/getSignData.php", "sendbindingmsg", commonFields(),
-                    &OmbraReportingInterface::ResSignDataCallBack);
+                    &OmbraReportingInterface::ResSignDataCallBack, inFlight);
     }
     ++counted;
     if (hooks.getFreeSuitData) hooks.getFreeSuitData();
@@ -316,7 +321,6 @@ void OmbraReportingInterface::ResgetFriendRequestCallBack(const engine::HttpResp
 }
 
 void OmbraReportingInterface::ResSignDataCallBack(const engine::HttpResponse* reply) {
-    mSignDataInFlight = false;
     rapidjson::Document doc;
     if (!parseReply(reply, "ResSignDataCallBack", doc) || intOf(doc, "code") != 1000) return;
     mLastSignDataReply = reply->body;

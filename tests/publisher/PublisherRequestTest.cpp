@@ -149,6 +149,13 @@ TEST_F(Requests, EveryServerRequestBringsOneSameDeviceCheck) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(requestsTo("api/checkIsSamePhone.php").size(), 3u);
     EXPECT_EQ(requestsTo("api/getFormationInfo.php").size(), 5u);
+
+    // A check dropped unanswered does not hold back the next one.
+    getServerBaseUrl("api/a.php");
+    engine::HttpClient::getInstance()->cancelAll();
+    getServerBaseUrl("api/b.php");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(requestsTo("api/checkIsSamePhone.php").size(), 4u);
 }
 
 TEST_F(Requests, TheBaseAddressFollowsTheTestFlag) {
