@@ -3,6 +3,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Md5.h"
+#include "host/CallbackQueue.h"
 
 namespace host {
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr const char* kCommon = "com/quillmoor/common/Common";
 constexpr const char* kGamesService = "com/quillmoor/common/VortGooglePlayServices";
+constexpr const char* kPublisherSdk = "com/ombra/qvn/sdk/OmbraNativeCode";
 
 std::string machineId() {
     std::ifstream in("/etc/machine-id");
@@ -51,8 +54,51 @@ DesktopHost::DesktopHost() {
     const std::string id = machineId();
     if (!id.empty()) {
         const std::string hashed = engine::md5Hex(id);
+        mDeviceId = hashed;
         mAnswers.set(kCommon, "getDeviceId", [hashed](const std::vector<Value>&) { return CallResult::of(hashed); });
     }
+}
+
+void DesktopHost::setSdkCommandSink(SdkCommandSink sink) {
+    mSdkSink = std::move(sink);
+    if (!mSdkSink) {
+        mAnswers.remove(kPublisherSdk, "invokeCommandFromC");
+        return;
+    }
+    mAnswers.set(kPublisherSdk, "invokeCommandFromC", [this](const std::vector<Value>& args) {
+        return CallResult::of(sdkCommand(std::get<std::string>(args[0]), std::get<std::string>(args[1])));
+    });
+    // What the SDK reports as it starts.
+    sdkAnswerLater("getChannelId", kSdkChannel);
+    sdkAnswerLater("getVersionId", kSdkAppVersion);
+    sdkAnswerLater("GetDeviceInfo", mDeviceId);
+}
+
+void DesktopHost::sdkAnswerLater(const std::string& command, const std::string& argument) {
+    SdkCommandSink sink = mSdkSink;
+    CallbackQueue::getInstance().post([sink, command, argument] { sink(command, argument); });
+}
+
+std::string DesktopHost::sdkCommand(const std::string& command, const std::string& argument) {
+    if (command == "isMediaPrepared") return "true";
+    if (command == "showMidea") {
+        sdkAnswerLater("MediaIncentived", "");
+    } else if (command == "userLogin" || command == "userBind") {
+        const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT");
+        const std::string uid = account && *account ? std::string(account)
+                                                    : "desktop-" + (mDeviceId.empty() ? std::string("player")
+                                                                                       : mDeviceId.substr(0, 12));
+        const std::string type = argument.empty() ? "4" : argument;
+        sdkAnswerLater(command == "userLogin" ? "CallbackLoginUser" : "CallbackBindUser",
+                       "{\"result\":0,\"loginType\":\"" + type + "\",\"uid\":\"" + uid +
+                           "\",\"token\":\"desktop\",\"nickName\":\"Player\",\"headimgurl\":\"\","
+                           "\"isnewuser\":false}");
+    } else if (command == "isWXAppInstalled" || command == "isCallbackThirdExit") {
+        return "0";
+    } else if (command == "issensitiveword") {
+        return "false";
+    }
+    return std::string();
 }
 
 DesktopHost* DesktopHost::current() { return dynamic_cast<DesktopHost*>(&host::current()); }

@@ -17,10 +17,20 @@
 //  - the device id ("getDeviceId"): the MD5 of the machine id
 //    (/etc/machine-id), so the machine's own id never leaves it; absent
 //    without one.
+//  - the publisher SDK ("invokeCommandFromC" of com/ombra/qvn/sdk/
+//    OmbraNativeCode) as a local account, once a command sink is set: a login
+//    or bind succeeds with the account "desktop-" and the machine's hashed id
+//    (or ARENA_DESKTOP_ACCOUNT when set), a rewarded video is ready and
+//    finishes at once, no word is sensitive, WeChat is not installed, the
+//    exit is the game's own; the answers that the SDK gives later
+//    ("CallbackLoginUser", "MediaIncentived") and the identity it reports at
+//    start ("getChannelId" qx007, "getVersionId", "GetDeviceInfo") go to the
+//    sink through the callback queue.
 // Everything else (links, e-mail, properties, page loads, the other
 // services) is absent.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,6 +60,12 @@ public:
     // The waiting request, once (a later request replaces an untaken one).
     std::optional<TextRequest> takeTextRequest();
 
+    // Receives the SDK's later answers (command, argument) on the main thread.
+    using SdkCommandSink = std::function<void(const std::string& command, const std::string& argument)>;
+    void setSdkCommandSink(SdkCommandSink sink);
+    static constexpr const char* kSdkAppVersion = "1.0.0";
+    static constexpr const char* kSdkChannel = "qx007";
+
     void setShareFolder(const std::string& folder) { mShareFolder = folder; }
     // The full path of the last picture shared; empty before.
     const std::string& getLastSharedPicture() const { return mLastShared; }
@@ -64,6 +80,8 @@ protected:
 
 private:
     CallResult share(const Bytes& picture, const std::string& text, const std::string& topic);
+    std::string sdkCommand(const std::string& command, const std::string& argument);
+    void sdkAnswerLater(const std::string& command, const std::string& argument);
 
     AnswerTable mAnswers;
     bool mTextInputEnabled = false;
@@ -71,6 +89,8 @@ private:
     std::string mShareFolder;
     std::string mLastShared;
     int mShared = 0;
+    SdkCommandSink mSdkSink;
+    std::string mDeviceId;
 };
 
 // Whether the machine has a network interface up other than loopback.

@@ -8,7 +8,7 @@
 //           [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online
 //                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
-//           [--play wardrobe]
+//           [--play wardrobe] [--game-server URL]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -62,6 +62,13 @@
 // (with --window); headless it runs the frames asked for.
 // Without --play the game boots to its first screen as on a phone.
 //
+// The publisher's services (game server, data platform, redeem service):
+// by default the desktop starts the local game server (services/gameserver)
+// in this process on a free loopback port, with its SQLite database
+// "gameserver.sqlite" in the profile folder, and points the game's settings
+// at it; with --game-server URL (such as http://127.0.0.1:8931/, a running
+// services/gameserver program) the game talks to that server instead.
+//
 // In a window the keyboard also answers the game's text input (a name, a
 // chat line; see InteractiveWindow.h); headless the game is told that the
 // desktop has no text input.
@@ -79,11 +86,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DesktopLibrary.h"
+#include "GameServer.h"
 #include "InteractiveWindow.h"
 #include "SdlModule.h"
 #include "entry/arena_entry.h"
@@ -134,6 +143,7 @@ struct Options {
     std::string autopilot;
     std::string cloud;
     std::string roomSize;
+    std::string gameServer;
 };
 
 void usage(FILE* out) {
@@ -144,7 +154,7 @@ void usage(FILE* out) {
                  "               [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online\n"
                  "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
-                 "               [--play wardrobe]\n"
+                 "               [--play wardrobe] [--game-server URL]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -219,6 +229,10 @@ bool parseArgs(int argc, char** argv, Options* o) {
                 o->level = n;
                 v = n;
             }
+        } else if (a == "--game-server") {
+            o->gameServer = v;
+            ok = (o->gameServer.rfind("http://", 0) == 0 || o->gameServer.rfind("https://", 0) == 0) &&
+                 o->gameServer.back() == '/';
         } else if (a == "--cloud") {
             o->cloud = v;
             ok = !o->cloud.empty();
@@ -351,6 +365,57 @@ std::string seriesName(const std::string& base, int frame) {
     return (p.parent_path() / (p.stem().string() + number + ext)).string();
 }
 
+// Points the game's publisher settings at `base` (ending with '/'): the
+// game server, the data platform and the redeem service all answer there.
+void usePublisherServer(void* handle, const std::string& base) {
+    void (*set)(const char*, const char*) = nullptr;
+    if (!resolve(handle, "arena_setPublisherSetting", &set)) return;
+    for (const char* name : {"gameServer.default", "gameServer.test", "gameServer.global", "redeem.china",
+                             "redeem.global"})
+        set(name, base.c_str());
+    const std::string platform = base + "dataplatform/";
+    set("dataPlatform.china", platform.c_str());
+    set("dataPlatform.global", platform.c_str());
+}
+
+std::string librarySetting(int (*get)(const char*, char*, int), const char* name) {
+    std::vector<char> text(4096);
+    const int n = get(name, text.data(), static_cast<int>(text.size()));
+    return n > 0 ? std::string(text.data()) : std::string();
+}
+
+// The local game server in this process, configured from the game's own
+// settings file, its database in the profile folder. Null (with a line on
+// stderr) when it cannot start; the game then finds no server.
+std::unique_ptr<gameserver::GameServer> startGameServer(void* handle) {
+    int (*get)(const char*, char*, int) = nullptr;
+    int (*writable)(char*, int) = nullptr;
+    if (!resolve(handle, "arena_publisherSetting", &get) || !resolve(handle, "arena_desktopWritablePath", &writable))
+        return nullptr;
+    std::string error;
+    const std::string file = librarySetting(get, "file");
+    auto config = gameserver::ServerConfig::fromFile(file, &error);
+    if (!config) {
+        std::fprintf(stderr, "desktop: no game server: %s\n", error.c_str());
+        return nullptr;
+    }
+    std::vector<char> folder(4096);
+    writable(folder.data(), static_cast<int>(folder.size()));
+    gameserver::ServerOptions options;
+    options.config = *config;
+    options.port = 0;
+    options.database = std::string(folder.data()) + "gameserver.sqlite";
+    auto server = std::make_unique<gameserver::GameServer>(options);
+    if (!server->start(&error)) {
+        std::fprintf(stderr, "desktop: no game server: %s\n", error.c_str());
+        return nullptr;
+    }
+    usePublisherServer(handle, server->baseUrl());
+    std::printf("desktop: game server %s in this process (database %s)\n", server->baseUrl().c_str(),
+                options.database.c_str());
+    return server;
+}
+
 bool screenshot(const Library& lib, const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
@@ -389,6 +454,10 @@ int main(int argc, char** argv) {
         return NO_ENTRY;
     }
     lib.installDesktopHost();
+    // Stopped when main returns, after the last frame.
+    std::unique_ptr<gameserver::GameServer> gameServer;
+    if (o.gameServer.empty()) gameServer = startGameServer(handle);
+    else usePublisherServer(handle, o.gameServer);
     if (o.window && windowLib.enableTextInput && windowLib.takeTextRequest && windowLib.inputChanged)
         windowLib.enableTextInput(1);
     AutoplayLibrary autoplay;

@@ -23,6 +23,7 @@
 #include "host/CallbackQueue.h"
 #include "host/DesktopHost.h"
 #include "host/Host.h"
+#include "publisher/OmbraJniCall.h"
 
 namespace {
 
@@ -204,7 +205,11 @@ void arena_onResume(void) {
         engine::platformLog(engine::LOG_WARN, kTag, "resume before the first init ignored");
 }
 
-void arena_installDesktopHost(void) { host::emplace<host::DesktopHost>(); }
+void arena_installDesktopHost(void) {
+    host::emplace<host::DesktopHost>().setSdkCommandSink([](const std::string& command, const std::string& argument) {
+        OmbraJniCall::GetInstance()->invokeCommandToC(command, argument);
+    });
+}
 
 int arena_saveScreenshot(const char* path) {
     if (!path || !*path) {

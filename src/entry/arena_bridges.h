@@ -32,6 +32,9 @@
  *     showAdWithId(int id)                        arena_vortAds2ShowAdWithId
  *     clearCurrentlyVisibleAdList()               arena_vortAds2ClearVisible
  *     boolean isAdWithIdAlreadyDownloaded(int id) arena_vortAds2IsAdWithIdAlreadyDownloaded
+ *   com.ombra.qvn.sdk.OmbraNativeCode (the publisher SDK)
+ *     invokeCommandToC(String command, String argument)
+ *                                                 arena_ombraCommandToC
  *   com.quillmoor.common.AdModule and
  *   com.quillmoor.common.multiplayer.MultiplayerHandler: their callbacks
  *     exist and do nothing in this edition.
@@ -75,6 +78,8 @@ void arena_vortAds2DataAcquired(int id, const char* url, const uint8_t* picture,
 void arena_vortAds2ShowAdWithId(int id);
 void arena_vortAds2ClearVisible(void);
 int arena_vortAds2IsAdWithIdAlreadyDownloaded(int id);
+/* One command of the publisher SDK (OmbraJniCall's incoming table). */
+void arena_ombraCommandToC(const char* command, const char* argument);
 
 /* ---- desktop (DesktopEntry.cpp) -------------------------------------- */
 
@@ -90,6 +95,15 @@ int arena_desktopTakeTextRequest(char* title, int titleSize, char* initial, int 
 /* The path of the last picture the game shared (copied like above); its
  * length, 0 when nothing was shared. */
 int arena_desktopLastSharedPicture(char* path, int size);
+/* The publisher's settings (res/config/publisher.json, by dotted member
+ * name such as "gameServer.default"): read one (copied like above; its
+ * length; the name "file" answers the configuration file's path), or
+ * replace one for this run (before the first init). The desktop points the
+ * service addresses at the game server it started. */
+int arena_publisherSetting(const char* name, char* value, int size);
+void arena_setPublisherSetting(const char* name, const char* value);
+/* The writable folder (the profile), copied like above; its length. */
+int arena_desktopWritablePath(char* path, int size);
 
 #ifdef __cplusplus
 }

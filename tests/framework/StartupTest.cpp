@@ -98,9 +98,9 @@ TEST_F(StartupTest, LaunchRunsItsStepsInOrder) {
     EXPECT_FALSE(app.isPaused());
     // The bridge starts logged out.
     OmbraJniCall* bridge = OmbraJniCall::GetInstance();
-    EXPECT_EQ(bridge->getLoginType(), 10);
-    EXPECT_TRUE(bridge->getUserId().empty());
-    EXPECT_FALSE(bridge->isNewUser());
+    EXPECT_EQ(bridge->getplatform(), 10);
+    EXPECT_TRUE(bridge->getuserid().empty());
+    EXPECT_FALSE(bridge->getisnewuser());
     EXPECT_FALSE(bridge->hasReturnedToForegroundBefore());
 }
 

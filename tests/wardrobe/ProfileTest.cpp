@@ -39,7 +39,7 @@ TEST_F(ProfileTest, FreshStoreGivesTheDefaultProfile) {
     EXPECT_TRUE(p->ischeckVideoShopPlay());
     EXPECT_TRUE(p->isPopupTodayRewardView());
     EXPECT_EQ(p->getOldPrivateRoomJoinPassword(), "");
-    bridge()->mAppVersion = "2.4.1";
+    bridge()->invokeCommandToC("getVersionId", "2.4.1");
     EXPECT_EQ(p->getLastAppVersion(), "2.4.1");
     // Reading defaults writes nothing.
     EXPECT_TRUE(store()->values().empty());
