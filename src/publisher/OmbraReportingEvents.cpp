@@ -4,7 +4,7 @@
 
 #include <rapidjson/document.h>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Md5.h"

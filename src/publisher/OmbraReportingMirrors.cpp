@@ -6,7 +6,7 @@
 
 #include <rapidjson/document.h>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "framework/VortScene.h"
 #include "publisher/OmbraHTTPHelp.h"

@@ -6,7 +6,7 @@
 
 #include <rapidjson/document.h>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "publisher/OmbraHTTPHelp.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
