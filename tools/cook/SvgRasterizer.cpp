@@ -1,4 +1,4 @@
-#include "engine/SvgPicture.h"
+#include "tools/cook/SvgRasterizer.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/PictureManifest.h"
 
-namespace engine {
+namespace cook {
+
+using engine::Image;
 
 namespace {
-
-bool gEnabled = true;
-int gRasterized = 0;
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -40,8 +36,8 @@ bool intrinsicSize(RsvgHandle* handle, double* w, double* h) {
 
 }  // namespace
 
-std::string SvgPicture::sourceNameFor(const std::string& picturePath) {
-    if (picturePath.empty() || FileUtils::isAbsolutePath(picturePath)) return std::string();
+std::string SvgRasterizer::sourceNameFor(const std::string& picturePath) {
+    if (picturePath.empty() || picturePath[0] == '/') return std::string();
     if (picturePath.find("..") != std::string::npos) return std::string();
     const size_t slash = picturePath.rfind('/');
     const size_t dot = picturePath.rfind('.');
@@ -52,13 +48,32 @@ std::string SvgPicture::sourceNameFor(const std::string& picturePath) {
     return "art/" + stem + ".svg";
 }
 
-std::string SvgPicture::findSource(const std::string& picturePath) {
-    const std::string name = sourceNameFor(picturePath);
-    if (name.empty()) return std::string();
-    return FileUtils::getInstance()->fullPathForFilename(name);
+bool SvgRasterizer::ownSize(const std::string& svg, int* width, int* height, std::string* error) {
+    GError* gerror = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
+    if (!handle) {
+        setError(error, std::string("unreadable SVG: ") + (gerror ? gerror->message : "no reason given"));
+        if (gerror) g_error_free(gerror);
+        return false;
+    }
+    double iw = 0, ih = 0;
+    const bool sized = intrinsicSize(handle, &iw, &ih);
+    g_object_unref(handle);
+    if (!sized) {
+        setError(error, "the SVG has no size and no viewBox");
+        return false;
+    }
+    if (!(iw < kMaxSide + 1) || !(ih < kMaxSide + 1)) {
+        setError(error, "the SVG's own size is out of range");
+        return false;
+    }
+    *width = std::max(1, static_cast<int>(std::lround(iw)));
+    *height = std::max(1, static_cast<int>(std::lround(ih)));
+    return true;
 }
 
-bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image* out, std::string* error) {
+bool SvgRasterizer::rasterize(const std::string& svg, int width, int height, Image* out, std::string* error) {
     GError* gerror = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
@@ -138,33 +153,4 @@ bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image*
     return true;
 }
 
-bool SvgPicture::loadPicture(const std::string& picturePath, Image* out) {
-    return loadPictureFrom(picturePath, findSource(picturePath), out);
-}
-
-bool SvgPicture::loadPictureFrom(const std::string& picturePath, const std::string& source, Image* out) {
-    if (!gEnabled || source.empty()) return false;
-    auto text = FileUtils::getInstance()->getStringFromFile(source);
-    if (!text) {
-        log("SvgPicture: cannot read \"%s\"", source.c_str());
-        return false;
-    }
-    int w = 0, h = 0;
-    if (auto declared = PictureManifest::getInstance()->sizeFor(picturePath)) {
-        w = std::max(1, static_cast<int>(std::lround(declared->width)));
-        h = std::max(1, static_cast<int>(std::lround(declared->height)));
-    }
-    std::string error;
-    if (!rasterize(*text, w, h, out, &error)) {
-        log("SvgPicture: \"%s\": %s", source.c_str(), error.c_str());
-        return false;
-    }
-    ++gRasterized;
-    return true;
-}
-
-void SvgPicture::setEnabled(bool enabled) { gEnabled = enabled; }
-bool SvgPicture::isEnabled() { return gEnabled; }
-int SvgPicture::rasterizedCount() { return gRasterized; }
-
-}  // namespace engine
+}  // namespace cook
