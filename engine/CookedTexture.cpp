@@ -114,7 +114,15 @@ std::string CookedTexture::findFor(const std::string& picturePath) {
     if (!gEnabled) return std::string();
     const std::string name = nameFor(picturePath);
     if (name.empty()) return std::string();
-    return FileUtils::getInstance()->fullPathForFilename(folder() + "/" + name);
+    FileUtils* files = FileUtils::getInstance();
+    const char* env = std::getenv("ARENA_COOKED_PATH");
+    const bool chosen = (env && *env) || !chosenFolder().empty();
+    // The build's textures are the cooked forms of the sources under
+    // art/: a picture has one where the search paths reach its source (a
+    // test on resources of its own sees none of the game's).
+    const std::string stem = name.substr(0, name.size() - std::strlen(kExtension));
+    if (!chosen && files->fullPathForFilename("art/" + stem + ".svg").empty()) return std::string();
+    return files->fullPathForFilename(folder() + "/" + name);
 }
 
 void CookedTexture::setEnabled(bool enabled) {

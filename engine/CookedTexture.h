@@ -6,8 +6,12 @@
 // cooked texture at <folder>/P with the extension replaced by ".tex"
 // (<folder>/ui/pause_button.tex). The folder is ARENA_COOKED_PATH when set,
 // else what setFolder chose, else the build's own (<build folder>/cooked,
-// passed by the build as ARENA_COOKED_DIR). Cooked textures are build
-// outputs: they are never committed.
+// passed by the build as ARENA_COOKED_DIR). The build's folder holds the
+// cooked forms of the sources art/P.svg (res/art/...), and a picture takes
+// its texture from there only where the search paths reach its source, as
+// when pictures were drawn from their sources; a folder that is chosen is
+// used as it is. Cooked textures are build outputs: they are never
+// committed.
 //
 // Format (all numbers little-endian):
 //
