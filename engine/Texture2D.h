@@ -8,10 +8,10 @@
 // (it samples the nearest texel); they are only recorded.
 //
 // A texture of a cooked texture file (CookedTexture) knows its size from the
-// file's header and reads its pixels when they are first asked for
-// (getImage), so a picture that is never drawn costs no decoding and no
-// memory. A file that turns out unreadable then gives the placeholder
-// picture of its size, logged.
+// file's header and can read its pixels when they are first asked for
+// (getImage), so that a picture that is never drawn costs no decoding and
+// no memory (the texture cache says when). A file that turns out unreadable
+// then gives the placeholder picture of its size, logged.
 #pragma once
 
 #include <string>

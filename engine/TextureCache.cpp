@@ -152,6 +152,8 @@ Texture2D* TextureCache::fromCooked(const std::string& path, const std::string& 
     }
     auto* tex = new Texture2D();
     tex->initWithCookedFile(cooked, header.width, header.height);
+    // A process that draws reads the pixels now.
+    if (mDrawing) tex->getImage();
     auto declared = PictureManifest::getInstance()->sizeFor(path);
     if (declared && (declared->width != static_cast<float>(header.width) ||
                      declared->height != static_cast<float>(header.height)))

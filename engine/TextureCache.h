@@ -4,8 +4,7 @@
 // decodes it once; later calls return the same texture. A picture without a
 // file of its name comes from its cooked texture when it has one
 // (CookedTexture: <cooked folder>/<name>.tex, made at build time from its
-// vector source at the declared size; its pixels are read when first
-// drawn). A picture that is
+// vector source at the declared size). A picture that is
 // missing or cannot be decoded never crashes and never gives null: it gives a
 // placeholder texture of the size declared for the path (PictureManifest) or
 // 64 x 64, logged once per path. A placeholder shows a box in a colour derived
@@ -15,6 +14,13 @@
 // Keys: a picture loaded from a file is kept under its full path; a missing
 // one under the name it was asked for; addImage(image, key) under the key.
 // Lookups and removals accept either the name or the full path.
+//
+// A cooked texture's size comes from its header; its pixels are read when
+// the picture is loaded once this process has drawn anything (a process
+// that draws pays for a picture where it loads it, as for a picture file,
+// not in the frame that first shows it), and before that when the picture
+// is first drawn, so that a run that draws nothing (a headless match)
+// reads no pixels at all.
 //
 // Lookups ask the cache before the file system: where a name asked for
 // (relative to the search paths) was found, and that it was found nowhere,
@@ -79,6 +85,12 @@ public:
     void reloadAllTextures();
 
     size_t textureCount() const { return mTextures.size(); }
+
+    // The renderer's note that the process draws (see above); kept across
+    // reset. setDrawing is for tests.
+    void noteDrawing() { mDrawing = true; }
+    void setDrawing(bool drawing) { mDrawing = drawing; }
+    bool isDrawing() const { return mDrawing; }
     std::vector<std::string> keys() const;
 
     // Test support: drops every texture, placeholder, pending request,
@@ -121,6 +133,7 @@ private:
     mutable uint64_t mCookedGeneration = 0;
     std::vector<AsyncRequest> mAsync;
     uint64_t mNextAsyncId = 1;
+    bool mDrawing = false;
 };
 
 // The placeholder picture of a name: deterministic colours from a hash.

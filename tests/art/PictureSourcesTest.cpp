@@ -125,10 +125,11 @@ TEST_F(PictureSourcesTest, SourceNamesFollowThePicturePath) {
 }
 
 // The cache gives a picture without a file its cooked texture, whose size
-// comes from the header and whose pixels are read when first asked for; a
-// broken file gives the placeholder (at once for a bad header, on first use
-// for bad pixels), logged; a cooked texture that appears later replaces the
-// placeholder on a reload.
+// comes from the header and whose pixels are read when first asked for
+// (until the process draws, then at once); a broken file gives the
+// placeholder (at once for a bad header, on first use for bad pixels),
+// logged; a cooked texture that appears later replaces the placeholder on
+// a reload.
 TEST_F(PictureSourcesTest, TheTextureCacheReadsCookedTexturesWhenFirstDrawn) {
     const fs::path dir = ownCookedFolder();
     Image halves;
@@ -142,6 +143,8 @@ TEST_F(PictureSourcesTest, TheTextureCacheReadsCookedTexturesWhenFirstDrawn) {
     engine::PictureManifest::getInstance()->declare("t/later.png", engine::Size(6, 6));
 
     auto* cache = engine::TextureCache::getInstance();
+    const bool drawing = cache->isDrawing();
+    cache->setDrawing(false);
     engine::LogCapture log;
     engine::Texture2D* tex = cache->addImage("t/halves.png");
     EXPECT_TRUE(tex->isPending());
@@ -162,6 +165,12 @@ TEST_F(PictureSourcesTest, TheTextureCacheReadsCookedTexturesWhenFirstDrawn) {
     EXPECT_EQ(cutTex->getImage().width(), 20);
     EXPECT_TRUE(cutTex->isPlaceholder());
     EXPECT_EQ(log.count("cannot read the cooked texture"), 2u);
+
+    // Once the process draws, pictures are read as they load.
+    cache->setDrawing(true);
+    write(dir / "t/drawn.tex", CookedTexture::encode(halves));
+    EXPECT_FALSE(cache->addImage("t/drawn.png")->isPending());
+    cache->setDrawing(drawing);
 
     engine::Texture2D* later = cache->addImage("t/later.png");
     EXPECT_TRUE(later->isPlaceholder());
