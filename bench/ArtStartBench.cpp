@@ -159,6 +159,7 @@ BENCHMARK(BM_RasteriseSource)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 // What the same picture costs now: its cooked texture read and decoded.
 void BM_ReadCookedTexture(benchmark::State& state) {
     engine::setLogToStderr(false);
+    engine::FileUtils::getInstance()->addSearchPath("res");
     const std::string picture = kSources[state.range(0)];
     state.SetLabel(picture);
     const std::string file = engine::CookedTexture::findFor(picture);
