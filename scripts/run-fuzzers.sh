@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?build folder}
+[ -d "$build" ] || { echo "fuzz: $build is not a folder"; exit 1; }
+build=$(cd "$build" && pwd)
 seconds=${2:-5}
 shift $(( $# >= 2 ? 2 : $# ))
 names=("$@")
@@ -26,12 +28,13 @@ run_one() {
   local corpus="$build/fuzz-corpus/$name"
   local artifacts="$build/fuzz-artifacts/$name"
   local result="$build/fuzz-$name.result"
+  local scratch="$build/fuzz-tmp/$name"
   if [ ! -x "$exe" ]; then
     echo "fuzz: $exe is not built"
     echo failed > "$result"
     return
   fi
-  rm -rf "$corpus"; mkdir -p "$corpus" "$artifacts"
+  rm -rf "$corpus" "$scratch"; mkdir -p "$corpus" "$artifacts" "$scratch"
   if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$corpus/"; fi
   if [ -f "fuzz/$name.seeds" ]; then
     local n=0 glob f
@@ -45,13 +48,14 @@ run_one() {
     done < "fuzz/$name.seeds"
   fi
   echo "fuzz: $name for ${seconds}s ($(ls "$corpus" | wc -l) seeds)"
-  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  if TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$artifacts/" -print_final_stats=0 "$corpus" > "$build/fuzz-$name.log" 2>&1; then
     echo ok > "$result"
   else
     echo failed > "$result"
   fi
+  rm -rf "$scratch"
 }
 
 running=0
