@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "GameServer.h"
 #include "GameService.h"
 #include "engine/Md5.h"
 #include "publisher/PublisherForm.h"
@@ -185,6 +186,24 @@ TEST_F(GameServerRules, RedeemCodesGrantOncePerPlayer) {
     EXPECT_EQ(first["sign"].GetString(), engine::md5Hex(first["code"].GetString() + config.redeemSalt));
     EXPECT_EQ(exchange("p1")["errno"].GetInt(), 2);
     EXPECT_EQ(exchange("p2")["errno"].GetInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A server stopped right after it started (the desktop does so when its
+// options turn out to be wrong) stops at once, however soon the stop comes.
+TEST(GameServerLifetime, AStopRightAfterTheStartEndsTheServer) {
+    for (int i = 0; i < 50; ++i) {
+        gameserver::ServerOptions options;
+        options.config = publishertest::testConfig();
+        gameserver::GameServer server(options);
+        std::string error;
+        ASSERT_TRUE(server.start(&error)) << error;
+        server.stop();
+        EXPECT_FALSE(server.isRunning());
+    }
 }
 
 }  // namespace
