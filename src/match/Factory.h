@@ -84,6 +84,22 @@ public:
     static VortScreenBase* createSelectGameDialog(VortPhotonImpl* connection);
     static VortScreenBase* createChooseBattleTypeDialog(int multiplayType, VortPhotonImpl* connection);
 
+    // --- campaign hub: world map, quest maps, gem inventory, reward dialogs -----------
+    // (src/app/FactoryCampaignHub.cpp)
+    // The world map of WorldScreen::sActiveWorld (the world reached when -1).
+    static VortScreenBase* createWorldScreen();
+    // The level map of quest 1 (robot) or 2 (medieval).
+    static VortScreenBase* createQuestScreen(int questType);
+    // The gem inventory with tutorial 0 (none) or 1 to 3; openedAsChild: it
+    // closes back to its parent instead of opening the world map.
+    static VortScreenBase* createGemInventory(int tutorial, bool openedAsChild);
+    // A milestone prize of world 1..6 (chest 0 or 1, quest 0) or a quest's
+    // prize (world -1, chest -1, quest 1 or 2): paid when created, once.
+    static VortScreenBase* createClaimQuestPrizeDialog(bool worldReward, int world, int chest, bool alreadyAcquired,
+                                                       int quest);
+    static VortScreenBase* createRewardsLockedDialog(bool worldReward, int world, int chest, int quest);
+    static VortScreenBase* createOutOfLevelsDialog();
+
     // --- what a screen is ----------------------------------------------------------------
     // For the screens that act on where they were opened from or on which
     // child closed.
