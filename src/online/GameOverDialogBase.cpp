@@ -143,9 +143,11 @@ GameOverDialogBase::~GameOverDialogBase() = default;
 
 void GameOverDialogBase::init_OverrideThis() {
     engine::Director::getInstance()->setDeltaTimeMultiplier(-1);
-    if (mModel && mRoundSettledHere && !mInitialLobby && !mOpeningLobby) {
+    if (mModel && mRoundSettledHere && !mOpeningLobby) {
         PlayerData* profile = PlayerData::getInstance();
-        profile->modifyProperty(PD::ONLINE_ROUNDS_PLAYED, 1, true);
+        // The tournament's lobby before its first round counts no round played,
+        // but it does take part in the achievements and the win streak.
+        if (!mInitialLobby) profile->modifyProperty(PD::ONLINE_ROUNDS_PLAYED, 1, true);
         if (!mModel->isPrematchWarmupRound()) {
             for (int a = Achievements::ONLINE_ROUNDS_1; a <= Achievements::ONLINE_ROUNDS_4; ++a)
                 Achievements::incrementAchievement(a, 1);

@@ -3,6 +3,7 @@
 // battle-type menu's locks and guide arrow by the profile, its search and
 // its battle hall, and the hot-seat slots.
 #include "engine/Texture2D.h"
+#include "framework/Localization.h"
 #include "framework/VortMoga.h"
 #include "menus/LogInDialog.h"
 #include "menus/MainMenu.h"
@@ -137,6 +138,24 @@ TEST_F(MenusTest, TheBattleTypeMenuLocksAndHintsByTheProfile) {
         types->removeFromParent();
         roots.clear();
     }
+
+    // The badge speaks the player's language; traditional Chinese has its own
+    // badge although its texts come from the simplified Chinese file.
+    const std::pair<Language, const char*> badges[] = {{LANGUAGE_ENGLISH, "ombraui/battlehall_en.png"},
+                                                       {LANGUAGE_CHINESE, "ombraui/battlehall_cn.png"},
+                                                       {LANGUAGE_CHINESE_TRADITIONAL, "ombraui/battlehall_tw.png"}};
+    for (const auto& [language, badge] : badges) {
+        SCOPED_TRACE(language);
+        Localization::loadLanguageTable(language);
+        setProfile(0, 1);
+        auto* types = open(d, new ChooseBattleTypeDialog(0, d.connection.get()));
+        frame();
+        ASSERT_NE(types->getBattleHallBadge(), nullptr);
+        EXPECT_EQ(types->getBattleHallBadge()->getTexture()->getPath(), badge);
+        types->removeFromParent();
+        roots.clear();
+    }
+    Localization::loadLanguageTable(LANGUAGE_ENGLISH);
 
     // The battle hall opened once hides the arrow for good.
     setProfile(5, 4);
