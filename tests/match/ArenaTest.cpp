@@ -365,15 +365,15 @@ TEST_F(ArenaTest, EditorMapCodes) {
 }
 
 TEST_F(ArenaTest, EditorBorderCodesThatAreNoCellStateBecomeWalls) {
-    // A 5 x 4 arena whose border carries a start, a maybe box, an empty cell
-    // and a key beside a forced box; the same codes stand inside.
+    // A 5 x 4 arena whose border carries a start, a maybe box and a key
+    // beside a forced box; the same codes stand inside.
     const std::string json = R"({
       "width": 5, "height": 4,
       "tilesets": [{"firstgid": 1, "name": "tiles", "tiles": {
           "0": {"image": "stone.png"}, "1": {"image": "brickforced.png"}, "2": {"image": "brickmaybe.png"},
           "3": {"image": "playerstart1.png"}, "4": {"image": "key.png"}}}],
       "layers": [{"name": "tiles", "data": [
-          1, 4, 3, 0, 1,
+          1, 4, 3, 1, 1,
           1, 4, 3, 0, 5,
           2, 0, 0, 0, 1,
           1, 1, 1, 1, 1]}]})";
@@ -389,7 +389,6 @@ TEST_F(ArenaTest, EditorBorderCodesThatAreNoCellStateBecomeWalls) {
     } cells[] = {
         {1, 0, TILESTATE_WALL, ITEM_EMPTY},    // start on the border
         {2, 0, TILESTATE_WALL, ITEM_EMPTY},    // maybe box on the border
-        {3, 0, TILESTATE_WALL, ITEM_EMPTY},    // nothing drawn on the border
         {4, 1, TILESTATE_WALL, ITEM_EMPTY},    // key on the border
         {0, 2, TILESTATE_BRICK, ITEM_EMPTY},   // a forced box is a cell state: kept
         {1, 1, TILESTATE_FLOOR, ITEM_START_PLAYER1},

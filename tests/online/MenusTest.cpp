@@ -132,7 +132,9 @@ TEST_F(MenusTest, TheBattleTypeMenuLocksAndHintsByTheProfile) {
         EXPECT_EQ(isLocked(hall), c.hallLocked);
         EXPECT_EQ(hall->isEnabled(), !c.hallLocked && !c.hallBadge);
         EXPECT_EQ(types->getBattleHallBadge() != nullptr, c.hallBadge);
-        if (c.hallBadge) EXPECT_EQ(types->getBattleHallBadge()->getTexture()->getPath(), "ombraui/battlehall_en.png");
+        if (c.hallBadge) {
+            EXPECT_EQ(types->getBattleHallBadge()->getTexture()->getPath(), "ombraui/battlehall_en.png");
+        }
         EXPECT_EQ(types->getGuideArrow() != nullptr, c.arrow);
         EXPECT_TRUE(types->getButton(ChooseBattleTypeDialog::BUTTON_CLASSIC)->isEnabled());
         types->removeFromParent();

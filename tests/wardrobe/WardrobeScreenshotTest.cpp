@@ -123,7 +123,7 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     driver.step();
     const engine::Image priced = shoot("customise-price");
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_BUY), background);
-    expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HATS), background);
+    expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + static_cast<int>(ITEMTYPE_HATS)), background);
 }
 
 TEST_F(WardrobeScreenshotTest, TheColourPicker) {
