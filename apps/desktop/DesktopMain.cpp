@@ -44,9 +44,11 @@
 // through the waves for a while, then leaves by the open door; the report
 // adds the stage's score.
 // --play online: an online quick battle through the realtime cloud: the
-// in-process cloud (this device alone in a room of 1), or with --cloud the
-// services/realtime-cloud server at HOST:PORT over UDP (a room of 2, or
-// --room-size N). From the main menu the autopilot takes the mode menu's
+// in-process cloud, or with --cloud (or ARENA_REALTIME_TRANSPORT=udp, which
+// means the server at the default address) the services/realtime-cloud
+// server at HOST:PORT over UDP; a room of 2, or --room-size N (a room of 1
+// is taken as 2: it would hold no opponent). Alone in its room the device
+// plays the warm-up and waits for an opponent. From the main menu the autopilot takes the mode menu's
 // quick battle and the battle-type menu's classic (a person clicks them
 // with --autopilot off); the search joins or creates a quick-battle room of
 // that size. The device plays the warm-up and the first real round, prints
