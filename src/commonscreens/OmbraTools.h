@@ -23,3 +23,19 @@ engine::Label* textAddStroke(engine::Node* parent, const std::string& text, cons
                              const VortTextLayout& layout, bool flag, int z = 0);
 
 }  // namespace OmbraTools
+
+// --- reward feedback (OmbraToolsRewards.cpp) ---------------------------------------------------
+// Each does nothing before the scene exists.
+namespace OmbraTools {
+
+// A toast of the key's translation over the scene (nothing for a missing key).
+void playTips(const std::string& key);
+// With a key, a toast of its translation with "%d" as the amount (the plain
+// translation for 0); then twenty coins (gold bars) rain over the scene.
+void playCoinRain(const std::string& key, int amount);
+void playGoldRain(const std::string& key, int amount);
+// The rains alone, over a node.
+void playCoinRain(engine::Node* node);
+void playGoldRain(engine::Node* node);
+
+}  // namespace OmbraTools

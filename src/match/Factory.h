@@ -64,6 +64,33 @@ public:
                                                                   bool initialLobby);
     static VortScreenBase* createControllerDialog(GameScreenInterface* screen);
 
+    // --- campaign level screens: start, pause, death, reload lives, results ----------------
+    // (src/app/FactoryCampaignLevel.cpp)
+    // The pause dialog of a campaign, quest or challenge level.
+    static VortScreenBase* createPauseDialogCampaign(GameScreenInterface* screen);
+    // The continue offer after the hero's death in a single-player level.
+    static VortScreenBase* createPlayerDiedDialog(GameScreenInterface* screen);
+    // The results of a single-player level that ended, for its model.
+    static VortScreenBase* createSingleplayGameOverDialog(GameModel* model);
+    // A fresh match screen restarting the screen's level (its tile set for
+    // the next arena; -1 none), or null when it is no match screen.
+    static VortScreenBase* createGameScreenCopy(GameScreenInterface* screen, int tileType);
+    // The challenge-welfare offer at the third start of a level in a row;
+    // null when there is none to show (the level then starts at once).
+    static VortScreenBase* createChallengeWelfareView(GameScreenInterface* screen);
+    // Where the results lead: the campaign's world map, a quest's map (1
+    // robot, 2 medieval) and the gem inventory (tutorial stage 0 to 3; the
+    // flag as the inventory takes it).
+    static VortScreenBase* createWorldScreen();
+    static VortScreenBase* createQuestScreen(int questType);
+    static VortScreenBase* createCampaignShop(int tutorialStage, bool flag);
+    // What those are; the quest of a quest map and the tutorial stage of an
+    // inventory go to the pointers when given.
+    static bool isWorldScreen(const VortScreenBase* screen);
+    static bool isQuestScreen(const VortScreenBase* screen, int* questType = nullptr);
+    static bool isCampaignShop(const VortScreenBase* screen, int* tutorialStage = nullptr);
+    static bool isSingleplayGameOverDialog(const VortScreenBase* screen);
+
     // --- menus, shops and the wardrobe -----------------------------------------------
     // The main menu that matches, lobbies and the wardrobe leave to, showing
     // the message (none when empty).
