@@ -81,7 +81,7 @@ void BuyReloadLivesDialog::init_OverrideThis() {
             VUU::addSprite(look, "levels/special_bomb_1.png", Vec2(0.62f, 0.38f), Vec2(0.5f, 0.5f), Size(0.25f, 0.14f),
                            2);
         }
-        const std::string currency = offer.coins ? Localization::getStr("coins") : std::string("金条");
+        const std::string currency = Localization::getStr(offer.coins ? "coins" : "goldbarsname");
         if (engine::Label* name = VUU::addLabel(look, currency, Vec2(0.5f, 0.2f), Vec2(0.5f, 0.5f),
                                                 Size(0.6f, 0.1f), 2))
             name->setColor(kBlack);

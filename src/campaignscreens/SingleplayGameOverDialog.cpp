@@ -176,6 +176,7 @@ void SingleplayGameOverDialog::writeProgress() {
     const int L = v->level;
     const bool won = v->endState == ENDSTATE_WON;
     const int completed = store->getAmountOfLevelsCompleted();
+    v->replay = v->quest ? L <= store->getAmountOfQuestLevelsCompleted(v->questType) : (L <= completed || v->specialBonus);
     if (v->quest) {
         // A quest's progress only: a replay of a quest level leaves the
         // campaign's progress and fails alone.

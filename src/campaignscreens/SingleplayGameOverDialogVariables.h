@@ -30,6 +30,7 @@ struct SingleplayGameOverDialog::Variables {
     bool quest = false;
     float matchTime = 0.f;
     bool levelNewlyCompleted = false;
+    bool replay = false;  // the level was completed before (or is a bonus level)
     bool worldCompleted = false;
     int wallsDestroyed = 0;
     int coinsCollected = 0;

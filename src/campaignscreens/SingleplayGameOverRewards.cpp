@@ -225,8 +225,11 @@ void SingleplayGameOverDialog::rewardButtonPressedCallback(int box) {
     } else if (gem.isEmpty()) {
         const bool goldBars = (lrand48() & 1) != 0;
         int amount = goldBars ? RandomEngine::randomInt(20, 30) : RandomEngine::randomInt(10, 20);
-        if (!v->levelNewlyCompleted) amount /= 2;
-        if (v->endState != ENDSTATE_WON) amount /= 2;
+        // Halved for a level played before (a win that completed nothing
+        // new), and again for a loss.
+        const bool won = v->endState == ENDSTATE_WON;
+        if (won ? !v->levelNewlyCompleted : v->replay) amount /= 2;
+        if (!won) amount /= 2;
         if (v->specialBonus && v->endState == ENDSTATE_WON) amount *= 4;
         v->rewardAmount = amount;
         if (goldBars) {
