@@ -417,8 +417,8 @@ void SingleplayGameOverDialog::sendBattleLog() const {
 void SingleplayGameOverDialog::showUpdateableCoinLabel() {
     engine::Node* holder = VUU::addNode(getContentLayer(), Vec2(0.95f, 0.98f), Vec2(1.f, 1.f), Size(0.3f, 0.05f),
                                         kZTexts, false, Vec2(1.f, 1.f));
-    VUU::addSprite(holder, "ui/coin.png", Vec2(0.f, 0.5f), Vec2(0.f, 0.5f), Size(0.2f, 1.f), 1, false, Vec2(0.f, 0.5f));
-    VortLabel::createUpdateableLabel(holder, VortLayout(Vec2(0.2f, 0.5f), Vec2(0.f, 0.5f), Size(0.8f, 1.f)), 1,
+    VUU::addSprite(holder, "ui/coin.png", Vec2(0.5f, 0.5f), Vec2(1.f, 0.5f), Size(0.2f, 1.f), 1, false, Vec2(1.f, 0.5f));
+    VortLabel::createUpdateableLabel(holder, VortLayout(Vec2(0.52f, 0.5f), Vec2(0.f, 0.5f), Size(0.48f, 1.f)), 1,
                                      [] { return PlayerData::getInstance()->getCoins(); }, "coinsamountwithoutsymbol",
                                      engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
 }

@@ -96,8 +96,8 @@ bool SingleplayGameOverDialog::shouldRewardPlayerWithJackpot(int level) const {
 
 engine::Node* SingleplayGameOverDialog::showStuffCollectedBox(const Vec2& position, const std::string& picture,
                                                               int value, int animationType) {
-    engine::Sprite* box = VUU::addSpriteStreched(getContentLayer(), "ui/button_EmptyShop.png", position,
-                                                 Vec2(0.5f, 0.5f), Size(0.2f, 0.3f), kZBoxes);
+    engine::Sprite* box = VUU::addSprite(getContentLayer(), "ui/button_EmptyShop.png", position, Vec2(0.5f, 0.5f),
+                                         Size(0.2f, 0.3f), kZBoxes);
     if (!box) return nullptr;
     if (engine::Sprite* icon =
             VUU::addSprite(box, picture, Vec2(0.5f, 0.6f), Vec2(0.5f, 0.5f), Size(0.7f, 0.7f), 1)) {

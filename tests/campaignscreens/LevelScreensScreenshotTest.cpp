@@ -63,12 +63,14 @@ class LevelScreensScreenshotTest : public LevelScreensTest, public ::testing::Wi
 protected:
     void SetUp() override {
         LevelScreensTest::SetUp();
-        Localization::setLanguage(static_cast<Language>(GetParam()));
+        // This edition reads its texts in Chinese whatever is stored; the
+        // English pictures load the English table for the test.
+        Localization::loadLanguageTable(static_cast<Language>(GetParam()));
         VUU::initVUU();
         startup::setFontsForLanguage(Localization::getLanguage());
     }
     void TearDown() override {
-        Localization::setLanguage(LANGUAGE_ENGLISH);
+        Localization::purgeLocalizationFORDEBUG();
         LevelScreensTest::TearDown();
     }
     // Saves the picture and checks the dialog's texts and pictures.
