@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Md5.h"
+#include "engine/Scheduler.h"
 #include "host/CallbackQueue.h"
 
 namespace host {
@@ -42,6 +44,12 @@ bool desktopNetworkAvailable() {
 }
 
 DesktopHost::DesktopHost() {
+    if (const char* seconds = std::getenv("ARENA_DESKTOP_VIDEO_SECONDS"); seconds && *seconds) {
+        char* end = nullptr;
+        const float value = std::strtof(seconds, &end);
+        if (end && *end == '\0') mVideoSeconds = value;
+        else engine::log("desktop: ARENA_DESKTOP_VIDEO_SECONDS is no number; the video takes %.1f s", mVideoSeconds);
+    }
     // Arguments reaching a responder already match the call's signature.
     mAnswers.set(kCommon, "shareImageWithTopic", [this](const std::vector<Value>& args) {
         return share(std::get<Bytes>(args[2]), std::get<std::string>(args[0]), std::get<std::string>(args[1]));
@@ -80,9 +88,20 @@ void DesktopHost::sdkAnswerLater(const std::string& command, const std::string& 
 }
 
 std::string DesktopHost::sdkCommand(const std::string& command, const std::string& argument) {
-    if (command == "isMediaPrepared") return "true";
+    if (command == "isMediaPrepared") return mVideoSeconds >= 0.f ? "true" : "false";
     if (command == "showMidea") {
-        sdkAnswerLater("MediaIncentived", "");
+        if (mVideoSeconds < 0.f) {
+            engine::log("desktop: no video to show");
+        } else if (mVideoSeconds == 0.f) {
+            sdkAnswerLater("MediaIncentived", "");
+        } else {
+            // The video "plays" for its seconds of game time, then reports
+            // its reward through the callback queue.
+            SdkCommandSink sink = mSdkSink;
+            engine::Director::getInstance()->getScheduler()->schedule(
+                [sink](float) { CallbackQueue::getInstance().post([sink] { sink("MediaIncentived", ""); }); },
+                nullptr, 0.f, 0, mVideoSeconds, false, "desktop.video");
+        }
     } else if (command == "userLogin" || command == "userBind") {
         const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT");
         const std::string uid = account && *account ? std::string(account)

@@ -21,7 +21,9 @@
 //    OmbraNativeCode) as a local account, once a command sink is set: a login
 //    or bind succeeds with the account "desktop-" and the machine's hashed id
 //    (or ARENA_DESKTOP_ACCOUNT when set), a rewarded video is ready and
-//    finishes at once, no word is sensitive, WeChat is not installed, the
+//    finishes after a short wait of game time (the video setting: 2 s by
+//    default, ARENA_DESKTOP_VIDEO_SECONDS or setVideoSeconds; 0 at once; a
+//    negative value means no video is ever ready), no word is sensitive, WeChat is not installed, the
 //    exit is the game's own; the answers that the SDK gives later
 //    ("CallbackLoginUser", "MediaIncentived") and the identity it reports at
 //    start ("getChannelId" qx007, "getVersionId", "GetDeviceInfo") go to the
@@ -66,6 +68,12 @@ public:
     static constexpr const char* kSdkAppVersion = "1.0.0";
     static constexpr const char* kSdkChannel = "qx007";
 
+    // How long a rewarded video plays before it reports its reward, in
+    // seconds of game time; negative: the desktop has no video.
+    static constexpr float kDefaultVideoSeconds = 2.f;
+    void setVideoSeconds(float seconds) { mVideoSeconds = seconds; }
+    float getVideoSeconds() const { return mVideoSeconds; }
+
     void setShareFolder(const std::string& folder) { mShareFolder = folder; }
     // The full path of the last picture shared; empty before.
     const std::string& getLastSharedPicture() const { return mLastShared; }
@@ -91,6 +99,7 @@ private:
     int mShared = 0;
     SdkCommandSink mSdkSink;
     std::string mDeviceId;
+    float mVideoSeconds = kDefaultVideoSeconds;
 };
 
 // Whether the machine has a network interface up other than loopback.
