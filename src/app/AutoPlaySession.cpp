@@ -29,6 +29,7 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "app/CampaignAutopilot.h"
+#include "app/LevelScreensAutopilot.h"
 #include "matchscreen/GameUI.h"
 #include "app/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
@@ -310,7 +311,7 @@ void AutoPlaySession::update(float) {
         case WAITING_FOR_END_SCREEN: {
             // A level ends on its finished board; a match on its lobby.
             const bool endScreen = autoplay::isLevelRun()
-                                       ? model && model->getGameState() == GAMESTATE_FINISHED
+                                       ? levelscreens::stepAfterLevelEnd()
                                        : screen && dynamic_cast<GameOverDialogNew*>(screen->getChildScreen());
             if (!endScreen) break;
             if (++mEndScreenFrames >= END_SCREEN_FRAMES) finish("");
@@ -486,6 +487,7 @@ std::string AutoPlaySession::levelReport() const {
     std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
     text += line;
     if (mOptions.mode == "challenge") text += "score: " + std::to_string(mScore) + "\n";
+    text += levelscreens::resultsReport();
     GameScreen* screen = GameScreen::getInstance();
     const GameModel* model = screen ? screen->getGameModel() : nullptr;
     if (SingleplayController* rules = model ? model->getSPController_DontAssertIfNull() : nullptr) {
