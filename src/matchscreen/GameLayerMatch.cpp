@@ -672,13 +672,15 @@ GameOverDialogInterface* GameLayerImpl::showMatchEndedDialogImpl(bool tournament
 
     if (GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL) {
         GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
-        engine::log("GameLayer: the tutorial is over; the multiplayer menu follows the main menu");
-        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
+        engine::log("GameLayer: the tutorial is over; the main menu opens with the multiplayer menu on it");
+        VortScreenBase* menu = Factory::createMainMenu("");
+        VortScene::replaceTopmostVortScreen(menu, true);
+        if (menu) menu->addChildScreen(Factory::createSelectGameDialog(nullptr));
         return nullptr;
     }
     if (m->isCampaignOrChallengeOrQuest()) {
         engine::log("==============================isCampaignOrChallengeOrQuest");
-        engine::log("GameLayer: a single-player level ended; there is no level-end screen to open");
+        engine::log("GameLayer: a single-player level ended with winner %d; the board stays on its result", v->winner);
         return nullptr;
     }
     if (!v->screen) {
