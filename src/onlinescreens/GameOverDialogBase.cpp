@@ -548,6 +548,8 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
     d->rankNameLabel = VUU::addLabelMultiLine(slotNode, RANKS::getRankNameForRank(rank),
                                               Vec2(arrowAt.x - 0.17f, arrowAt.y), Vec2(0.5f, 0.5f), Size(0.08f, 0.2f),
                                               20, false, engine::TextHAlignment::CENTER);
+    // On the scoreboard's light rows the rank is written in black, as the name is.
+    if (d->rankNameLabel && scoreboard) d->rankNameLabel->setColor(Color3B(0, 0, 0));
     if (scoreboard && RANKS::getRankIconForRank(RANKS::getRankForScore(score - change)) != RANKS::getRankIconForRank(rank))
         d->levelUpMark = VUU::addSprite(slotNode, "ombraui/levelUp.png", Vec2(arrowAt.x - 0.1f, arrowAt.y + 0.3f),
                                         Vec2(0.5f, 0.5f), Size(0.05f, 0.3f), 21);
@@ -739,13 +741,15 @@ void GameOverDialogBase::addCoinDisplays(engine::Node* parent) {
     mShownRunningCoins = 0;
     mCoinBox = VUU::addNode(parent, Vec2(0.83f, 0.99f), Vec2(1.f, 1.f), Size(0.1f, 0.13f), 100, false,
                             Vec2(0.8f, 0.2f));
+    // The total and its coin fill the box's upper part: the round's "+N" and
+    // its coin stand at the box's lower left.
     if (mCoinBox) {
         mCoinLabel = VortLabel::createUpdateableLabel(
-            mCoinBox, VortLayout(Vec2(0.7f, 0.5f), Vec2(1.f, 0.5f), Size(0.7f, 0.6f)), 1,
+            mCoinBox, VortLayout(Vec2(0.7f, 0.97f), Vec2(1.f, 1.f), Size(0.7f, 0.36f)), 1,
             [] { return PlayerData::getInstance()->getCoins(); }, "coinsamountwithoutsymbol",
-            engine::TextHAlignment::RIGHT, Vec2(1.f, 0.5f));
-        mCoinIcon = VUU::addSprite(mCoinBox, "ui/coin.png", Vec2(0.72f, 0.5f), Vec2(0.f, 0.5f), Size(0.28f, 0.6f), 1,
-                                   false, Vec2(0.f, 0.5f));
+            engine::TextHAlignment::RIGHT, Vec2(1.f, 1.f));
+        mCoinIcon = VUU::addSprite(mCoinBox, "ui/coin.png", Vec2(0.72f, 0.97f), Vec2(0.f, 1.f), Size(0.28f, 0.36f), 1,
+                                   false, Vec2(0.f, 1.f));
     }
     const GameScreenInterface* screen = GameScreenInterface::getInstance();
     if (screen && screen->isThisInviteOnlyGame())

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the lever cells of the campaign and quest boards under res/art/
-(see res/art/README.md): a lever leaning left (off) or right (on), on the
-plain stone base or, for the lever groups of the underwater levels, on a
-base that keeps its colour under the water tint.
+"""Draws pictures of the campaign and quest boards under res/art/ (see
+res/art/README.md): the lever cells, a lever leaning left (off) or right
+(on) on the plain stone base or, for the lever groups of the underwater
+levels, on a base that keeps its colour under the water tint; and the speech
+bubble of the hero and the monsters, dark so that its white text reads
+whether it is drawn see-through (the hero's) or solid (a monster's).
 
     python3 tools/art/levels.py
 
@@ -17,7 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import svg  # noqa: E402
-from svg import INK, circle, ellipse, line, rect, shade
+from svg import INK, circle, ellipse, line, path, rect, shade
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NOTE = "<!-- drawn by tools/art/levels.py -->"
@@ -44,8 +46,16 @@ def lever(right, group):
     return svg.doc(64, 64, body, mark=NOTE)
 
 
+def speech_bubble():
+    body = path("M4,6 H60 V44 H30 L16,58 L18,44 H4 Z", "#2a2436", stroke="#f4efe6", sw=3)
+    return svg.doc(64, 64, body, mark=NOTE)
+
+
 def main():
     written = 0
+    with open(os.path.join(ROOT, "res", "art", "singleplay", "puhekupla2.svg"), "w") as fh:
+        fh.write(speech_bubble())
+    written += 1
     for side, right in (("vasen", False), ("oikea", True)):
         for group in KNOBS:
             out = os.path.join(ROOT, "res", "art", "tiles", "sp", f"vipu_{side}{group}.svg")
@@ -53,7 +63,7 @@ def main():
             with open(out, "w") as fh:
                 fh.write(lever(right, group))
             written += 1
-    print(f"{written} lever pictures written")
+    print(f"{written} pictures written")
     return 0
 
 
