@@ -69,6 +69,24 @@ PanelRow panelRowFor(int n) {
     return {0.68f, 0.9f, 31, 6, 0.14f, 0.12f, 0.15f, 0.86f, 0.135f};
 }
 
+// Four black copies of a bitmap-font label behind it, `px` window pixels
+// off each corner: a white text that reads on any colour.
+void addOutline(engine::Label* label, float px) {
+    if (!label) return;
+    const float scale = std::max(1e-3f, VUU::getScaleFactorTotalY(label));
+    const engine::Size size = label->getContentSize();
+    const float d = px / scale;
+    const float offsets[4][2] = {{-1.f, -1.f}, {1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}};
+    for (const auto& o : offsets) {
+        engine::Label* copy = engine::Label::createWithBMFont(label->getString(), label->getBMFontFilePath(),
+                                                              label->getMaxLineWidth(), label->getTextAlignment());
+        copy->setColor(Color3B(0, 0, 0));
+        copy->setAnchorPoint(Vec2(0.5f, 0.5f));
+        copy->setPosition(Vec2(size.width / 2.f + o[0] * d, size.height / 2.f + o[1] * d));
+        label->addChild(copy, -1);
+    }
+}
+
 }  // namespace
 
 VisibleDataForPlayer::VisibleDataForPlayer() = default;
@@ -257,6 +275,7 @@ void GameOverDialogBase::updateMatchStartCounters(float dt) {
     } else {
         mCountdownLabel->setString(isTournament() ? "Go!" : Localization::getStr("rematch"));
     }
+    keepInsideWindow(mCountdownLabel);
 }
 
 void GameOverDialogBase::closeAndStartNextMatch() {
@@ -527,8 +546,9 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
             d->teamBadge = VUU::addSprite(slotNode, team == 1 ? "ombraui/gameWin.png" : "ombraui/gameLose.png",
                                           Vec2(0.155f + shift, 0.5f), Vec2(0.5f, 0.5f), Size(0.03f, 0.45f), 20);
         }
+        // As wide as the room left of the figure's column.
         d->nameLabel = VUU::addLabel(slotNode, player->mName, Vec2(0.1925f + shift, 0.4f), Vec2(0.f, 0.5f),
-                                     Size(0.1f, 0.35f), 21, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
+                                     Size(0.075f, 0.3f), 21, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
         if (d->nameLabel) d->nameLabel->setColor(Color3B(0, 0, 0));
     }
 
@@ -542,12 +562,18 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
     if (d->rankArrow)
         d->rankLabel = VUU::addLabel(d->rankArrow, std::to_string(score) + "\n" + changeText, Vec2(0.5f, 0.5f),
                                      Vec2(0.5f, 0.5f), Size(0.9f, 0.8f), 1);
+    // Outlined, the figures read on the badge and on its arrow alike.
+    addOutline(d->rankLabel, 1.5f);
     const int rank = RANKS::getRankForScore(score);
     d->rankIcon = VUU::addSprite(slotNode, RANKS::getRankIconForRank(rank), Vec2(arrowAt.x - 0.1f, arrowAt.y),
                                  Vec2(0.5f, 0.5f), Size(0.05f, 0.55f), 20);
-    d->rankNameLabel = VUU::addLabelMultiLine(slotNode, RANKS::getRankNameForRank(rank),
-                                              Vec2(arrowAt.x - 0.17f, arrowAt.y), Vec2(0.5f, 0.5f), Size(0.08f, 0.2f),
-                                              20, false, engine::TextHAlignment::CENTER);
+    // The rank's name on as many lines as it has words, never breaking a
+    // word, fitted to its place beside the icon.
+    std::string rankName = RANKS::getRankNameForRank(rank);
+    for (char& c : rankName)
+        if (c == ' ') c = '\n';
+    d->rankNameLabel = VUU::addLabel(slotNode, rankName, Vec2(arrowAt.x - 0.17f, arrowAt.y), Vec2(0.5f, 0.5f),
+                                     Size(0.09f, 0.3f), 20, false, engine::TextHAlignment::CENTER);
     // On the scoreboard's light rows the rank is written in black, as the name is.
     if (d->rankNameLabel && scoreboard) d->rankNameLabel->setColor(Color3B(0, 0, 0));
     if (scoreboard && RANKS::getRankIconForRank(RANKS::getRankForScore(score - change)) != RANKS::getRankIconForRank(rank))
@@ -563,6 +589,27 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
         if (d->itemMarks[i])
             d->itemMarks[i]->setVisible(mModel && mModel->isItemBoughtForPlayerInTournament(player->mPlayerId, i));
     }
+}
+
+void GameOverDialogBase::keepInsideWindow(engine::Node* label) {
+    if (!label || !label->getParent()) return;
+    const engine::Size size = label->getContentSize();
+    const engine::Rect box =
+        label->getNodeToWorldTransform().applyRect(engine::Rect(0.f, 0.f, size.width, size.height));
+    if (box.size.width <= 0.f || box.size.height <= 0.f) return;
+    const Vec2 anchor = label->getAnchorPoint();
+    const Vec2 at(box.getMinX() + anchor.x * box.size.width, box.getMinY() + anchor.y * box.size.height);
+    float k = 1.f;
+    const auto limit = [&k](float room, float reach) {
+        if (reach > 0.f && room < reach) k = std::min(k, std::max(0.f, room) / reach);
+    };
+    // A margin of 1 % of the window's width from its edges.
+    const float margin = 0.01f * WIN_WIDTH;
+    limit(at.x - margin, anchor.x * box.size.width);
+    limit(WIN_WIDTH - margin - at.x, (1.f - anchor.x) * box.size.width);
+    limit(at.y, anchor.y * box.size.height);
+    limit(WIN_HEIGHT - at.y, (1.f - anchor.y) * box.size.height);
+    if (k < 1.f && k > 0.f) label->setScale(label->getScaleX() * k, label->getScaleY() * k);
 }
 
 void GameOverDialogBase::updateFigures(float dt) {

@@ -1,6 +1,9 @@
 #include "tests/support/LayoutCheck.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -256,6 +259,27 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
             findings.push_back("label " + quoted(l.label) + " shows a language key, not its text");
     }
 
+    // A wrapped word broken in its middle (a text without spaces, such as
+    // Chinese, breaks between characters as it should).
+    for (const ShownLabel& l : walker.mLabels) {
+        const std::string& text = l.label->getString();
+        const std::vector<std::string> lines = l.label->getLines();
+        size_t cursor = 0;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            const size_t at = text.find(lines[i], cursor);
+            if (at == std::string::npos || lines[i].empty() || lines[i + 1].empty()) break;
+            const size_t end = at + lines[i].size();
+            const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+            if (text.compare(end, lines[i + 1].size(), lines[i + 1]) == 0 && letter(lines[i].back()) &&
+                letter(lines[i + 1].front())) {
+                findings.push_back("label " + quoted(l.label) + " breaks a word: \"" + lines[i] + "\" / \"" +
+                                   lines[i + 1] + "\"");
+                break;
+            }
+            cursor = end;
+        }
+    }
+
     // Labels over labels.
     const auto& labels = walker.mLabels;
     for (size_t i = 0; i < labels.size(); ++i)
@@ -331,12 +355,16 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
                 continue;
             }
             const Image& glyphs = l.label->getGlyphImage();
-            double r = 0.0, g = 0.0, b = 0.0, weight = 0.0;
+            // Each letter pixel against the pixel behind it: text is hard to
+            // read where a good part of its letters lie on a colour like its own.
+            const engine::Color3B t = l.label->getDisplayedColor();
+            const double textLuminance = luminance(t.r, t.g, t.b);
+            double r = 0.0, g = 0.0, b = 0.0, weight = 0.0, poor = 0.0;
             for (int y = 0; y < glyphs.height(); ++y)
                 for (int x = 0; x < glyphs.width(); ++x) {
-                    const int a = glyphs.pixel(x, y).a;
-                    if (a < 128) continue;
-                    const Vec2 at = l.glyphToWorld.apply(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                    if (glyphs.pixel(x, y).a < 128) continue;
+                    const Vec2 at =
+                        l.glyphToWorld.apply(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
                     const int px = static_cast<int>(std::floor(at.x));
                     const int py = static_cast<int>(std::floor(options.height - at.y));
                     if (px < 0 || py < 0 || px >= behind.width() || py >= behind.height()) continue;
@@ -345,16 +373,16 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
                     g += c.g;
                     b += c.b;
                     weight += 1.0;
+                    if (contrast(textLuminance, luminance(c.r, c.g, c.b)) < options.minContrast) poor += 1.0;
                 }
             if (weight < 1.0) continue;
-            const engine::Color3B t = l.label->getDisplayedColor();
-            const double ratio =
-                contrast(luminance(t.r, t.g, t.b), luminance(r / weight, g / weight, b / weight));
-            if (ratio < options.minContrast) {
+            const double share = poor / weight;
+            if (share > options.poorShare) {
                 std::ostringstream s;
                 s << "label " << quoted(l.label) << " " << describe(l.ink) << " in (" << int(t.r) << ", " << int(t.g)
                   << ", " << int(t.b) << ") on about (" << std::lround(r / weight) << ", " << std::lround(g / weight)
-                  << ", " << std::lround(b / weight) << "): contrast " << std::round(ratio * 100.0) / 100.0;
+                  << ", " << std::lround(b / weight) << "): " << std::lround(share * 100.0)
+                  << " % of its letters hardly stand out";
                 findings.push_back(s.str());
             }
         }

@@ -17,12 +17,13 @@
 //    drawn ancestor: a panel, a button, a badge) and which runs out of it,
 //    and a label running out of a panel the test names in `panels`;
 //  - a named panel reaching outside the screen;
+//  - a label whose wrapping breaks a word in its middle;
 //  - a picture drawn as a placeholder box (it has no source), and a label
 //    that shows a language key instead of its text;
 //  - text whose colour is too close to what is drawn behind it: the scene is
-//    drawn once more without the labels and the pixels under the letters are
-//    compared with the text colour (an outlined label is compared with its
-//    outline instead).
+//    drawn once more without the labels and each pixel under the letters is
+//    compared with the text colour; too many close ones make the finding (an
+//    outlined label is compared with its outline instead).
 // Sizes are measured on what is drawn: the letters' own pixels, and the
 // opaque part of a picture, so transparent margins do not count.
 #pragma once
@@ -52,6 +53,9 @@ struct LayoutCheckOptions {
     // Least contrast ratio (WCAG luminance ratio, 1 to 21) of text against
     // what is behind it.
     float minContrast = 1.8f;
+    // Share of a label's letter pixels that may lie on a colour closer than
+    // that before the text counts as unreadable.
+    float poorShare = 0.3f;
     bool checkContrast = true;
     // Pixels of overlap that are not yet a finding (anti-aliased edges).
     float tolerance = 1.5f;
