@@ -30,8 +30,16 @@ protected:
     testsupport::LayoutCheckOptions hudOnly() const {
         testsupport::LayoutCheckOptions o;
         o.skip.push_back(board()->getMapRootNode());
-        if (GameUISingleplay* sp = dynamic_cast<GameUISingleplay*>(screen()->getGameUI())) {
-            if (engine::Node* panel = sp->getObjectivesPanel()) o.panels.push_back(panel);
+        GameUI* hud = screen()->getGameUI();
+        // The bomb button hangs over the lower edge by its layout.
+        if (hud && hud->getBombButton()) o.allowOutside.push_back(hud->getBombButton());
+        if (auto* sp = dynamic_cast<GameUISingleplay*>(hud)) {
+            if (engine::Node* panel = sp->getObjectivesPanel()) {
+                o.panels.push_back(panel);
+                // With fewer than three objectives the panel is raised by a
+                // quarter of its height over the top edge by its layout.
+                if (panel->getAnchorPoint().y < 0.99f) o.allowOutside.push_back(panel);
+            }
             if (engine::Node* stats = sp->getStatsNode()) o.panels.push_back(stats);
         }
         return o;
@@ -63,7 +71,8 @@ TEST_P(MatchScreensTest, TrainingWithFourAndEightPlayers) {
     ModelCharacter* ours = model()->getOurPlayer();
     ASSERT_NE(ours, nullptr);
     ours->mCharacter->die(-1, true);
-    driver.step(30);
+    // The overlay's buttons slide in two seconds after it opens.
+    driver.step(30 * 3);
     ASSERT_NE(s->getChildByTag(GhostModeDialog::TAG), nullptr);
     shoot(scene, s->getChildByTag(GhostModeDialog::TAG), "ghost");
 
@@ -83,6 +92,7 @@ TEST_P(MatchScreensTest, TrainingWithEightPlayers) {
 }
 
 TEST_P(MatchScreensTest, TheTutorial) {
+    TutorialHandler::resetForTests();
     srand48(3);
     VortScene::replaceTopmostVortScreen(Factory::createGameScreenTraining(), true);
     driver.step();

@@ -313,8 +313,11 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
                                    describe(box));
         }
     }
+    const auto allowedOutside = [&](const Node* n) {
+        return std::find(options.allowOutside.begin(), options.allowOutside.end(), n) != options.allowOutside.end();
+    };
     for (const Node* panel : options.panels) {
-        if (!panel || !shownWithAncestors(panel)) continue;
+        if (!panel || !shownWithAncestors(panel) || allowedOutside(panel)) continue;
         const auto* sprite = dynamic_cast<const engine::Sprite*>(panel);
         const Box box = sprite ? pictures.of(sprite)
                                : fromRect(panel->getNodeToWorldTransform().applyRect(
@@ -324,7 +327,8 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
     }
     for (VortButton* button : walker.mButtons) {
         const engine::Sprite* look = button->getNormalImage();
-        if (!look || button->getDisplayedOpacity() == 0 || look->getDisplayedOpacity() == 0) continue;
+        if (!look || button->getDisplayedOpacity() == 0 || look->getDisplayedOpacity() == 0 || allowedOutside(button))
+            continue;
         const Box box = pictures.of(look);
         if (!box.empty() && reachOut(box, screen) > tol)
             findings.push_back("button " + std::to_string(button->getTag()) + " (" +

@@ -50,6 +50,9 @@ struct LayoutCheckOptions {
     // Nodes that are panels: every label whose middle lies on one stays
     // inside it, and the panel itself stays on the screen.
     std::vector<const engine::Node*> panels;
+    // Nodes that reach past the screen's edge by the screen's own layout
+    // (a button hanging over the edge, a panel raised over the top).
+    std::vector<const engine::Node*> allowOutside;
     // Least contrast ratio (WCAG luminance ratio, 1 to 21) of text against
     // what is behind it.
     float minContrast = 1.8f;
