@@ -69,24 +69,6 @@ PanelRow panelRowFor(int n) {
     return {0.68f, 0.9f, 31, 6, 0.14f, 0.12f, 0.15f, 0.86f, 0.135f};
 }
 
-// Four black copies of a bitmap-font label behind it, `px` window pixels
-// off each corner: a white text that reads on any colour.
-void addOutline(engine::Label* label, float px) {
-    if (!label) return;
-    const float scale = std::max(1e-3f, VUU::getScaleFactorTotalY(label));
-    const engine::Size size = label->getContentSize();
-    const float d = px / scale;
-    const float offsets[4][2] = {{-1.f, -1.f}, {1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}};
-    for (const auto& o : offsets) {
-        engine::Label* copy = engine::Label::createWithBMFont(label->getString(), label->getBMFontFilePath(),
-                                                              label->getMaxLineWidth(), label->getTextAlignment());
-        copy->setColor(Color3B(0, 0, 0));
-        copy->setAnchorPoint(Vec2(0.5f, 0.5f));
-        copy->setPosition(Vec2(size.width / 2.f + o[0] * d, size.height / 2.f + o[1] * d));
-        label->addChild(copy, -1);
-    }
-}
-
 }  // namespace
 
 VisibleDataForPlayer::VisibleDataForPlayer() = default;
@@ -563,7 +545,7 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
         d->rankLabel = VUU::addLabel(d->rankArrow, std::to_string(score) + "\n" + changeText, Vec2(0.5f, 0.5f),
                                      Vec2(0.5f, 0.5f), Size(0.9f, 0.8f), 1);
     // Outlined, the figures read on the badge and on its arrow alike.
-    addOutline(d->rankLabel, 1.5f);
+    OmbraTools::addStrokeToLabel(d->rankLabel, 1.5f);
     const int rank = RANKS::getRankForScore(score);
     d->rankIcon = VUU::addSprite(slotNode, RANKS::getRankIconForRank(rank), Vec2(arrowAt.x - 0.1f, arrowAt.y),
                                  Vec2(0.5f, 0.5f), Size(0.05f, 0.55f), 20);

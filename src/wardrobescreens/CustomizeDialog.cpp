@@ -136,6 +136,25 @@ void CustomizeDialog::createSingleButton(int kind, bool rightSide, int z) {
     mState->cancelButtons[kind] = cancel;
 }
 
+// The corner placement hangs most of the OK button past the background's
+// corner; on a window not much wider than the background that is past the
+// window's edge, where the button is moved back in (1 % of the width from
+// the edge), keeping its height.
+void CustomizeDialog::keepButtonInsideWindow(VortButton* button) {
+    engine::Node* look = button ? button->getBgNode() : nullptr;
+    if (!look || !button->getParent()) return;
+    const engine::Size size = look->getContentSize();
+    const engine::Rect box = look->getNodeToWorldTransform().applyRect(engine::Rect(0.f, 0.f, size.width, size.height));
+    const float margin = 0.01f * WIN_WIDTH;
+    float dx = 0.f;
+    if (box.getMaxX() > WIN_WIDTH - margin) dx = WIN_WIDTH - margin - box.getMaxX();
+    if (box.getMinX() + dx < margin) dx = margin - box.getMinX();
+    if (dx == 0.f) return;
+    const Vec2 here = button->getParent()->convertToNodeSpace(Vec2(0.f, 0.f));
+    const Vec2 there = button->getParent()->convertToNodeSpace(Vec2(dx, 0.f));
+    button->setPositionX(button->getPositionX() + (there.x - here.x));
+}
+
 void CustomizeDialog::buildPreviewArea() {
     CustomizeDialogVariables* s = mState.get();
     mPreviewArea = VUU::addNode(mRoot, Vec2(0.5f, 0.05f), Vec2(0.5f, 0.f), Size(0.9f, 0.77f), 0);
@@ -239,6 +258,7 @@ void CustomizeDialog::buildLayout() {
         setActiveMogaButton(s->okButton, false);
         if (mBackground)
             VUU::relayoutSiblingNew(mBackground, s->okButton, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.3f, -0.3f)));
+        keepButtonInsideWindow(s->okButton);
     }
     mExitButton = VUU::addVortButton(mRoot, "ui/close_button_red.png", nullptr, this, BUTTON_EXIT, Vec2(0.2f, 0.1f),
                                      Vec2(0.5f, 0.5f), Size(0.08f, 1.f), 99);

@@ -133,6 +133,24 @@ TEST_P(MatchScreensTest, CampaignQuestAndChallengeLevels) {
     }
 }
 
+// The last level's boss speaks from its own bubble on the board: readable
+// text, whole words, nothing off the screen.
+TEST_P(MatchScreensTest, TheBossOfTheLastLevelSpeaks) {
+    open([] { return campaign(300); }, 7);
+    ASSERT_TRUE(startLevel());
+    engine::Node* bubble = nullptr;
+    for (int i = 0; i < 30 * 20 && !bubble; ++i) {
+        driver.step();
+        for (MonsterChar* m : monsters())
+            if (engine::Node* b = m->getChildByTag(BaseChar::SPEECH_NODE_TAG)) bubble = b;
+    }
+    ASSERT_NE(bubble, nullptr) << "the boss said nothing";
+    engine::RefPtr<engine::Node> held = bubble;
+    driver.step(12);  // grown in
+    ASSERT_NE(bubble->getParent(), nullptr);
+    shoot(scene, bubble, "campaign-300-boss");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MatchScreensTest, ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE),
                          [](const auto& info) { return std::string(languageName(info.param)); });
 

@@ -16,6 +16,7 @@
 #include "framework/AppDelegate.h"
 #include "framework/Localization.h"
 #include "framework/VortSliderNew.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobescreens/CustomizeItemsDialog.h"
 #include "wardrobescreens/HairColorDialog.h"
@@ -108,6 +109,7 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     driver.step(30);
     const engine::Image picture = shoot("customise");
     EXPECT_GT(distinctColours(picture), 20u);
+    EXPECT_LAYOUT_CLEAN(screen);
     const engine::Sprite* background = backgroundOf(screen->getRootNode());
     for (int id : {CustomizeDialog::BUTTON_HATS, CustomizeDialog::BUTTON_HAIRS, CustomizeDialog::BUTTON_FACES,
                    CustomizeDialog::BUTTON_BODIES, CustomizeDialog::BUTTON_ACCESSORIES, CustomizeDialog::BUTTON_TAUNTS,
@@ -122,6 +124,7 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     screen->recalculateLockedItems();
     driver.step();
     const engine::Image priced = shoot("customise-price");
+    EXPECT_LAYOUT_CLEAN(screen);
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_BUY), background);
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HATS), background);
 }
@@ -133,6 +136,7 @@ TEST_F(WardrobeScreenshotTest, TheColourPicker) {
     auto* picker = childOf<HairColorDialog>(screen);
     ASSERT_NE(picker, nullptr);
     const engine::Image picture = shoot("colours");
+    EXPECT_LAYOUT_CLEAN(picker);
     const engine::Sprite* background = backgroundOf(picker->getContentLayer());
     for (int i = 0; i < HairColorDialog::COLOURS; ++i) expectDrawnOver(picture, picker->getChip(i), background);
     for (int part = 0; part < HairColorDialog::PARTS; ++part)
@@ -161,6 +165,7 @@ TEST_F(WardrobeScreenshotTest, EveryItemGrid) {
         driver.step(45);  // the grid has grown in
         const engine::Image picture = shoot(std::string("grid-") + g.name);
         EXPECT_GT(distinctColours(picture), 10u);
+        EXPECT_LAYOUT_CLEAN(grid);
         int checked = 0;
         for (VortButton* b : grid->getItemButtons())
             if (grid->getPageOfButton(b) == grid->getSlider()->getCurrentIndex()) {

@@ -4,7 +4,11 @@ res/art/README.md): the lever cells, a lever leaning left (off) or right
 (on) on the plain stone base or, for the lever groups of the underwater
 levels, on a base that keeps its colour under the water tint; and the speech
 bubble of the hero and the monsters, dark so that its white text reads
-whether it is drawn see-through (the hero's) or solid (a monster's).
+whether it is drawn see-through (the hero's) or solid (a monster's); and the
+objectives panel of the campaign HUD, which hangs from the screen's top-left
+corner: its frame runs along its right and lower edges only, so that it
+looks the same whether the HUD raises a quarter of it over the top edge (one
+or two objectives) or not.
 
     python3 tools/art/levels.py
 
@@ -47,12 +51,28 @@ def lever(right, group):
 
 
 def speech_bubble():
-    body = path("M4,6 H60 V44 H30 L16,58 L18,44 H4 Z", "#2a2436", stroke="#f4efe6", sw=3)
+    # The body fills most of the picture (the text is laid over its middle,
+    # at 0.55 of the height); the tail is short.
+    body = path("M6,3 Q3,3 3,6 V49 Q3,52 6,52 H22 L14,62 L32,52 H58 Q61,52 61,49 V6 Q61,3 58,3 Z", "#2a2436",
+                stroke="#f4efe6", sw=3)
     return svg.doc(64, 64, body, mark=NOTE)
+
+
+def objectives_panel():
+    body = path("M0,0 H244 V212 Q244,244 212,244 H0 Z", "#000000", stroke="none", sw=0,
+                extra=' fill-opacity="0.3" transform="translate(6 6)"')
+    body += path("M0,0 H244 V212 Q244,244 212,244 H0 Z", "#ffffff")
+    body += path("M0,0 H232 V206 Q232,232 206,232 H0 Z", "#2a3550")
+    body += line([(244, 0), (244, 212)], INK, 8) + path("M244,212 Q244,244 212,244", "none", INK, 8)
+    body += line([(212, 244), (0, 244)], INK, 8)
+    return svg.doc(256, 256, body, mark=NOTE)
 
 
 def main():
     written = 0
+    with open(os.path.join(ROOT, "res", "art", "singleplay", "objectivesBG.svg"), "w") as fh:
+        fh.write(objectives_panel())
+    written += 1
     with open(os.path.join(ROOT, "res", "art", "singleplay", "puhekupla2.svg"), "w") as fh:
         fh.write(speech_bubble())
     written += 1
