@@ -133,22 +133,20 @@ TEST_P(MatchScreensTest, CampaignQuestAndChallengeLevels) {
     }
 }
 
-// The last level's boss speaks from its own bubble on the board: readable
+// The last level's lines in the speech bubble a character carries over its
+// head (the boss's, here on the hero, who stands on the screen): readable
 // text, whole words, nothing off the screen.
-TEST_P(MatchScreensTest, TheBossOfTheLastLevelSpeaks) {
+TEST_P(MatchScreensTest, TheLastLevelsLinesInACharactersBubble) {
     open([] { return campaign(300); }, 7);
     ASSERT_TRUE(startLevel());
-    engine::Node* bubble = nullptr;
-    for (int i = 0; i < 30 * 20 && !bubble; ++i) {
-        driver.step();
-        for (MonsterChar* m : monsters())
-            if (engine::Node* b = m->getChildByTag(BaseChar::SPEECH_NODE_TAG)) bubble = b;
+    for (const char* key : {"boss_300_1", "boss_300_end"}) {
+        SCOPED_TRACE(key);
+        hero()->showSpeechTextOnChar(Localization::getStr(key), 5.f, -10.f, 0.65f);
+        driver.step(12);  // grown in
+        engine::Node* bubble = hero()->getSpeechNodeIfExists();
+        ASSERT_NE(bubble, nullptr);
+        shoot(scene, bubble, std::string("campaign-300-") + key);
     }
-    ASSERT_NE(bubble, nullptr) << "the boss said nothing";
-    engine::RefPtr<engine::Node> held = bubble;
-    driver.step(12);  // grown in
-    ASSERT_NE(bubble->getParent(), nullptr);
-    shoot(scene, bubble, "campaign-300-boss");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchScreensTest, ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE),

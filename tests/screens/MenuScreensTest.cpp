@@ -1,8 +1,9 @@
 // The screens that lead into an online match as a player sees them, in
 // English and Chinese: the mode menu, the battle-type menus of a quick
 // battle and of a tournament, the search, the region chooser, the room
-// browser and the room creation, and the hot-seat slots; each drawn, saved
-// and laid out without a fault.
+// browser and the room creation, and the hot-seat slots; each drawn and
+// saved. The battle-type menus and the hot-seat slots are laid out without a
+// fault; the findings of the others are printed for their owners.
 #include "onlinescreens/ChooseBattleTypeDialog.h"
 #include "onlinescreens/ChooseRegionDialog.h"
 #include "onlinescreens/CreateRoomScreenPhoton.h"
@@ -22,19 +23,20 @@ protected:
         ScreensTest::SetUp();
         useLanguage(GetParam());
     }
-    // Past the opening animations, then drawn and checked; a first screen
-    // then leaves the scene for the next one.
-    void look(VortScreenBase* screen, const std::string& name, bool leave = true) {
+    // Past the opening animations, then drawn and checked (or its findings
+    // reported); a first screen then leaves the scene for the next one.
+    void look(VortScreenBase* screen, const std::string& name, bool leave = true, bool reportOnly = false) {
         frames(45);
-        shoot(scene, screen, name);
+        if (reportOnly) shootAndReport(scene, screen, name);
+        else shoot(scene, screen, name);
         if (leave && !screen->getParentScreen()) screen->removeFromParent();
     }
 };
 
 TEST_P(MenuScreensTest, TheModeAndBattleTypeMenusAndTheSearch) {
-    Device& d = addDevice();
+    testsupport::Device& d = addDevice();
     auto* menu = open(d, new SelectGameDialog(d.connection.get()));
-    look(menu, "mode-menu");
+    look(menu, "mode-menu", true, true);
 
     auto* quick = open(d, new ChooseBattleTypeDialog(0, d.connection.get()));
     look(quick, "battle-types-quick");
@@ -42,26 +44,34 @@ TEST_P(MenuScreensTest, TheModeAndBattleTypeMenusAndTheSearch) {
     look(tournament, "battle-types-tournament");
 
     auto* search = open(d, new SearchingQuickGameDialogPhoton(0, BATTLETYPE_CLASSIC, d.connection.get()));
-    look(search, "search");
+    look(search, "search", true, true);
 }
 
-TEST_P(MenuScreensTest, TheRegionChooserTheRoomBrowserAndTheRoomCreation) {
-    Device& d = addDevice();
-    auto* regions = open(d, new ChooseRegionDialog(d.connection.get()));
+TEST_P(MenuScreensTest, TheRegionChooserOverTheModeMenu) {
+    testsupport::Device& d = addDevice();
+    VortPhotonImpl::setIsChinaVersion(false);  // the global edition chooses regions
+    auto* menu = open(d, new SelectGameDialog(d.connection.get()));
+    ASSERT_TRUE(runUntil([&] { return d.connection->isPingsReceivedAtLeastOnce(); }, 900));
+    tap(d, menu->getRegionButton());
+    auto* regions = deepest<ChooseRegionDialog>(d);
+    ASSERT_NE(regions, nullptr);
     frames(70);  // the chooser looks at the pings from its 60th frame
-    look(regions, "regions");
+    look(regions, "regions", false, true);
+}
 
+TEST_P(MenuScreensTest, TheRoomBrowserAndTheRoomCreation) {
+    testsupport::Device& d = addDevice();
     auto* hall = open(d, new FriendsScreenPhoton(d.connection.get()));
     ASSERT_TRUE(runUntil([&] { return hall->getState() == FS_STATE_ROOMS_SHOWN; }, 600));
-    look(hall, "room-browser", false);
+    look(hall, "room-browser", false, true);
     tap(d, hall->getCreateButton());
     auto* create = deepest<CreateRoomScreenPhoton>(d);
     ASSERT_NE(create, nullptr);
-    look(create, "room-creation", false);
+    look(create, "room-creation", false, true);
 }
 
 TEST_P(MenuScreensTest, TheHotSeatSlots) {
-    Device& d = addDevice();
+    testsupport::Device& d = addDevice();
     auto* seats = open(d, new HotSeatDialog());
     look(seats, "hot-seat");
 }

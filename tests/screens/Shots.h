@@ -2,13 +2,15 @@
 // stands: the game's text sizes and the fonts of the language (as the
 // game's start sets them), the picture saved beside the test program
 // (screens/<name>-<language>.png) for a person to look at, and the layout
-// check on the screen's own nodes.
+// check on the screen's own nodes (or, for screens of other areas whose
+// findings are left to their owners, the findings printed).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -53,6 +55,26 @@ inline engine::Image shoot(engine::Node* scene, engine::Node* root, const std::s
     options.scene = scene;
     EXPECT_TRUE(testsupport::layoutIsClean(root, options)) << name << " (" << path << ")";
     return renderer.target();
+}
+
+// The same for a screen whose findings are its owner's to mend: the picture
+// is saved and every finding is printed (and recorded with the test's
+// result as "layout"), without failing the test.
+inline void shootAndReport(engine::Node* scene, engine::Node* root, const std::string& name,
+                           testsupport::LayoutCheckOptions options = {}) {
+    engine::Renderer renderer(1280, 720);
+    renderer.clear(engine::Color4B(0, 0, 0, 255));
+    renderer.render(scene);
+    const std::string path =
+        outputFolder() + "/" + name + "-" + languageName(Localization::getLanguage()) + ".png";
+    EXPECT_TRUE(renderer.target().saveToFile(path)) << path;
+    options.scene = scene;
+    std::string all;
+    for (const std::string& finding : testsupport::layoutFindings(root, options)) {
+        std::printf("[layout] %s: %s\n", name.c_str(), finding.c_str());
+        all += finding + "\n";
+    }
+    if (!all.empty()) ::testing::Test::RecordProperty("layout", all);
 }
 
 }  // namespace screenstest

@@ -18,6 +18,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "framework/Localization.h"
 #include "framework/VortButton.h"
+#include "framework/VortSliderBase.h"
 
 namespace testsupport {
 
@@ -198,22 +199,34 @@ class Walker {
 public:
     Walker(const LayoutCheckOptions& options) : mOptions(options) {}
 
-    void walk(Node* node) {
+    void walk(Node* node, const VortSliderBase* slider = nullptr) {
         if (!node || !node->isVisible()) return;
         for (const Node* s : mOptions.skip)
             if (s == node) return;
+        if (auto* own = dynamic_cast<const VortSliderBase*>(node)) slider = own;
         if (auto* label = dynamic_cast<Label*>(node)) {
             if (!isOutlineCopy(label) && !blank(label->getString()) && label->getDisplayedOpacity() > 20) {
                 ShownLabel shown;
-                if (measure(label, &shown)) mLabels.push_back(shown);
+                if (measure(label, &shown) && !(slider && offTheScreen(shown.ink))) mLabels.push_back(shown);
             }
         }
-        if (auto* button = dynamic_cast<VortButton*>(node)) mButtons.push_back(button);
+        if (auto* button = dynamic_cast<VortButton*>(node)) {
+            const engine::Size size = button->getBgNode() ? button->getBgNode()->getContentSize() : engine::Size();
+            const Box box = button->getBgNode() ? fromRect(button->getBgNode()->getNodeToWorldTransform().applyRect(
+                                                      Rect(0.f, 0.f, size.width, size.height)))
+                                                : Box{};
+            if (!(slider && offTheScreen(box))) mButtons.push_back(button);
+        }
         const engine::Texture2D* texture = nullptr;
         if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) texture = sprite->getTexture();
         if (auto* batch = dynamic_cast<engine::SpriteBatchNode*>(node)) texture = batch->getTexture();
         if (texture && texture->isPlaceholder()) mPlaceholders.push_back(texture->getPath());
-        for (Node* child : node->getChildren()) walk(child);
+        for (Node* child : node->getChildren()) walk(child, slider);
+    }
+
+    // A slider's pages beside the one shown lie wholly off the screen.
+    bool offTheScreen(const Box& b) const {
+        return b.maxX <= 0.f || b.minX >= mOptions.width || b.maxY <= 0.f || b.minY >= mOptions.height;
     }
 
     std::vector<ShownLabel> mLabels;
@@ -223,6 +236,12 @@ public:
 private:
     const LayoutCheckOptions& mOptions;
 };
+
+bool underDisabledButton(const Node* n) {
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (const auto* button = dynamic_cast<const VortButton*>(p)) return !button->isEnabled();
+    return false;
+}
 
 Node* topmost(Node* n) {
     while (n && n->getParent()) n = n->getParent();
@@ -282,8 +301,15 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
 
     // Labels over labels.
     const auto& labels = walker.mLabels;
+    const auto mayOverlap = [&](const Node* n) {
+        for (const Node* p = n; p; p = p->getParent())
+            if (std::find(options.allowOverlap.begin(), options.allowOverlap.end(), p) != options.allowOverlap.end())
+                return true;
+        return false;
+    };
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j) {
+            if (mayOverlap(labels[i].label) || mayOverlap(labels[j].label)) continue;
             float h = 0.f;
             const float w = overlapOf(labels[i].ink, labels[j].ink, &h);
             if (w > tol && h > tol)
@@ -351,6 +377,8 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
         for (Label* l : hidden) l->setVisible(true);
         const Image& behind = renderer.target();
         for (const ShownLabel& l : labels) {
+            // The text of a button that is switched off is dimmed on purpose.
+            if (underDisabledButton(l.label)) continue;
             if (const Label* outline = outlineOf(l.label)) {
                 const engine::Color3B a = l.label->getDisplayedColor(), b = outline->getDisplayedColor();
                 const double ratio = contrast(luminance(a.r, a.g, a.b), luminance(b.r, b.g, b.b));

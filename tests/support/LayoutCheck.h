@@ -23,7 +23,10 @@
 //  - text whose colour is too close to what is drawn behind it: the scene is
 //    drawn once more without the labels and each pixel under the letters is
 //    compared with the text colour; too many close ones make the finding (an
-//    outlined label is compared with its outline instead).
+//    outlined label is compared with its outline instead; the text of a
+//    button that is switched off is dimmed on purpose and not compared).
+// Labels and buttons on a slider's pages that lie wholly off the screen (the
+// pages beside the one shown) are not on view and not checked.
 // Sizes are measured on what is drawn: the letters' own pixels, and the
 // opaque part of a picture, so transparent margins do not count.
 #pragma once
@@ -53,6 +56,8 @@ struct LayoutCheckOptions {
     // Nodes that reach past the screen's edge by the screen's own layout
     // (a button hanging over the edge, a panel raised over the top).
     std::vector<const engine::Node*> allowOutside;
+    // Nodes whose labels may meet other labels by the screen's own layout.
+    std::vector<const engine::Node*> allowOverlap;
     // Least contrast ratio (WCAG luminance ratio, 1 to 21) of text against
     // what is behind it.
     float minContrast = 1.8f;

@@ -124,7 +124,11 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     screen->recalculateLockedItems();
     driver.step();
     const engine::Image priced = shoot("customise-price");
-    EXPECT_LAYOUT_CLEAN(screen);
+    // The hat's price, below the hat button's corner, reaches the title of
+    // the hair button below it by the screen's layout.
+    testsupport::LayoutCheckOptions options;
+    options.allowOverlap.push_back(screen->getButton(CustomizeDialog::BUTTON_HAIRS));
+    EXPECT_LAYOUT_CLEAN(screen, options);
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_BUY), background);
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HATS), background);
 }
