@@ -24,12 +24,13 @@
 
 namespace screenstest {
 
-inline std::string outputFolder() {
+// The folder beside the test program where its pictures go.
+inline std::string outputFolder(const std::string& name = "screens") {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::filesystem::path dir = n > 0 ? std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path()
                                       : std::filesystem::temp_directory_path();
-    dir /= "screens";
+    dir /= name;
     std::filesystem::create_directories(dir);
     return dir.string();
 }
@@ -43,31 +44,32 @@ inline void useLanguage(Language language) {
     startup::setFontsForLanguage(language);
 }
 
-// Draws the scene at 1280 x 720, saves it and checks the layout of `root`.
-inline engine::Image shoot(engine::Node* scene, engine::Node* root, const std::string& name,
-                           testsupport::LayoutCheckOptions options = {}) {
+// Draws the scene at 1280 x 720 and saves it as <name>-<language>.png.
+inline engine::Image draw(engine::Node* scene, const std::string& name) {
     engine::Renderer renderer(1280, 720);
     renderer.clear(engine::Color4B(0, 0, 0, 255));
     renderer.render(scene);
     const std::string path =
         outputFolder() + "/" + name + "-" + languageName(Localization::getLanguage()) + ".png";
     EXPECT_TRUE(renderer.target().saveToFile(path)) << path;
-    options.scene = scene;
-    EXPECT_TRUE(testsupport::layoutIsClean(root, options)) << name << " (" << path << ")";
     return renderer.target();
 }
 
-// The same for a screen whose findings are its owner's to mend: the picture
-// is saved and every finding is printed (and recorded with the test's
-// result as "layout"), without failing the test.
+// Draws and saves the scene and checks the layout of `root`.
+inline engine::Image shoot(engine::Node* scene, engine::Node* root, const std::string& name,
+                           testsupport::LayoutCheckOptions options = {}) {
+    engine::Image picture = draw(scene, name);
+    options.scene = scene;
+    EXPECT_TRUE(testsupport::layoutIsClean(root, options)) << name;
+    return picture;
+}
+
+// The same for a screen whose findings are its owner's to mend: every
+// finding is printed (and recorded with the test's result as "layout"),
+// without failing the test.
 inline void shootAndReport(engine::Node* scene, engine::Node* root, const std::string& name,
                            testsupport::LayoutCheckOptions options = {}) {
-    engine::Renderer renderer(1280, 720);
-    renderer.clear(engine::Color4B(0, 0, 0, 255));
-    renderer.render(scene);
-    const std::string path =
-        outputFolder() + "/" + name + "-" + languageName(Localization::getLanguage()) + ".png";
-    EXPECT_TRUE(renderer.target().saveToFile(path)) << path;
+    draw(scene, name);
     options.scene = scene;
     std::string all;
     for (const std::string& finding : testsupport::layoutFindings(root, options)) {

@@ -4,10 +4,8 @@
 // for content: the buttons' looks are drawn where the buttons stand.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <set>
 
 #include "engine/Image.h"
@@ -16,6 +14,7 @@
 #include "framework/AppDelegate.h"
 #include "framework/Localization.h"
 #include "framework/VortSliderNew.h"
+#include "tests/screens/Shots.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobescreens/CustomizeItemsDialog.h"
@@ -26,16 +25,6 @@ namespace {
 
 using engine::Color4B;
 using engine::Vec2;
-
-std::string outputFolder() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::filesystem::path dir = n > 0 ? std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path()
-                                      : std::filesystem::temp_directory_path();
-    dir /= "wardrobe-screens";
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 // The texel of the sprite's picture shown at a window point.
 Color4B texelAt(const engine::Sprite* sprite, const Vec2& world) {
@@ -65,7 +54,7 @@ protected:
         engine::Renderer renderer(1280, 720);
         renderer.clear(Color4B(0, 0, 0, 255));
         renderer.render(scene);
-        const std::string path = outputFolder() + "/" + name + ".png";
+        const std::string path = screenstest::outputFolder("wardrobe-screens") + "/" + name + ".png";
         EXPECT_TRUE(renderer.target().saveToFile(path)) << path;
         engine::Image saved;
         EXPECT_TRUE(saved.initWithFile(path)) << path;
