@@ -22,6 +22,13 @@ engine::Label* textAddStroke(engine::Node* parent, const std::string& text, cons
                              FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float outline,
                              const VortTextLayout& layout, bool flag, int z = 0);
 
+// Gives a label already laid out the same outline: four black copies of it
+// (children at z -1) `pixels` window pixels off each corner. A label whose
+// text changes later keeps its outline through setStrokedText.
+void addStrokeToLabel(engine::Label* label, float pixels);
+// A new text for the label and its outline copies.
+void setStrokedText(engine::Label* label, const std::string& text);
+
 }  // namespace OmbraTools
 
 // --- reward feedback (OmbraToolsRewards.cpp) ---------------------------------------------------

@@ -723,8 +723,10 @@ GameOverDialogInterface* GameLayerImpl::showMatchEndedDialogImpl(bool tournament
 
     if (GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL) {
         GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
-        engine::log("GameLayer: the tutorial is over; the multiplayer menu follows the main menu");
-        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
+        engine::log("GameLayer: the tutorial is over; the main menu opens with the multiplayer menu on it");
+        VortScreenBase* menu = Factory::createMainMenu("");
+        VortScene::replaceTopmostVortScreen(menu, true);
+        if (menu) menu->addChildScreen(Factory::createSelectGameDialog(nullptr));
         return nullptr;
     }
     if (m->isCampaignOrChallengeOrQuest()) {
