@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "app/AccountWiring.h"
 #include "app/AutoPlaySession.h"
 #include "app/WardrobeStart.h"
 #include "framework/AppHooks.h"
@@ -72,6 +73,7 @@ void installHooks() {
     hooks.firstScreenOfRun = firstScreenOfRun;
     hooks.reportOnlineTime = [](int seconds) { OmbraReportingInterface::GetInstance()->sendgameevent_link(seconds); };
     hooks.grantOfferWallCoins = grantOfferWallCoins;
+    wireAccountServices();
     MultiplayControllerPhoton::setLoadingScreenMaker(
         [](MultiplayControllerPhoton* controller, GameModel* model) -> VortScreenBase* {
             return new LoadingScreenPhoton(controller, model);
