@@ -65,8 +65,8 @@
 // account screen, which logs in (against the game server, with the desktop
 // host's publisher SDK answering as a local guest account, or as the formal
 // account --account NAME), syncs the player's server state and hands over
-// to the main menu. Without --frames the boot runs until the main menu has
-// stood alone on the scene for a second (at most a minute of game time).
+// to the main menu. Without --frames the boot runs in real time until the
+// main menu has stood alone on the scene for a second (at most a minute).
 // Headless, nobody is there to press the account screen's buttons: the game
 // presses them as a person would (--login auto, the default without a
 // window): the login button, the name panel's OK with the proposed name, the
@@ -583,9 +583,13 @@ int main(int argc, char** argv) {
     const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
     int series = 0;
     auto next = std::chrono::steady_clock::now();
-    // A boot without --frames: until the main menu stood alone for a while.
+    // A boot without --frames: until the main menu stood alone for a while,
+    // paced to the wall clock as on a phone, so that the game server's
+    // answers take the frames they would there (the account screen counts
+    // its timeouts in frames).
     const bool untilMenu = booting && !o.framesGiven && boot.mainMenuSettled;
     const int frameLimit = untilMenu ? kBootFrameLimit : o.frames;
+    if (untilMenu) o.realtime = true;
     int settled = 0;
     while (frame < frameLimit && !lib.isEndRequested()) {
         lib.nativeRender(nullptr, nullptr, kFrameDelta);
@@ -593,9 +597,6 @@ int main(int argc, char** argv) {
         if (untilMenu) {
             settled = boot.mainMenuSettled() ? settled + 1 : 0;
             if (settled >= kBootSettleFrames) break;
-            // The game server answers from its own thread: give it a moment
-            // between the frames.
-            if (!o.realtime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (o.screenshotEvery > 0 && frame % o.screenshotEvery == 0) {
             failed |= !screenshot(lib, seriesName(seriesBase, frame));

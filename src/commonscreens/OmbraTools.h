@@ -1,4 +1,5 @@
-// Text and reward effects shared by the edition's screens.
+// Text and reward effects shared by the edition's screens (the text helpers and the
+// local data reset of the publisher services come with them).
 #pragma once
 
 #include <string>
@@ -6,6 +7,8 @@
 #include "engine/Label.h"
 #include "engine/Types.h"
 #include "framework/VortLayout.h"
+#include "publisher/OmbraLocalData.h"
+#include "publisher/OmbraToolsText.h"
 
 namespace OmbraTools {
 

@@ -6,6 +6,7 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortScene.h"
+#include "publisher/OmbraJniCall.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -52,9 +53,12 @@ void LoadingDialog::setText(const std::string& text, bool localize) {
 
 std::string LoadingDialog::getText() const { return mLabel ? mLabel->getString() : std::string(); }
 
-void LoadingDialog::displayLoading() {}
+void LoadingDialog::displayLoading() { OmbraJniCall::GetInstance()->startLoading(); }
 
-void LoadingDialog::notDisplayLoading() { closeScreen(); }
+void LoadingDialog::notDisplayLoading() {
+    OmbraJniCall::GetInstance()->stopLoading();
+    closeScreen();
+}
 
 // --- the counted overlay ----------------------------------------------------------------
 

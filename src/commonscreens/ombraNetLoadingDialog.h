@@ -42,8 +42,8 @@ public:
     LoadingDialog(const std::string& text, bool localize, bool flag);
     LoadingDialog();
 
-    // Host hooks that do nothing in this edition; notDisplayLoading also
-    // closes the dialog.
+    // The publisher bridge's loading hooks (they do nothing in this
+    // edition); notDisplayLoading also closes the dialog. Nothing calls them.
     void displayLoading();
     void notDisplayLoading();
 

@@ -25,8 +25,9 @@ constexpr int kBindingCoins = 500;
 
 }  // namespace
 
-GuestBinding::GuestBinding(VortScreenBase* screen, Listener* listener, const char* guestFormalPath)
-    : mScreen(screen), mListener(listener), mGuestFormalPath(guestFormalPath) {}
+GuestBinding::GuestBinding(VortScreenBase* screen, Listener* listener, const char* guestFormalPath,
+                           bool typeFromHost)
+    : mScreen(screen), mListener(listener), mGuestFormalPath(guestFormalPath), mTypeFromHost(typeFromHost) {}
 
 GuestBinding::~GuestBinding() { ombraNetLoadingDialog::GetInstance()->forgetOwner(this); }
 
@@ -47,6 +48,7 @@ void GuestBinding::hostAnswered(float result) {
         engine::log("GuestBinding: the host did not bind the account (%.0f)", static_cast<double>(result));
         return;
     }
+    if (mTypeFromHost) mChosenType = bridge()->getplatform();
     mNewUserId = bridge()->getuserid();
     mNewHeadUrl = bridge()->getheadimageurl();
     if (mNewUserId.empty() || mNewUserId == "0") {

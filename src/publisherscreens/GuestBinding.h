@@ -49,8 +49,9 @@ public:
     };
 
     // `guestFormalPath`: the spelling of the guest-to-formal request the
-    // screen uses.
-    GuestBinding(VortScreenBase* screen, Listener* listener, const char* guestFormalPath);
+    // screen uses. `typeFromHost`: the formal account's login type is the one
+    // the host SDK reports, else the one of the button pressed.
+    GuestBinding(VortScreenBase* screen, Listener* listener, const char* guestFormalPath, bool typeFromHost);
     ~GuestBinding();
 
     // Asks the host SDK to bind the account of the login type.
@@ -86,6 +87,7 @@ private:
     int mChosenType = 0;
     std::string mNewUserId;
     std::string mNewHeadUrl;
+    bool mTypeFromHost = false;
     bool mMoved = false;
     bool mGiftPaid = false;
 };

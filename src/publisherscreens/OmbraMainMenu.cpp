@@ -121,7 +121,7 @@ void OmbraMainMenu::init_OverrideThis() {
     mCostume = std::make_unique<PlayerCostume>();
     const engine::Size area = mMenu->getContentSize();
     if (engine::SkeletonNode* skeleton = mCostume->init(mMenu, ITEMS::getActiveCostume(),
-                                                        Vec2(0.22f * area.width, 0.2f * area.height), RATEY * 0.2f)) {
+                                                        Vec2(0.22f * area.width, 0.26f * area.height), RATEY * 0.2f)) {
         skeleton->setAnimation(0, "idlefront", true);
         skeleton->updateAnimation(0.01f);
     }

@@ -114,7 +114,11 @@ void OnlineAccount::applyNameInput() {
 }
 
 void OnlineAccount::followLoginButtons() {
-    if (mGlobalLayout) return;
+    if (mGlobalLayout) {
+        for (VortButton* b : {mFacebook, mQQ, mGuest})
+            if (b) b->setVisible(true);
+        return;
+    }
     const bool publisherLogin = bridge()->getIsOmbraLogin();
     if (mChannel) mChannel->setVisible(!publisherLogin);
     if (mQQ) mQQ->setVisible(publisherLogin);

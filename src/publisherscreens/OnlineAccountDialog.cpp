@@ -15,7 +15,7 @@
 using engine::Size;
 using engine::Vec2;
 
-OnlineAccountDialog::OnlineAccountDialog() : mBinding(this, this, AccountPaths::GUEST_FORMAL) {
+OnlineAccountDialog::OnlineAccountDialog() : mBinding(this, this, AccountPaths::GUEST_FORMAL, false) {
     mGlobalLayout = !OmbraJniCall::iscurrentDeviceAreaIsSetForChina();
 }
 

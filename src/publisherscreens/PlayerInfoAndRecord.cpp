@@ -54,7 +54,7 @@ engine::Label* addLine(engine::Node* parent, const std::string& text, const Vec2
 
 bool PlayerInfoAndRecord::PIARinputSucceeded = false;
 
-PlayerInfoAndRecord::PlayerInfoAndRecord() : mBinding(this, this, AccountPaths::GUEST_FORMAL_SHORT) {
+PlayerInfoAndRecord::PlayerInfoAndRecord() : mBinding(this, this, AccountPaths::GUEST_FORMAL_SHORT, true) {
     mGlobalLayout = !OmbraJniCall::iscurrentDeviceAreaIsSetForChina();
 }
 
