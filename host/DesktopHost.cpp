@@ -57,8 +57,10 @@ DesktopHost::DesktopHost() {
     mAnswers.set(kCommon, "shareImage", [this](const std::vector<Value>& args) {
         return share(std::get<Bytes>(args[1]), std::get<std::string>(args[0]), std::string());
     });
-    mAnswers.set(kGamesService, "isNetworkAvailable",
-                 [](const std::vector<Value>&) { return CallResult::of(desktopNetworkAvailable()); });
+    mAnswers.set(kGamesService, "isNetworkAvailable", [this](const std::vector<Value>&) {
+        return CallResult::of(mServicesLocal || desktopNetworkAvailable());
+    });
+    if (const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT")) mAccountName = account;
     const std::string id = machineId();
     if (!id.empty()) {
         const std::string hashed = engine::md5Hex(id);
@@ -103,21 +105,51 @@ std::string DesktopHost::sdkCommand(const std::string& command, const std::strin
                 nullptr, 0.f, 0, mVideoSeconds, false, "desktop.video");
         }
     } else if (command == "userLogin" || command == "userBind") {
-        const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT");
-        const std::string uid = account && *account ? std::string(account)
-                                                    : "desktop-" + (mDeviceId.empty() ? std::string("player")
-                                                                                       : mDeviceId.substr(0, 12));
-        const std::string type = argument.empty() ? "4" : argument;
-        sdkAnswerLater(command == "userLogin" ? "CallbackLoginUser" : "CallbackBindUser",
-                       "{\"result\":0,\"loginType\":\"" + type + "\",\"uid\":\"" + uid +
-                           "\",\"token\":\"desktop\",\"nickName\":\"Player\",\"headimgurl\":\"\","
-                           "\"isnewuser\":false}");
+        const bool bind = command == "userBind";
+        sdkAnswerLater(bind ? "CallbackBindUser" : "CallbackLoginUser", accountReply(bind, argument));
     } else if (command == "isWXAppInstalled" || command == "isCallbackThirdExit") {
         return "0";
     } else if (command == "issensitiveword") {
         return "false";
     }
     return std::string();
+}
+
+std::string DesktopHost::accountIdForName(const std::string& name) {
+    std::string id;
+    for (char c : name)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') id += c;
+    if (id.size() != name.size() || id.empty() || id.size() > 32) id = engine::md5Hex(name).substr(0, 16);
+    return "desktop-" + id;
+}
+
+std::string DesktopHost::accountReply(bool bind, const std::string& requestedType) const {
+    // JSON text of a name: only the characters that need it are escaped.
+    auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (unsigned char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (c < 0x20) continue;
+            out += static_cast<char>(c);
+        }
+        return out + "\"";
+    };
+    const std::string machine = mDeviceId.empty() ? std::string("player") : mDeviceId.substr(0, 12);
+    std::string type = requestedType;
+    std::string uid;
+    std::string name = "Player";
+    if (!mAccountName.empty()) {
+        uid = accountIdForName(mAccountName);
+        name = mAccountName;
+        if (type.empty() || type == "4") type = "5";
+    } else if (bind) {
+        uid = "desktop-bound-" + machine;
+    } else {
+        uid = "desktop-" + machine;
+        type = "4";
+    }
+    return "{\"result\":0,\"loginType\":\"" + type + "\",\"uid\":" + quoted(uid) +
+           ",\"token\":\"desktop\",\"nickName\":" + quoted(name) + ",\"headimgurl\":\"\",\"isnewuser\":false}";
 }
 
 DesktopHost* DesktopHost::current() { return dynamic_cast<DesktopHost*>(&host::current()); }

@@ -1,5 +1,6 @@
 #include "app/AppWiring.h"
 
+#include "app/AccountWiring.h"
 #include "app/AutoPlaySession.h"
 #include "app/FactoryCampaignLevel.h"
 #include "app/WardrobeStart.h"
@@ -74,6 +75,7 @@ void installHooks() {
     hooks.reportOnlineTime = [](int seconds) { OmbraReportingInterface::GetInstance()->sendgameevent_link(seconds); };
     hooks.grantOfferWallCoins = grantOfferWallCoins;
     installCampaignLevelHooks();
+    wireAccountServices();
     MultiplayControllerPhoton::setLoadingScreenMaker(
         [](MultiplayControllerPhoton* controller, GameModel* model) -> VortScreenBase* {
             return new LoadingScreenPhoton(controller, model);

@@ -1,4 +1,5 @@
-// Text and reward effects shared by the edition's screens.
+// Text and reward effects shared by the edition's screens (the text helpers and the
+// local data reset of the publisher services come with them).
 #pragma once
 
 #include <string>
@@ -6,6 +7,8 @@
 #include "engine/Label.h"
 #include "engine/Types.h"
 #include "framework/VortLayout.h"
+#include "publisher/OmbraLocalData.h"
+#include "publisher/OmbraToolsText.h"
 
 namespace OmbraTools {
 
@@ -44,5 +47,23 @@ void playGoldRain(const std::string& key, int amount);
 // The rains alone, over a node.
 void playCoinRain(engine::Node* node);
 void playGoldRain(engine::Node* node);
+
+}  // namespace OmbraTools
+
+// --- reward feedbacks (nothing happens before the scene exists) --------------------
+
+namespace OmbraTools {
+
+// A toast with the localised text of the key (nothing for a missing key).
+void playTips(const std::string& key);
+// With a key: a toast of its text with "%d" replaced by the amount (the
+// plain text for amount 0); then, with or without a key, twenty coins (gold
+// bars) falling over the scene with ten coin sounds.
+void playCoinRain(const std::string& key, int amount);
+void playGoldRain(const std::string& key, int amount);
+// The rains alone over a node.
+void playCoinRain(engine::Node* node);
+void playGoldRain(engine::Node* node);
+void initallurl();
 
 }  // namespace OmbraTools

@@ -111,6 +111,17 @@ public:
     static VortScreenBase* createSelectGameDialog(VortPhotonImpl* connection);
     static VortScreenBase* createChooseBattleTypeDialog(int multiplayType, VortPhotonImpl* connection);
 
+    // --- the publisher's account screens (src/app/FactoryAccount.cpp) ------------------
+    // The account screen: logs in and leads to the edition's main menu.
+    static VortScreenBase* createOnlineAccount();
+    // The edition's main menu; the flag marks a menu built for a moment.
+    static VortScreenBase* createOmbraMainMenu(bool flag);
+    static VortScreenBase* createPlayerInfoAndRecord();
+    // The dialog that turns a guest into a formal account.
+    static VortScreenBase* createOnlineAccountDialog();
+    static VortScreenBase* createAgreementDialog();
+    static bool isOmbraMainMenu(const VortScreenBase* screen);
+
     // --- what a screen is ----------------------------------------------------------------
     // For the screens that act on where they were opened from or on which
     // child closed.
