@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/ScratchStore.h"
 #include "campaign/SingleplayController.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -21,17 +23,12 @@
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUISingleplay.h"
 
 namespace {
 
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 constexpr float FRAME = 1.f / 30.f;
 

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "app/MatchAutopilot.h"
+#include "bench/ScratchStore.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FrameDriver.h"
 #include "engine/Log.h"
@@ -24,37 +27,14 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
-#include "matchscreen/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogNew.h"
 #include "tests/support/MatchScreenSetUp.h"
 #include "wardrobe/PlayerData.h"
 
 namespace benchsupport {
-
-// The profile store of the matches lives in a scratch folder, in memory
-// when /dev/shm is there: the frames that store the profile (it is synced
-// to disk) would otherwise time the disk. Made once, removed at exit.
-inline const char* scratchStore() {
-    static char folder[64] = "";
-    static const bool made = [] {
-        char inMemory[] = "/dev/shm/arena-bench-XXXXXX";
-        char onDisk[] = "/tmp/arena-bench-XXXXXX";
-        const char* path = mkdtemp(inMemory);
-        if (!path) path = mkdtemp(onDisk);
-        if (!path) return false;
-        std::snprintf(folder, sizeof folder, "%s", path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
-        return true;
-    }();
-    return made ? folder : "";
-}
 
 class MatchOnScreen {
 public:

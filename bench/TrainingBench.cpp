@@ -5,18 +5,15 @@
 
 #include <cstdlib>
 
-#include "../tests/match/TrainingMatchDriver.h"
+#include "bench/ScratchStore.h"
+#include "../tests/app/TrainingMatchDriver.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
 
 namespace {
 
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 void prepare() {
     engine::setLogToStderr(false);

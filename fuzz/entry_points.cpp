@@ -4,7 +4,7 @@
 // calls: one byte picks the call, the bytes after it give its arguments.
 #include "entry/arena_entry.h"
 #include "fuzz/FuzzSupport.h"
-#include "matchscreen/arena_autoplay.h"
+#include "app/arena_autoplay.h"
 
 namespace {
 

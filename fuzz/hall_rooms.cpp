@@ -5,7 +5,6 @@
 // up to a zero byte.
 #include "fuzz/FuzzSupport.h"
 #include "loadbalancing/Room.h"
-#include "online/OnlineScreens.h"
 #include "online/PhotonHelpers.h"
 #include "online/RoomProperties.h"
 #include "wardrobe/PlayerData.h"

@@ -14,8 +14,8 @@
 #include "engine/FrameDriver.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
-#include "online/GameOverDialogNew.h"
-#include "online/GameOverDialogTournament.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogTournament.h"
 #include "online/VoteDialogStatic.h"
 #include "online_fuzz.h"
 

@@ -2,7 +2,7 @@
 // the game finds it at start: the store reads it, then the profile and the
 // campaign store take their values from it and the costume in use is
 // looked up. A change is written back.
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/UserDefault.h"
 #include "fuzz/FuzzSupport.h"
 #include "wardrobe/Catalogue.h"

@@ -16,6 +16,7 @@ PACKAGES=(
   librsvg2-dev librsvg2-bin libsdl2-mixer-dev vorbis-tools
   libenet-dev
   libpixman-1-dev
+  libcpp-httplib-dev libsqlite3-dev
 )
 
 # One dpkg-query for all of them (one per package took half a second).

@@ -8,7 +8,8 @@
 //           [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online
 //                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
-//           [--play wardrobe]
+//           [--play wardrobe] [--game-server URL]
+//           [--account NAME] [--login auto|manual]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -62,11 +63,31 @@
 // --play wardrobe: the game opens the customisation screen (over the main
 // menu) instead of the account screen, for a person to dress the character
 // (with --window); headless it runs the frames asked for.
-// Without --play the game boots to its first screen as on a phone.
+// Without --play the game boots as on a phone: through the logo to the
+// account screen, which logs in (against the game server, with the desktop
+// host's publisher SDK answering as a local guest account, or as the formal
+// account --account NAME), syncs the player's server state and hands over
+// to the main menu. Without --frames the boot runs in real time until the
+// main menu has stood alone on the scene for a second (at most a minute).
+// Headless, nobody is there to press the account screen's buttons: the game
+// presses them as a person would (--login auto, the default without a
+// window): the login button, the name panel's OK with the proposed name, the
+// close button of the account dialog the menu offers a guest; --login manual
+// leaves them (to a person in a window, the default there). The second boot
+// on the same profile logs the stored account in by itself.
+//
+// The publisher's services (game server, data platform, redeem service):
+// by default the desktop starts the local game server (services/gameserver)
+// in this process on a free loopback port, with its SQLite database
+// "gameserver.sqlite" in the profile folder, and points the game's settings
+// at it; with --game-server URL (such as http://127.0.0.1:8931/, a running
+// services/gameserver program) the game talks to that server instead.
 //
 // In a window the keyboard also answers the game's text input (a name, a
 // chat line; see InteractiveWindow.h); headless the game is told that the
 // desktop has no text input.
+//
+// The last line names the screen on top: "screen: OmbraMainMenu".
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
 // point missing or wrong, 5 a screenshot could not be written, 6 no window
@@ -81,15 +102,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DesktopLibrary.h"
+#include "GameServer.h"
 #include "InteractiveWindow.h"
 #include "SdlModule.h"
 #include "entry/arena_entry.h"
-#include "matchscreen/arena_autoplay.h"
+#include "app/arena_autoplay.h"
 
 namespace {
 
@@ -97,6 +120,10 @@ namespace fs = std::filesystem;
 
 constexpr float kFrameDelta = 1.f / 30.f;
 constexpr int kDefaultFrames = 90;  // three seconds of game time
+// A boot without --frames stops here at the latest (a minute of game time),
+// and a second after the main menu stood alone on the scene.
+constexpr int kBootFrameLimit = 30 * 60;
+constexpr int kBootSettleFrames = 30;
 
 enum Exit {
     OK = 0,
@@ -136,6 +163,9 @@ struct Options {
     std::string autopilot;
     std::string cloud;
     std::string roomSize;
+    std::string gameServer;
+    std::string account;
+    std::string login;
 };
 
 void usage(FILE* out) {
@@ -146,7 +176,8 @@ void usage(FILE* out) {
                  "               [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online\n"
                  "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
-                 "               [--play wardrobe]\n"
+                 "               [--play wardrobe] [--game-server URL]\n"
+                 "               [--account NAME] [--login auto|manual]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -221,6 +252,16 @@ bool parseArgs(int argc, char** argv, Options* o) {
                 o->level = n;
                 v = n;
             }
+        } else if (a == "--game-server") {
+            o->gameServer = v;
+            ok = (o->gameServer.rfind("http://", 0) == 0 || o->gameServer.rfind("https://", 0) == 0) &&
+                 o->gameServer.back() == '/';
+        } else if (a == "--account") {
+            o->account = v;
+            ok = !o->account.empty();
+        } else if (a == "--login") {
+            o->login = v;
+            ok = o->login == "auto" || o->login == "manual";
         } else if (a == "--cloud") {
             o->cloud = v;
             ok = !o->cloud.empty();
@@ -261,6 +302,10 @@ bool parseArgs(int argc, char** argv, Options* o) {
     }
     if ((!o->cloud.empty() || !o->roomSize.empty()) && o->play != "online") {
         std::fprintf(stderr, "desktop: --cloud and --room-size need --play online\n");
+        return false;
+    }
+    if (!o->login.empty() && !o->play.empty()) {
+        std::fprintf(stderr, "desktop: --login is the boot's, not --play's\n");
         return false;
     }
     // The cloud's clock is the wall clock.
@@ -353,6 +398,73 @@ std::string seriesName(const std::string& base, int frame) {
     return (p.parent_path() / (p.stem().string() + number + ext)).string();
 }
 
+// Points the game's publisher settings at `base` (ending with '/'): the
+// game server, the data platform and the redeem service all answer there.
+void usePublisherServer(void* handle, const std::string& base) {
+    void (*set)(const char*, const char*) = nullptr;
+    if (!resolve(handle, "arena_setPublisherSetting", &set)) return;
+    for (const char* name : {"gameServer.default", "gameServer.test", "gameServer.global", "redeem.china",
+                             "redeem.global"})
+        set(name, base.c_str());
+    const std::string platform = base + "dataplatform/";
+    set("dataPlatform.china", platform.c_str());
+    set("dataPlatform.global", platform.c_str());
+}
+
+std::string librarySetting(int (*get)(const char*, char*, int), const char* name) {
+    std::vector<char> text(4096);
+    const int n = get(name, text.data(), static_cast<int>(text.size()));
+    return n > 0 ? std::string(text.data()) : std::string();
+}
+
+// The local game server in this process, configured from the game's own
+// settings file, its database in the profile folder. Null (with a line on
+// stderr) when it cannot start; the game then finds no server.
+std::unique_ptr<gameserver::GameServer> startGameServer(void* handle) {
+    int (*get)(const char*, char*, int) = nullptr;
+    int (*writable)(char*, int) = nullptr;
+    if (!resolve(handle, "arena_publisherSetting", &get) || !resolve(handle, "arena_desktopWritablePath", &writable))
+        return nullptr;
+    std::string error;
+    const std::string file = librarySetting(get, "file");
+    auto config = gameserver::ServerConfig::fromFile(file, &error);
+    if (!config) {
+        std::fprintf(stderr, "desktop: no game server: %s\n", error.c_str());
+        return nullptr;
+    }
+    std::vector<char> folder(4096);
+    writable(folder.data(), static_cast<int>(folder.size()));
+    gameserver::ServerOptions options;
+    options.config = *config;
+    options.port = 0;
+    options.database = std::string(folder.data()) + "gameserver.sqlite";
+    auto server = std::make_unique<gameserver::GameServer>(options);
+    if (!server->start(&error)) {
+        std::fprintf(stderr, "desktop: no game server: %s\n", error.c_str());
+        return nullptr;
+    }
+    usePublisherServer(handle, server->baseUrl());
+    std::printf("desktop: game server %s in this process (database %s)\n", server->baseUrl().c_str(),
+                options.database.c_str());
+    return server;
+}
+
+// The game's services run on this machine when the server is in this
+// process or answers on a loopback address.
+bool isLoopbackServer(const std::string& url) {
+    for (const char* host : {"http://127.", "https://127.", "http://localhost", "https://localhost", "http://[::1]",
+                             "https://[::1]"})
+        if (url.rfind(host, 0) == 0) return true;
+    return false;
+}
+
+std::string topScreen(const desktop::BootLibrary& boot) {
+    if (!boot.topScreenName) return std::string();
+    std::vector<char> name(256);
+    return boot.topScreenName(name.data(), static_cast<int>(name.size())) > 0 ? std::string(name.data())
+                                                                                : std::string();
+}
+
 bool screenshot(const Library& lib, const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
@@ -391,6 +503,29 @@ int main(int argc, char** argv) {
         return NO_ENTRY;
     }
     lib.installDesktopHost();
+    desktop::BootLibrary boot;
+    boot.startAccountAutopilot =
+        reinterpret_cast<decltype(boot.startAccountAutopilot)>(dlsym(handle, "arena_startAccountAutopilot"));
+    boot.topScreenName = reinterpret_cast<decltype(boot.topScreenName)>(dlsym(handle, "arena_topScreenName"));
+    boot.mainMenuSettled = reinterpret_cast<decltype(boot.mainMenuSettled)>(dlsym(handle, "arena_mainMenuSettled"));
+    boot.setAccount = reinterpret_cast<decltype(boot.setAccount)>(dlsym(handle, "arena_desktopSetAccount"));
+    boot.servicesAreLocal =
+        reinterpret_cast<decltype(boot.servicesAreLocal)>(dlsym(handle, "arena_desktopServicesAreLocal"));
+    if (!o.account.empty()) {
+        if (!boot.setAccount) {
+            std::fprintf(stderr, "desktop: the library cannot log in as an account of a name\n");
+            return NO_ENTRY;
+        }
+        boot.setAccount(o.account.c_str());
+    }
+    // Stopped when main returns, after the last frame.
+    std::unique_ptr<gameserver::GameServer> gameServer;
+    if (o.gameServer.empty()) gameServer = startGameServer(handle);
+    else usePublisherServer(handle, o.gameServer);
+    if (boot.servicesAreLocal && (gameServer || isLoopbackServer(o.gameServer))) boot.servicesAreLocal(1);
+    const bool booting = o.play.empty();
+    if (booting && (o.login.empty() ? !o.window : o.login == "auto") && boot.startAccountAutopilot)
+        boot.startAccountAutopilot();
     if (o.window && windowLib.enableTextInput && windowLib.takeTextRequest && windowLib.inputChanged)
         windowLib.enableTextInput(1);
     AutoplayLibrary autoplay;
@@ -440,6 +575,7 @@ int main(int argc, char** argv) {
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",
                     static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
                     r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
+        if (booting || wardrobe) std::printf("screen: %s\n", topScreen(boot).c_str());
         if (!o.play.empty() && !wardrobe &&
             !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
             return AUTOPLAY_UNFINISHED;
@@ -449,9 +585,21 @@ int main(int argc, char** argv) {
     const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
     int series = 0;
     auto next = std::chrono::steady_clock::now();
-    while (frame < o.frames && !lib.isEndRequested()) {
+    // A boot without --frames: until the main menu stood alone for a while,
+    // paced to the wall clock as on a phone, so that the game server's
+    // answers take the frames they would there (the account screen counts
+    // its timeouts in frames).
+    const bool untilMenu = booting && !o.framesGiven && boot.mainMenuSettled;
+    const int frameLimit = untilMenu ? kBootFrameLimit : o.frames;
+    if (untilMenu) o.realtime = true;
+    int settled = 0;
+    while (frame < frameLimit && !lib.isEndRequested()) {
         lib.nativeRender(nullptr, nullptr, kFrameDelta);
         ++frame;
+        if (untilMenu) {
+            settled = boot.mainMenuSettled() ? settled + 1 : 0;
+            if (settled >= kBootSettleFrames) break;
+        }
         if (o.screenshotEvery > 0 && frame % o.screenshotEvery == 0) {
             failed |= !screenshot(lib, seriesName(seriesBase, frame));
             ++series;
@@ -467,6 +615,7 @@ int main(int argc, char** argv) {
                 lib.isEndRequested() ? ", ended by the game" : "");
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
+    if (booting || wardrobe) std::printf("screen: %s\n", topScreen(boot).c_str());
     if (!o.play.empty() && !wardrobe && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
     return failed ? SCREENSHOT_FAILED : OK;
 }

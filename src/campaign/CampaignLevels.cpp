@@ -6,7 +6,7 @@
 
 #include "campaign/CampaignMapGenerator.h"
 #include "campaign/MapFileReader.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "framework/RandomEngine.h"
 

@@ -7,7 +7,7 @@
 #include "campaign/CampaignLevels.h"
 #include "campaign/MapEditorHelper.h"
 #include "campaign/MapFileReader.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Log.h"
 #include "framework/RandomEngine.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "campaign/CampaignMapGenerator.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "framework/RandomEngine.h"
 #include "match/GameModel.h"

@@ -14,12 +14,13 @@
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/Localization.h"
+#include "match/GameLayer.h"
+#include "match/GameScreenInterface.h"
 #include "match/GameModel.h"
+#include "match/GameUIInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/GameUISingleplay.h"
 #include "monsters/BeamPylon.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterChar.h"
@@ -87,8 +88,8 @@ void SingleplayController::initStartValues() {
     v->speeches = std::make_unique<Speeches>(v->model);
 }
 
-void SingleplayController::setGameUI(GameUISingleplay* hud) { v->gameUI = hud; }
-GameUISingleplay* SingleplayController::getGameUISingleplay() const { return v->gameUI; }
+void SingleplayController::setGameUI(GameUIInterface* hud) { v->gameUI = hud; }
+GameUIInterface* SingleplayController::getGameUISingleplay() const { return v->gameUI; }
 Speeches* SingleplayController::getSpeechesOrNULL() const { return v->speeches.get(); }
 int SingleplayController::getRemainingHeroSpeeches() {
     return v->speeches ? v->speeches->getRemainingSpeechAmountForCurrentLevel() : 0;
@@ -222,6 +223,29 @@ int SingleplayController::checkEndConditions() {
     v->doorReached = false;
     if (model && model->isCampaignOrQuest() && v->gameUI) v->gameUI->updateCurrentObjectives();
     return v->endState;
+}
+
+namespace {
+SingleplayController::ResultsScreenMaker& resultsScreenMaker() {
+    static SingleplayController::ResultsScreenMaker maker;
+    return maker;
+}
+}  // namespace
+
+void SingleplayController::setResultsScreenMaker(ResultsScreenMaker maker) { resultsScreenMaker() = std::move(maker); }
+
+void SingleplayController::showSingleplayGameOverDialog(GameScreenInterface* screen, GameModel* model) {
+    if (!screen || !model) {
+        engine::log("SingleplayController: no match screen or model to show the results on");
+        return;
+    }
+    VortScreenBase* results = resultsScreenMaker() ? resultsScreenMaker()(model) : nullptr;
+    if (!results) {
+        engine::log("SingleplayController: no results screen to open");
+        return;
+    }
+    if (screen->getChildScreen()) screen->replaceChildScreen(results);
+    else screen->addChildScreen(results);
 }
 
 void SingleplayController::setLevelAsCompletedImpl() {

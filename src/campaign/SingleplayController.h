@@ -21,6 +21,8 @@
 // engine or dialog callback.
 #pragma once
 
+#include <functional>
+
 #include <list>
 #include <memory>
 #include <vector>
@@ -30,7 +32,9 @@
 
 class GameLayer;
 class GameModel;
-class GameUISingleplay;
+class GameScreenInterface;
+class VortScreenBase;
+class GameUIInterface;
 class ItemController;
 class ModelTile;
 class MonsterChar;
@@ -103,9 +107,9 @@ public:
     // Stores this device's player record as the hero ("hero not found" is
     // asserted when there is none) and creates the speech queue.
     virtual void initStartValues();
-    void setGameUI(GameUISingleplay* hud);
-    GameUISingleplay* getGameUISingleplay() const;
-    GameUISingleplay* getGameUI() const { return getGameUISingleplay(); }
+    void setGameUI(GameUIInterface* hud);
+    GameUIInterface* getGameUISingleplay() const;
+    GameUIInterface* getGameUI() const { return getGameUISingleplay(); }
     // The hero's speech queue; null once it has finished.
     Speeches* getSpeechesOrNULL() const;
     // For the monsters: the lines of the speech queue still to come, and
@@ -140,6 +144,12 @@ public:
     virtual int checkEndConditions();
     // Won: the board ends the match for the hero, the level-completed sound.
     virtual void setLevelAsCompletedImpl();
+    // The level-end results for the model, as the match screen's child (in
+    // place of a child it has). The results screen comes from the maker the
+    // composition root sets (none: nothing opens, logged).
+    void showSingleplayGameOverDialog(GameScreenInterface* screen, GameModel* model);
+    using ResultsScreenMaker = std::function<VortScreenBase*(GameModel*)>;
+    static void setResultsScreenMaker(ResultsScreenMaker maker);
     // Opens the first closed door (rows from the top, each from the left).
     virtual void openDoorIfExists();
     // The notifications.

@@ -9,13 +9,13 @@
 #include "framework/Audio.h"
 #include "framework/RandomEngine.h"
 #include "match/GameChar.h"
+#include "match/GameDefinitions.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/Joystick.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterChar.h"
 
@@ -281,7 +281,7 @@ bool SingleplayController::tryToPushSlimeToTile(ModelTile* target, ModelTile* so
     GameModel* model = v->model;
     if (!model || !target || !source) return false;
     const PointInt step(target->getColumn() - source->getColumn(), target->getRow() - source->getRow());
-    const int direction = Joystick::getJoystickDirection(step);
+    const int direction = getJoystickDirection(step);
     ModelTile* beyond = model->getTileForCoordinatesOrNULL(target->getColumn() + step.x, target->getRow() + step.y);
     const bool straightOn = AIHelper::isValidToMove(direction, beyond, MOVETYPE_WALKING, false, true);
     std::vector<ModelTile*> escapes;

@@ -9,7 +9,7 @@
 #include "campaign/SingleplayController.h"
 #include "campaign/Speeches.h"
 
-class GameUISingleplay;
+class GameUIInterface;
 class ItemController;
 class ModelCharacter;
 class ModelTile;
@@ -18,7 +18,7 @@ class MonsterChar;
 struct SingleplayControllerVariables {
     std::unique_ptr<Speeches> speeches;  // null once finished
     GameModel* model = nullptr;          // not owned
-    GameUISingleplay* gameUI = nullptr;  // not owned
+    GameUIInterface* gameUI = nullptr;  // not owned
     int endState = ENDSTATE_PLAYING;
     ModelCharacter* hero = nullptr;  // this device's player record, found by initStartValues
     std::vector<ItemController*> itemControllers;  // owned

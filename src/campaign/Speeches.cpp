@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "campaign/SinglePlayerData.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -11,11 +10,11 @@
 #include "framework/VUU.h"
 #include "framework/VortLayout.h"
 #include "match/GameChar.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/GameScreen.h"
-#include "matchscreen/GameUI.h"
-#include "matchscreen/Joystick.h"
+#include "match/GameScreenInterface.h"
+#include "match/GameUIInterface.h"
+#include "progress/SinglePlayerData.h"
 
 using engine::Node;
 using engine::Size;
@@ -155,11 +154,12 @@ bool Speeches::update_OverrideThis(float) {
     if (!mHero && board) mHero = board->getOurGameChar();
     if (mHero) {
         const bool handling = doLevelStuff();
-        GameUI* hud = board ? board->getGameUI() : nullptr;
-        Joystick* joystick = hud ? hud->getJoystick_HAX() : nullptr;
-        if (!handling && joystick && mBubble) {
+        GameUIInterface* hud = board ? board->getGameUI() : nullptr;
+        bool pressed = false;
+        Vec2 touch;
+        if (!handling && hud && hud->getJoystickTouch(pressed, touch) && mBubble) {
             bool inside = false;
-            if (joystick->isJoystickPressed()) {
+            if (pressed) {
                 // The bubble's world position and its full size, whatever
                 // its growing scale: a finger kept down stays inside while
                 // the next bubble grows.
@@ -167,7 +167,7 @@ bool Speeches::update_OverrideThis(float) {
                 const Size size = mBubble->getContentSize();
                 const engine::Rect grown(at.x - 0.25f * size.width, at.y - 0.25f * size.height, 1.5f * size.width,
                                          1.5f * size.height);
-                inside = grown.containsPoint(joystick->getCurrentTouchPos());
+                inside = grown.containsPoint(touch);
             }
             if (inside && !mTouchHeld) {
                 showNextSpeech();
@@ -192,7 +192,7 @@ bool Speeches::doLevelStuff() {
     }
     if (mState == STATE_SPEAKING && !mBubble) {
         if (mHero) mHero->startTauntManually(1, true);
-        if (GameScreen* screen = GameScreen::getInstance()) screen->setBombEnabled(true);
+        if (GameScreenInterface* screen = GameScreenInterface::getInstance()) screen->setBombEnabled(true);
         mState = STATE_FINISHED;
         return true;
     }
@@ -210,7 +210,7 @@ void Speeches::removeBubble() {
 
 Node* Speeches::getHudFullscreenNode() const {
     GameLayer* board = mModel ? mModel->getGameLayer() : nullptr;
-    GameUI* hud = board ? board->getGameUI() : nullptr;
+    GameUIInterface* hud = board ? board->getGameUI() : nullptr;
     return hud ? hud->getFullscreenUINodeOrNULL() : nullptr;
 }
 
@@ -250,6 +250,9 @@ void Speeches::showSpeechImpl(const std::string& text, float seconds) {
     full->addChild(bubble.get(), BUBBLE_Z_ORDER);
 
     engine::Label* label = VUU::addLabelMultiLine(bubble.get(), text, Vec2(0.5f, 0.55f), Vec2(0.5f, 0.5f), size->text, 1);
+    // A word is never broken between its letters: the line grows instead,
+    // and a text too wide for the picture is scaled down below.
+    VUU::keepWordsWhole(label);
     engine::Sprite* back = engine::Sprite::create(BUBBLE_PICTURE);
     if (back) {
         const float labelHeight = label ? label->getBoundingBox().size.height : 0.f;

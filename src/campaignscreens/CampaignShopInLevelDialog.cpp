@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "campaign/SinglePlayerData.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -12,15 +11,15 @@
 #include "framework/RandomEngine.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "match/Factory.h"
 #include "match/GameChar.h"
+#include "match/GameScreenInterface.h"
+#include "match/GameUIInterface.h"
 #include "match/ModelCharacter.h"
-#include "matchscreen/GameLayerImpl.h"
-#include "matchscreen/GameScreen.h"
-#include "matchscreen/GameUI.h"
-#include "menus/GetMoreCoins.h"
 #include "monsters/MerchantAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/SingleplayRules.h"
+#include "progress/SinglePlayerData.h"
 #include "publisher/OmbraReportingInterface.h"
 
 using engine::Size;
@@ -39,18 +38,8 @@ const engine::Color3B kWhite(255, 255, 255);
 
 }  // namespace
 
-void GameLayerImpl::openMerchantShopDialog(MonsterChar* merchant) {
-    GameScreen* screen = getGameScreen();
-    GameModel* model = getGameModel();
-    if (!screen || !model) return;
-    // One shop at a time.
-    if (dynamic_cast<CampaignShopInLevelDialog*>(screen->getLastChildInHierarchy())) return;
-    model->setGameState(GAMESTATE_PAUSED);
-    screen->addChildScreen(new CampaignShopInLevelDialog(screen, merchant));
-}
-
-CampaignShopInLevelDialog::CampaignShopInLevelDialog(GameScreen* screen, MonsterChar* merchant)
-    : mScreen(screen ? screen : GameScreen::getInstance()),
+CampaignShopInLevelDialog::CampaignShopInLevelDialog(GameScreenInterface* screen, MonsterChar* merchant)
+    : mScreen(screen ? screen : GameScreenInterface::getInstance()),
       mMerchant(merchant),
       mMerchantAI(merchant ? dynamic_cast<MerchantAI*>(merchant->getMonsterAI_HAX()) : nullptr) {
     ENGINE_ASSERT(merchant != nullptr, "NO MERCHANT GIVEN TO INGAME SHOP DIALOG!");
@@ -185,7 +174,7 @@ void CampaignShopInLevelDialog::buy(int offer) {
     const MerchantSellableItem& good = mGoods.items[offer];
     SinglePlayerData* store = SinglePlayerData::getInstance();
     if (store->getAmountOfGoldBars() < good.price) {
-        addChildScreen(new GetMoreCoins(true));
+        addChildScreen(Factory::createGetMoreCoins(true));
         return;
     }
     GameModel* model = mMerchant->getGameModel();
@@ -193,7 +182,7 @@ void CampaignShopInLevelDialog::buy(int offer) {
         if (SingleplayRules* rules = model->getSingleplayRules()) rules->itemCollected(good.item);
     ModelCharacter* record = model ? model->getOurPlayer() : nullptr;
     GameChar* hero = record ? record->mCharacter : nullptr;
-    GameUI* hud = mScreen ? mScreen->getGameUI() : nullptr;
+    GameUIInterface* hud = mScreen ? mScreen->getGameUI() : nullptr;
     const int kind = good.item;
     if (kind == ITEM_HEALTH) {
         if (hero) hero->modifyHealth(1.f, true, false);

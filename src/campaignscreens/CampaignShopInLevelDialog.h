@@ -16,7 +16,7 @@
 #include "framework/VortScreenBase.h"
 #include "match/GameModel.h"
 
-class GameScreen;
+class GameScreenInterface;
 class MerchantAI;
 class MonsterChar;
 class VortButton;
@@ -32,7 +32,7 @@ public:
 
     // Neither is owned; a null screen means the live match screen. A null
     // merchant asserts and the dialog offers nothing.
-    CampaignShopInLevelDialog(GameScreen* screen, MonsterChar* merchant);
+    CampaignShopInLevelDialog(GameScreenInterface* screen, MonsterChar* merchant);
     ~CampaignShopInLevelDialog() override;
 
     void init_OverrideThis() override;
@@ -58,7 +58,7 @@ private:
     void close();
     void refreshGoldCounter();
 
-    GameScreen* mScreen;
+    GameScreenInterface* mScreen;
     MonsterChar* mMerchant;
     MerchantAI* mMerchantAI;  // null for a monster that is no merchant
     MerchantItemsInMap mGoods;

@@ -21,6 +21,7 @@
 #include "framework/SavedGames.h"
 #include "framework/VortAds.h"
 #include "host/CallbackQueue.h"
+#include "publisher/OmbraJniCall.h"
 
 namespace {
 
@@ -185,6 +186,19 @@ void arena_vortAds2ClearVisible(void) {
 
 int arena_vortAds2IsAdWithIdAlreadyDownloaded(int id) {
     return VortAds2Interface::getVortAds2Interface()->doWeAlreadyHaveThisAd(id) ? 1 : 0;
+}
+
+void arena_ombraCommandToC(const char* command, const char* argument) {
+    post([name = text(command), value = text(argument)] { OmbraJniCall::GetInstance()->invokeCommandToC(name, value); });
+}
+
+// --- JNI: the publisher SDK's commands -----------------------------------------------------------
+
+JNIEXPORT void JNICALL Java_com_ombra_qvn_sdk_OmbraNativeCode_invokeCommandToC(JNIEnv* env, jclass, jstring command,
+                                                                             jstring argument) {
+    const std::string name = fromJava(env, command);
+    const std::string value = fromJava(env, argument);
+    arena_ombraCommandToC(name.c_str(), value.c_str());
 }
 
 // --- JNI: the host's common class ---------------------------------------------------------------

@@ -2,10 +2,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "entry/arena_bridges.h"
 #include "host/DesktopHost.h"
+#include "publisher/PublisherSettings.h"
 
 namespace {
 
@@ -34,6 +36,35 @@ int arena_desktopTakeTextRequest(char* title, int titleSize, char* initial, int 
     copyOut(request->initialText, initial, initialSize);
     if (maxLength) *maxLength = request->maxLength > 0 ? request->maxLength : 0;
     return 1;
+}
+
+int arena_publisherSetting(const char* name, char* value, int size) {
+    if (!name) return 0;
+    // "file": the configuration file that was read.
+    const std::string text = std::string(name) == "file" ? PublisherSettings::get().filePath()
+                                                         : PublisherSettings::get().value(name);
+    copyOut(text, value, size);
+    return static_cast<int>(text.size());
+}
+
+void arena_setPublisherSetting(const char* name, const char* value) {
+    if (!name || !*name) return;
+    PublisherSettings::get().override(name, value ? value : "");
+}
+
+int arena_desktopWritablePath(char* path, int size) {
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    copyOut(folder, path, size);
+    return static_cast<int>(folder.size());
+}
+
+void arena_desktopSetAccount(const char* name) {
+    if (host::DesktopHost* desktop = host::DesktopHost::current()) desktop->setAccountName(name ? name : "");
+    else engine::log("desktop account: the desktop host is not installed");
+}
+
+void arena_desktopServicesAreLocal(int local) {
+    if (host::DesktopHost* desktop = host::DesktopHost::current()) desktop->setServicesLocal(local != 0);
 }
 
 int arena_desktopLastSharedPicture(char* path, int size) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AppWiring.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -22,6 +23,7 @@
 #include "host/CallbackQueue.h"
 #include "host/DesktopHost.h"
 #include "host/Host.h"
+#include "publisher/OmbraJniCall.h"
 
 namespace {
 
@@ -109,7 +111,6 @@ namespace entry {
 
 void setApplicationFactory(std::function<engine::Application*()> factory) { state().factory = std::move(factory); }
 
-
 engine::Application* application() { return state().application.get(); }
 
 void resetForTests() {
@@ -125,6 +126,7 @@ void resetForTests() {
 extern "C" {
 
 int arena_onLoad(void* javaVM) {
+    app::installHooks();
     engine::setJavaVM(javaVM);
     return ARENA_NATIVE_INTERFACE_VERSION;
 }
@@ -148,6 +150,9 @@ void arena_nativeInit(int width, int height) {
         engine::platformLog(engine::LOG_WARN, kTag, "surface size %d x %d refused, keeping %.0f x %.0f", width,
                             height, kept.width, kept.height);
     }
+    // The game's layers are wired before the delegate runs (the desktop host
+    // loads the library without a Java VM, so JNI_OnLoad may never come).
+    app::installHooks();
     engine::Application* app = createApplication();
     if (!app) {
         engine::platformLog(engine::LOG_ERROR, kTag, "no application delegate was created");
@@ -200,7 +205,11 @@ void arena_onResume(void) {
         engine::platformLog(engine::LOG_WARN, kTag, "resume before the first init ignored");
 }
 
-void arena_installDesktopHost(void) { host::emplace<host::DesktopHost>(); }
+void arena_installDesktopHost(void) {
+    host::emplace<host::DesktopHost>().setSdkCommandSink([](const std::string& command, const std::string& argument) {
+        OmbraJniCall::GetInstance()->invokeCommandToC(command, argument);
+    });
+}
 
 int arena_saveScreenshot(const char* path) {
     if (!path || !*path) {

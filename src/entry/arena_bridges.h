@@ -32,6 +32,9 @@
  *     showAdWithId(int id)                        arena_vortAds2ShowAdWithId
  *     clearCurrentlyVisibleAdList()               arena_vortAds2ClearVisible
  *     boolean isAdWithIdAlreadyDownloaded(int id) arena_vortAds2IsAdWithIdAlreadyDownloaded
+ *   com.ombra.qvn.sdk.OmbraNativeCode (the publisher SDK)
+ *     invokeCommandToC(String command, String argument)
+ *                                                 arena_ombraCommandToC
  *   com.quillmoor.common.AdModule and
  *   com.quillmoor.common.multiplayer.MultiplayerHandler: their callbacks
  *     exist and do nothing in this edition.
@@ -75,6 +78,8 @@ void arena_vortAds2DataAcquired(int id, const char* url, const uint8_t* picture,
 void arena_vortAds2ShowAdWithId(int id);
 void arena_vortAds2ClearVisible(void);
 int arena_vortAds2IsAdWithIdAlreadyDownloaded(int id);
+/* One command of the publisher SDK (OmbraJniCall's incoming table). */
+void arena_ombraCommandToC(const char* command, const char* argument);
 
 /* ---- desktop (DesktopEntry.cpp) -------------------------------------- */
 
@@ -87,9 +92,24 @@ void arena_desktopEnableTextInput(int on);
  * characters (0 = none), and 1; 0 when none waits. Answer it with
  * arena_inputChanged. */
 int arena_desktopTakeTextRequest(char* title, int titleSize, char* initial, int initialSize, int* maxLength);
+/* With the desktop host installed: the publisher SDK logs in as the formal
+ * account of this name (null or empty: the local guest account). */
+void arena_desktopSetAccount(const char* name);
+/* The game's services run on this machine (the in-process game server, or
+ * one on a loopback address): the network they need counts as there. */
+void arena_desktopServicesAreLocal(int local);
 /* The path of the last picture the game shared (copied like above); its
  * length, 0 when nothing was shared. */
 int arena_desktopLastSharedPicture(char* path, int size);
+/* The publisher's settings (res/config/publisher.json, by dotted member
+ * name such as "gameServer.default"): read one (copied like above; its
+ * length; the name "file" answers the configuration file's path), or
+ * replace one for this run (before the first init). The desktop points the
+ * service addresses at the game server it started. */
+int arena_publisherSetting(const char* name, char* value, int size);
+void arena_setPublisherSetting(const char* name, const char* value);
+/* The writable folder (the profile), copied like above; its length. */
+int arena_desktopWritablePath(char* path, int size);
 
 #ifdef __cplusplus
 }

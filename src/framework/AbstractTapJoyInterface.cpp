@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "publisher/OmbraReportingInterface.h"
-#include "wardrobe/PlayerData.h"
+#include "framework/AppHooks.h"
 
 namespace {
 using Instance = BridgeInstance<AbstractTapJoyInterface, TapJoyInterfaceAndroid>;
@@ -23,8 +22,7 @@ void AbstractTapJoyInterface::currentPointsOnServer(const std::string& currency,
         return;
     }
     const int coins = std::min(amount, MAX_GRANT);
-    PlayerData::getInstance()->modifyCoins(coins, true);
-    OmbraReportingInterface::GetInstance()->sendupLoadRewardLog("coins", coins, 0, "tapjoy");
+    if (appHooks().grantOfferWallCoins) appHooks().grantOfferWallCoins(coins);
 }
 
 void AbstractTapJoyInterface::purchaseCompleted(const std::string& text, int amount) {

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Font.h"
 #include "engine/Log.h"
+#include "framework/AppHooks.h"
 #include "framework/Audio.h"
 #include "framework/BuildVersion.h"
 #include "framework/GooglePlayServiceAndroid.h"
@@ -16,22 +17,10 @@
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
-#include "matchscreen/AutoPlaySession.h"
-#include "matchscreen/GameScreen.h"
-#include "publisher/OmbraJniCall.h"
-#include "publisher/OmbraReportingInterface.h"
-#include "publisher/OnlineAccount.h"
-#include "publisherscreens/OmbraFreeSuitData.h"
-#include "publisherscreens/OmbrasignedMsg.h"
-#include "wardrobe/Catalogue.h"
-#include "wardrobe/WardrobeStart.h"
 
 namespace {
-// The first screen of an autoplay run: the same set-up, then its match.
-VortScreenBase* createFirstScreenForAutoPlay();
-// The first screen of the desktop's wardrobe run: the same set-up, then the
-// customisation screen.
-VortScreenBase* createFirstScreenForWardrobe();
+// The process-wide UI, audio and profile state every first screen needs.
+void setUpForFirstScreen();
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -84,8 +73,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::startServices() {
-    OmbraJniCall::GetInstance()->init();
-    OmbraReportingInterface::GetInstance()->sendSwitchRedeemcode(kChannelId);
+    if (appHooks().startPublisherServices) appHooks().startPublisherServices(kChannelId);
 }
 
 void AppDelegate::startPlatformBridges() { GooglePlayServiceAndroid::getInstance(); }
@@ -93,12 +81,18 @@ void AppDelegate::startPlatformBridges() { GooglePlayServiceAndroid::getInstance
 engine::Scene* AppDelegate::createStartScene() {
     VortScene* scene = VortScene::getLastCreatedOrCreateNew();
     VortScene::disableTapJoyPointsRequestingOnResume(true);
-    // An autoplay run (the desktop's --play) goes from the logo straight to
-    // its match instead of the account screen.
+    // A desktop run (an autoplay match, the wardrobe) goes from the logo
+    // straight to its own first screen, after the same set-up, instead of
+    // the account screen.
     LoadingScreen::Factory first = createFirstScreen;
-    if (autoplay::isRequested()) first = createFirstScreenForAutoPlay;
-    // The desktop's --play wardrobe opens the customisation screen instead.
-    if (wardrobestart::isRequested()) first = createFirstScreenForWardrobe;
+    if (appHooks().firstScreenOfRun) {
+        if (LoadingScreen::Factory run = appHooks().firstScreenOfRun()) {
+            first = [run] {
+                setUpForFirstScreen();
+                return run();
+            };
+        }
+    }
     VortScene::addTopmostVortScreen(new LoadingScreen(first), true);
     return scene;
 }
@@ -106,24 +100,13 @@ engine::Scene* AppDelegate::createStartScene() {
 void AppDelegate::pauseGame() { VortScene::applicationDidEnterBackground(); }
 
 void AppDelegate::afterPause() {
-    const bool canSignToday = OmbrasignedMsg::GetInstance()->getCanSignToday();
-    const bool freeSuitTaken = OmbraFreeSuitData::getInstance()->isTaken();
-    OmbraJniCall::GetInstance()->registerLocalNotification(canSignToday, freeSuitTaken);
+    if (appHooks().registerLocalNotifications) appHooks().registerLocalNotifications();
 }
 
 void AppDelegate::resumeGame() { VortScene::applicationWillEnterForeground(); }
 
 void AppDelegate::afterResume() {
-    OmbraJniCall* bridge = OmbraJniCall::GetInstance();
-    if (bridge->hasReturnedToForegroundBefore()) {
-        // Interstitials only where a break does not hurt: in the menus and
-        // between the levels of the campaign and the quests.
-        GameScreen* match = GameScreen::getInstance();
-        if (!match || match->getGameType() == GameScreen::GAME_TYPE_CAMPAIGN ||
-            match->getGameType() == GameScreen::GAME_TYPE_QUEST)
-            bridge->InterstitialShow(nullptr, nullptr, true);
-    }
-    bridge->setReturnedToForegroundBefore();
+    if (appHooks().showInterstitialOnReturn) appHooks().showInterstitialOnReturn();
 }
 
 void startup::setFontsForLanguage(int language) {
@@ -142,7 +125,6 @@ void startup::setFontsForLanguage(int language) {
 
 namespace {
 
-// The process-wide UI, audio and profile state every first screen needs.
 void setUpForFirstScreen() {
     if (BuildVersion::isVortAdsEnabled()) {
         if (VortAds* ads = VortAds::getInstance(true)) ads->initIfNeeded();
@@ -157,25 +139,13 @@ void setUpForFirstScreen() {
     initValues(win.width, win.height);
     VortScreenBase::setMOGA_BUTTONS_ENABLED_BY_DEFAULT(true);
     Audio::getAudio()->playMusic(startup::kStartMusic);
-    ITEMS::moveIndexesToNewVersionIfNeeded();
-    OmbraJniCall::GetInstance()->TD_OnEvent(startup::kLaunchEvent);
+    if (appHooks().migrateProfile) appHooks().migrateProfile();
+    if (appHooks().sendLaunchEvent) appHooks().sendLaunchEvent(startup::kLaunchEvent);
 }
 
 }  // namespace
 
 VortScreenBase* createFirstScreen() {
     setUpForFirstScreen();
-    return new OnlineAccount();
+    return appHooks().createAccountScreen ? appHooks().createAccountScreen() : nullptr;
 }
-
-namespace {
-VortScreenBase* createFirstScreenForAutoPlay() {
-    setUpForFirstScreen();
-    return autoplay::createFirstScreen();
-}
-
-VortScreenBase* createFirstScreenForWardrobe() {
-    setUpForFirstScreen();
-    return wardrobestart::createFirstScreen();
-}
-}  // namespace

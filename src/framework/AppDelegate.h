@@ -21,7 +21,9 @@
 // match is on screen or the match is a campaign or quest level.
 //
 // The hooks are virtual so that a test can look at the engine between the
-// steps; the handlers fix their order.
+// steps; the handlers fix their order. What they ask of the publisher
+// services, the profile and the match screen goes through the application's
+// hooks (framework/AppHooks.h).
 #pragma once
 
 #include "engine/Application.h"
@@ -92,5 +94,6 @@ void setFontsForLanguage(int language);
 
 // The start-up factory the logo screen calls on its second update: sets up
 // the process-wide UI, audio and profile state and answers the first real
-// screen (the publisher's account screen), not yet in the chain.
+// screen (the publisher's account screen, from AppHooks::createAccountScreen),
+// not yet in the chain.
 VortScreenBase* createFirstScreen();

@@ -18,7 +18,15 @@ host::Bytes copyBytes(const uint8_t* bytes, int length) {
     return host::Bytes(bytes, bytes + length);
 }
 
+std::string& storePageAddress() {
+    static std::string address = "https://example.com/arena";
+    return address;
+}
+
 }  // namespace
+
+void URLHelper::setStorePageAddress(const std::string& address) { storePageAddress() = address; }
+const std::string& URLHelper::getStorePageAddress() { return storePageAddress(); }
 
 void URLHelper::openURL(const std::string& url) {
     BaseClassAndroid::callCommonVoid("openURL", "(Ljava/lang/String;)V", {url});

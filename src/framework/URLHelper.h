@@ -34,6 +34,9 @@ public:
     static void sharePictureWithTopic(const std::string& text, const std::string& topic, const uint8_t* bytes,
                                       int length);
     static void sharePicture(const std::string& text, const uint8_t* bytes, int length);
+    // The store page address that share texts end with.
+    static void setStorePageAddress(const std::string& address);
+    static const std::string& getStorePageAddress();
     // Only logs "sharing an image %s" with the path.
     static void sharePicture(const std::string& text, const std::string& path);
 

@@ -3,6 +3,7 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "framework/AbstractTapJoyInterface.h"
+#include "framework/AppHooks.h"
 #include "framework/Audio.h"
 #include "framework/FacebookInterface.h"
 #include "framework/GoogleAnalyticsInterface.h"
@@ -15,7 +16,6 @@
 #include "framework/VortAds.h"
 #include "framework/VortMoga.h"
 #include "framework/VortScreenBase.h"
-#include "publisher/OmbraReportingInterface.h"
 
 VortScene* VortScene::mLastCreatedScene = nullptr;
 bool VortScene::sOfferWallRefreshDisabled = false;
@@ -103,7 +103,7 @@ void VortScene::forgetTopmostVortScreen(VortScreenBase* screen) {
 void VortScene::update(float dt) {
     mOnlineTimeAccumulator += dt;
     if (mOnlineTimeAccumulator >= kOnlineTimeReportInterval) {
-        OmbraReportingInterface::GetInstance()->sendgameevent_link(static_cast<int>(kOnlineTimeReportInterval));
+        if (appHooks().reportOnlineTime) appHooks().reportOnlineTime(static_cast<int>(kOnlineTimeReportInterval));
         mOnlineTimeAccumulator = 0.f;
     }
     if (mFlags.offerWallRefreshRequested && !sOfferWallRefreshDisabled) {

@@ -12,7 +12,6 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/HairColorDialog.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ BotCostume drawCostume(int skillClass) {
     c.hair = skillClass == 0 ? RandomEngine::randomInt(0, 3) : RandomEngine::randomInt(0, skillClass == 1 ? 18 : 37);
     if (skillClass == 0) c.body = RandomEngine::randomBool() ? RandomEngine::randomInt(1, 4) : RandomEngine::randomInt(1, 11);
     else c.body = RandomEngine::randomInt(0, skillClass == 1 ? 21 : 37);
-    const engine::Color3B colour = HairColorDialog::getRandomColor();
+    const engine::Color3B colour = HEADS::getRandomPresetColor();
     c.hairColor = HEADS::getRealColorUsingDarknessValue(colour, RandomEngine::randomFloat(0.f, 1.f));
     return c;
 }

@@ -27,6 +27,12 @@ public:
     int getAmountOfUnreadMessages() const { return mUnread; }
     void clearUnreadMessages() { mUnread = 0; }
 
+    // Text from another device as a label may show it: well-formed UTF-8
+    // without the C0 and C1 controls, DEL, the line and paragraph separators
+    // and the text-direction overrides (which can make a line read as
+    // something else).
+    static std::string stripHiddenCharacters(const std::string& text);
+
 private:
     ChatModel();
     std::deque<ChatMessage> mMessages;

@@ -1,18 +1,30 @@
-// The one place that creates match screens: each menu that starts a match
-// asks for the screen of its game type and puts it on the scene.
+// The one place that creates screens for other screens: each menu that
+// starts a match asks for the match screen of its game type, and a screen
+// that opens another screen or dialog of another screens folder asks for it
+// here instead of knowing its class. The caller puts what it gets on the
+// scene (or opens it as a child); nothing here is in the chain yet.
 //
-// Offline training (with or without hot seat), the tutorial, campaign levels,
-// challenge stages and quest levels are built here; online matches with their match
-// controller (src/online/FactoryOnline.cpp).
+// The declarations live beside the match model; the implementation is the
+// composition root's (src/app/Factory.cpp, online matches in
+// src/app/FactoryOnline.cpp), the one place that knows every screen.
 #pragma once
 
 #include <array>
+#include <string>
 
+class GameModel;
+class GameOverDialogInterface;
 class GameScreen;
+class GameScreenInterface;
+class MonsterChar;
+class MultiplayController;
 class VortPhoton;
+class VortPhotonImpl;
+class VortScreenBase;
 
 class Factory {
 public:
+    // --- match screens ----------------------------------------------------------------
     // Game mode 0, training, classic battle, level 1, no controller.
     static GameScreen* createGameScreenTraining();
     // As training, with hot seat on: one input-device assignment per player
@@ -36,4 +48,85 @@ public:
     // connection.
     static GameScreen* createGameScreenWithMultiplayController(VortPhoton* connection, int gameType, int battleType,
                                                                int roomSize);
+    // A match screen above as the screen it is, for the screens that put it
+    // on the scene without knowing its class; null for null.
+    static GameScreenInterface* asScreen(GameScreen* screen);
+
+    // --- what the match screen opens -------------------------------------------------
+    // The start dialog of a campaign, challenge or quest level.
+    static VortScreenBase* createLevelStartDialog(GameScreenInterface* screen);
+    // The shop of a friendly merchant in a level.
+    static VortScreenBase* createCampaignShopInLevelDialog(GameScreenInterface* screen, MonsterChar* merchant);
+    // The between-rounds lobby of a match that is not a tournament, and a
+    // tournament's lobby (initialLobby: the one before its first round).
+    static GameOverDialogInterface* createGameOverDialogNew(MultiplayController* controller, GameModel* model);
+    static GameOverDialogInterface* createGameOverDialogTournament(MultiplayController* controller, GameModel* model,
+                                                                  bool initialLobby);
+    static VortScreenBase* createControllerDialog(GameScreenInterface* screen);
+
+    // --- campaign level screens: start, pause, death, reload lives, results ----------------
+    // (src/app/FactoryCampaignLevel.cpp)
+    // The pause dialog of a campaign, quest or challenge level.
+    static VortScreenBase* createPauseDialogCampaign(GameScreenInterface* screen);
+    // The continue offer after the hero's death in a single-player level.
+    static VortScreenBase* createPlayerDiedDialog(GameScreenInterface* screen);
+    // The results of a single-player level that ended, for its model.
+    static VortScreenBase* createSingleplayGameOverDialog(GameModel* model);
+    // A fresh match screen restarting the screen's level (its tile set for
+    // the next arena; -1 none), or null when it is no match screen.
+    static VortScreenBase* createGameScreenCopy(GameScreenInterface* screen, int tileType);
+    // The challenge-welfare offer at the third start of a level in a row;
+    // null when there is none to show (the level then starts at once).
+    static VortScreenBase* createChallengeWelfareView(GameScreenInterface* screen);
+    // Where the results lead: the campaign's world map, a quest's map (1
+    // robot, 2 medieval) and the gem inventory (tutorial stage 0 to 3; the
+    // flag as the inventory takes it).
+    static VortScreenBase* createWorldScreen();
+    static VortScreenBase* createQuestScreen(int questType);
+    static VortScreenBase* createCampaignShop(int tutorialStage, bool flag);
+    // What those are; the quest of a quest map and the tutorial stage of an
+    // inventory go to the pointers when given.
+    static bool isWorldScreen(const VortScreenBase* screen);
+    static bool isQuestScreen(const VortScreenBase* screen, int* questType = nullptr);
+    static bool isCampaignShop(const VortScreenBase* screen, int* tutorialStage = nullptr);
+    static bool isSingleplayGameOverDialog(const VortScreenBase* screen);
+
+    // --- menus, shops and the wardrobe -----------------------------------------------
+    // The main menu that matches, lobbies and the wardrobe leave to, showing
+    // the message (none when empty).
+    static VortScreenBase* createMainMenu(const std::string& message);
+    static VortScreenBase* createCustomizeDialog(bool openedFromMatch, bool showNextGameNote);
+    // The coin shop; with goldBars the gold-bar shop.
+    static VortScreenBase* createGetMoreCoins(bool goldBars);
+    // The offer of a theme pack (GameTheme::Theme); reapply: the pack's
+    // items are put on again after a purchase.
+    static VortScreenBase* createSeasonalStoreDialog(int theme, bool reapply);
+    static VortScreenBase* createShareCustomize();
+    static VortScreenBase* createOnlyTutorialScreen(bool closeOnly);
+    static VortScreenBase* createHowToTournament(VortPhotonImpl* connection);
+
+    // --- online menus ------------------------------------------------------------------
+    // The multiplayer mode menu, and the battle-type menu of a quick battle
+    // (multiplay type 0) or a tournament (1).
+    static VortScreenBase* createSelectGameDialog(VortPhotonImpl* connection);
+    static VortScreenBase* createChooseBattleTypeDialog(int multiplayType, VortPhotonImpl* connection);
+
+    // --- the publisher's account screens (src/app/FactoryAccount.cpp) ------------------
+    // The account screen: logs in and leads to the edition's main menu.
+    static VortScreenBase* createOnlineAccount();
+    // The edition's main menu; the flag marks a menu built for a moment.
+    static VortScreenBase* createOmbraMainMenu(bool flag);
+    static VortScreenBase* createPlayerInfoAndRecord();
+    // The dialog that turns a guest into a formal account.
+    static VortScreenBase* createOnlineAccountDialog();
+    static VortScreenBase* createAgreementDialog();
+    static bool isOmbraMainMenu(const VortScreenBase* screen);
+
+    // --- what a screen is ----------------------------------------------------------------
+    // For the screens that act on where they were opened from or on which
+    // child closed.
+    static bool isMainMenu(const VortScreenBase* screen);
+    static bool isPauseDialog(const VortScreenBase* screen);
+    static bool isSeasonalStoreDialog(const VortScreenBase* screen);
+    static bool isCampaignShopInLevelDialog(const VortScreenBase* screen);
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "campaign/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Log.h"
@@ -14,17 +13,18 @@
 #include "framework/VortLayout.h"
 #include "match/BombHelper.h"
 #include "match/Bot.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameUIInterface.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "match/GameLayer.h"
-#include "matchscreen/GameUI.h"
+#include "match/MpPlayer.h"
+#include "match/MultiplayController.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/MonsterType.h"
 #include "monsters/SeasonalController.h"
-#include "match/MpPlayer.h"
-#include "match/MultiplayController.h"
+#include "progress/SinglePlayerData.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/Catalogue.h"
@@ -245,7 +245,7 @@ MultiplayController* GameChar::controller() const {
     return model ? model->getMultiplayController() : nullptr;
 }
 
-GameUI* GameChar::ui() const { return mBoard ? mBoard->getGameUI() : nullptr; }
+GameUIInterface* GameChar::ui() const { return mBoard ? mBoard->getGameUI() : nullptr; }
 
 int GameChar::getPlayerId() const { return mRecord ? mRecord->mPlayerId : -1; }
 int GameChar::getPendingButton() const { return v->pendingButton; }
@@ -367,7 +367,7 @@ void GameChar::setGhostKilledFlag(float time) {
 void GameChar::checkForInput() {
     const bool drives = isLocalHuman() || (isBot() && DEBUG_BOTPLAY_TMP_DISABLED);
     if (!drives) return;
-    GameUI* hud = ui();
+    GameUIInterface* hud = ui();
     if (!hud) return;
     // Gamepads reach the HUD through the host's controller entry points, so
     // the HUD's answers stand for both.
@@ -384,7 +384,7 @@ void GameChar::checkForInput() {
     }
 }
 
-void GameChar::updateDirectionArrow(GameUI* hud) {
+void GameChar::updateDirectionArrow(GameUIInterface* hud) {
     engine::Node* root = mBoard ? mBoard->getMapRootNode() : nullptr;
     if (!root) return;
     if (!v->arrow) {
@@ -505,7 +505,7 @@ float GameChar::getSpeed() {
     const float s = 3.0f + 0.2f * static_cast<float>(mRecord->getItemCount(ITEM_SPEEDUP));
     if (mEffect == ITEM_CURSE_FASTWALK) return FAST_WALK_SPEED;
     if (mEffect == ITEM_CURSE_SLOWWALK) return s * 0.4f;
-    GameUI* hud = ui();
+    GameUIInterface* hud = ui();
     return hud && hud->isSpeedUpActive() ? s * 1.2f : s;
 }
 
@@ -631,7 +631,7 @@ void GameChar::checkForHittingExplosionsAndItems(float d) {
     if (item <= ITEM_IMMORTAL) rankedEvent(RANKED_PICKUP_POWERUP, 0);
     else if (item > ITEM_UNASSIGNED) rankedEvent(RANKED_PICKUP_CURSE, 0);
     if (isLocalHuman()) {
-        GameUI* hud = ui();
+        GameUIInterface* hud = ui();
         if (item <= ITEM_IMMORTAL) {
             ++v->itemsCollected;
             if (hud && item == ITEM_IMMORTAL) hud->showShieldEffect();
@@ -666,7 +666,7 @@ void GameChar::showItemCollectedEffect(int item, bool playSound, float time) {
             mEffectEnd = t + (item == ITEM_IMMORTAL ? SHIELD_SECONDS : CURSE_SECONDS);
         }
         if (item == ITEM_KICKBOMB && isLocalHuman() && campaignModes)
-            if (GameUI* hud = ui()) hud->showOrDismissKickBombIcon();
+            if (GameUIInterface* hud = ui()) hud->showOrDismissKickBombIcon();
     }
     if (playSound && now() > 3.5f) Audio::playSoundS(SOUND_TELEPORT);
 }
@@ -695,7 +695,7 @@ void GameChar::checkCollisionWithGhostsOrSickPlayers() {
         if (caught < ITEM_CURSE_FASTBOMB || caught > ITEM_CURSE_NOPOWERBOMBS) continue;
         showItemCollectedEffect(caught, true, -999.f);
         if (isLocalHuman())
-            if (GameUI* hud = ui()) hud->showCurseEffect();
+            if (GameUIInterface* hud = ui()) hud->showCurseEffect();
         if (MultiplayController* c = controller()) {
             rankedEvent(RANKED_PICKUP_CURSE, 0);
             c->sendItemCollectedToOthers(0, 0, mRecord, caught);
@@ -873,7 +873,7 @@ void GameChar::showTextTaunt(int greeting) {
 
 void GameChar::charJustLostHearts_OverrideThisIfNeeded(int change) {
     if (!isLocalHuman()) return;
-    GameUI* hud = ui();
+    GameUIInterface* hud = ui();
     if (!hud) return;
     if (change < 0) hud->showHitEffect();
     hud->updatePlayersHealthsSingleplayer();
@@ -950,7 +950,7 @@ void GameChar::die(int attackerId, bool showMessage) {
     mJoystickDirection = JOYSTICK_NONE;
     if (v->arrow) v->arrow->setVisible(false);
     if (MultiplayController* c = controller()) c->setDirectionChangedToTrue();
-    if (GameUI* hud = ui()) hud->playerDied(getPlayerId(), attackerId, showMessage);
+    if (GameUIInterface* hud = ui()) hud->playerDied(getPlayerId(), attackerId, showMessage);
     if (model && isLocalHuman() && !respawnTypes) {
         if (attackerId >= 0) rankedEvent(RANKED_DEATH, attackerId);
         if (model->getBattleType() == BATTLETYPE_CLASSIC) {

@@ -16,7 +16,7 @@
 #include "match/BaseChar.h"
 #include "match/GameDefinitions.h"
 
-class GameUI;
+class GameUIInterface;
 class Joystick;
 class ModelCharacter;
 class MonsterChar;
@@ -139,7 +139,7 @@ private:
     void updateRemoteControlledPlayer(float d);
     void respawnPlayer();
     void checkForInput();
-    void updateDirectionArrow(GameUI* ui);
+    void updateDirectionArrow(GameUIInterface* ui);
     void checkIfDropsBomb();
     void checkForHittingExplosionsAndItems(float d);
     void checkCollisionWithGhostsOrSickPlayers();
@@ -153,7 +153,7 @@ private:
     bool isBot() const;
     bool isRemote() const;
     MultiplayController* controller() const;
-    GameUI* ui() const;
+    GameUIInterface* ui() const;
     std::string reportingSource() const;
 
     ModelCharacter* mRecord = nullptr;  // not owned

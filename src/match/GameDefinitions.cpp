@@ -177,6 +177,33 @@ int getOppositeDirection(int direction) {
     }
 }
 
+int getJoystickDirection(int dx, int dy) {
+    static constexpr int table[3][3] = {
+        // dy < 0 (up), dy == 0, dy > 0 (down); rows by dx < 0, 0, > 0
+        {JOYSTICK_UP_LEFT, JOYSTICK_LEFT, JOYSTICK_DOWN_LEFT},
+        {JOYSTICK_UP, JOYSTICK_NONE, JOYSTICK_DOWN},
+        {JOYSTICK_UP_RIGHT, JOYSTICK_RIGHT, JOYSTICK_DOWN_RIGHT},
+    };
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    return table[sign(dx) + 1][sign(dy) + 1];
+}
+
+int getJoystickDirection(const PointInt& delta) { return getJoystickDirection(delta.x, delta.y); }
+
+int getDirectionForAngle(float a) {
+    // In this order, bounds included: the straight directions take the
+    // boundary angles.
+    if (a >= -35.f && a <= 35.f) return JOYSTICK_RIGHT;
+    if (a >= 145.f || a <= -145.f) return JOYSTICK_LEFT;
+    if (a >= 55.f && a <= 125.f) return JOYSTICK_UP;
+    if (a >= -125.f && a <= -55.f) return JOYSTICK_DOWN;
+    if (a >= 35.f && a <= 55.f) return JOYSTICK_UP_RIGHT;
+    if (a >= 125.f && a <= 145.f) return JOYSTICK_UP_LEFT;
+    if (a >= -55.f && a <= -35.f) return JOYSTICK_DOWN_RIGHT;
+    if (a >= -145.f && a <= -125.f) return JOYSTICK_DOWN_LEFT;
+    return JOYSTICK_NONE;
+}
+
 GameObjective go(GameObjectiveType type, int amount, int parameter) {
     GameObjective objective;
     objective.type = type;

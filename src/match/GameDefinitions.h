@@ -219,6 +219,15 @@ PointInt getDeltaIntFromDir(int direction);
 engine::Vec2 getNextTileFromDir(int direction, const engine::Vec2& point);
 // The opposite of 1, 2, 4 or 8; anything else gives 13.
 int getOppositeDirection(int direction);
+// The direction of a cell delta (rows grow downwards): the signs of dx and
+// dy pick one of the eight directions; (0, 0) is none. The steering of bots,
+// monsters and the joystick (Joystick::getJoystickDirection) in one place.
+int getJoystickDirection(int dx, int dy);
+int getJoystickDirection(const PointInt& delta);
+// The direction of an angle in degrees (0 right, 90 up): 35 either side of
+// an axis is straight, the 20 degrees between are diagonal, the bounds
+// belong to the straight directions; none for NaN.
+int getDirectionForAngle(float degrees);
 
 // Objectives.
 GameObjective go(GameObjectiveType type, int amount, int parameter);

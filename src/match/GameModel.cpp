@@ -8,18 +8,18 @@
 
 #include <rapidjson/document.h>
 
-#include "campaign/SinglePlayerData.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
+#include "framework/RandomEngine.h"
 #include "match/GameChar.h"
+#include "match/GameLayer.h"
 #include "match/GameModelVariables.h"
 #include "match/MapGenerator.h"
-#include "framework/RandomEngine.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "match/GameLayer.h"
 #include "match/MultiplayController.h"
 #include "match/PhotonRoom.h"
+#include "progress/SinglePlayerData.h"
 #include "wardrobe/PlayerData.h"
 
 int GameModel::sMapModeToUse = 0;
@@ -137,8 +137,8 @@ void GameModel::setGameLayer(GameLayer* layer) { v->gameLayer = layer; }
 GameLayer* GameModel::getGameLayer() const { return v->gameLayer; }
 void GameModel::setMultiplayController(MultiplayController* controller) { v->controller = controller; }
 MultiplayController* GameModel::getMultiplayController() const { return v->controller; }
-void GameModel::setGameOverScreenNew(GameOverDialogBase* dialog) { v->gameOverDialog = dialog; }
-GameOverDialogBase* GameModel::getGameOverDialogNew() const { return v->gameOverDialog; }
+void GameModel::setGameOverScreenNew(GameOverDialogInterface* dialog) { v->gameOverDialog = dialog; }
+GameOverDialogInterface* GameModel::getGameOverDialogNew() const { return v->gameOverDialog; }
 MultiPlayerData* GameModel::getMpData() const { return v->mpData.get(); }
 ReverseBattleHelpers* GameModel::getReverseBattleHelpers() const { return &v->reverseBattle; }
 BombHelper* GameModel::getBombHelpers() const { return v->bombHelper.get(); }
@@ -356,6 +356,7 @@ float GameModel::getTimeToMatchStartDelta() const {
 
 int GameModel::getTimeOfMatchStart_SyncedTimeMS() const { return v->matchStart; }
 float GameModel::getTimeElapsed() const { return v->matchTime; }
+void GameModel::setTimeElapsedForTests(float seconds) { v->matchTime = seconds; }
 float GameModel::getTotalGameTime() const { return doPlayersRespawnInThisBattleType() ? 70.f : 90.f; }
 float GameModel::getTimeLeft() const { return getTotalGameTime() - v->matchTime; }
 

@@ -23,7 +23,7 @@ class BeamPylon;
 class BombHelper;
 class GameChar;
 class GameLayer;
-class GameOverDialogBase;
+class GameOverDialogInterface;
 class ModelBomb;
 class ModelCharacter;
 class ModelTile;
@@ -64,8 +64,8 @@ public:
     void setMultiplayController(MultiplayController* controller);
     MultiplayController* getMultiplayController() const;
     MultiplayController* getMpController() const { return getMultiplayController(); }
-    void setGameOverScreenNew(GameOverDialogBase* dialog);
-    GameOverDialogBase* getGameOverDialogNew() const;
+    void setGameOverScreenNew(GameOverDialogInterface* dialog);
+    GameOverDialogInterface* getGameOverDialogNew() const;
     MultiPlayerData* getMpData() const;
     ReverseBattleHelpers* getReverseBattleHelpers() const;
     BombHelper* getBombHelpers() const;
@@ -121,6 +121,8 @@ public:
     float getTimeToMatchStartDelta() const;
     int getTimeOfMatchStart_SyncedTimeMS() const;
     float getTimeElapsed() const;
+    // Test support: the match clock stands at `seconds`.
+    void setTimeElapsedForTests(float seconds);
     float getTotalGameTime() const;
     float getTimeLeft() const;
     bool isTimeElapsed() const;

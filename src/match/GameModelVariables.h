@@ -37,7 +37,7 @@ struct GameModelVariables {
     int numberOfPlayers = 1;
     int gameState = GAMESTATE_NOT_STARTED;
     MultiplayController* controller = nullptr;     // not owned
-    GameOverDialogBase* gameOverDialog = nullptr;  // not owned
+    GameOverDialogInterface* gameOverDialog = nullptr;  // not owned
     std::unique_ptr<MultiPlayerData> mpData = std::make_unique<MultiPlayerData>();
     int coinsCollected = 0;
     bool tournamentPurchases[8][3] = {};

@@ -20,7 +20,7 @@
 #include "wardrobe/CostumeIDs.h"
 
 class GameModel;
-class GameScreen;
+class GameScreenInterface;
 class ModelBomb;
 class ModelCharacter;
 class PhotonRoom;
@@ -101,7 +101,7 @@ public:
     virtual GameModel* getGameModel() { return nullptr; }
     // The match screen that owns the controller; it tells the controller once
     // it exists (null when it goes).
-    virtual void setMatchScreen(GameScreen* screen) {}
+    virtual void setMatchScreen(GameScreenInterface* screen) {}
     // The per-frame step, first in every frame of the match screen.
     virtual void updateMultiplayController(float dt) {}
     // The first frame back from the background: true when the connection

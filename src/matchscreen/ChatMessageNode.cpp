@@ -13,26 +13,8 @@
 using engine::Size;
 using engine::Vec2;
 
-namespace {
-
-// Characters that must not reach a label from another device: the C0 and C1
-// controls, DEL, the line and paragraph separators and the text-direction
-// overrides (which can make a line read as something else).
-bool isHiddenCharacter(char32_t c) {
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return true;
-    if (c == 0x2028 || c == 0x2029) return true;
-    if (c >= 0x202A && c <= 0x202E) return true;
-    if (c >= 0x2066 && c <= 0x2069) return true;
-    return false;
-}
-
-}  // namespace
-
 std::string ChatMessageNode::stripHiddenCharacters(const std::string& text) {
-    std::string out;
-    for (char32_t c : engine::utf8::decode(engine::utf8::sanitize(text)))
-        if (!isHiddenCharacter(c)) engine::utf8::append(out, c);
-    return out;
+    return ChatModel::stripHiddenCharacters(text);
 }
 
 std::string ChatMessageNode::shownName(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "campaign/SingleplayController.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/Log.h"
@@ -14,12 +15,11 @@
 #include "framework/VortLayout.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
-#include "match/MultiplayController.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "match/MultiplayController.h"
 #include "matchscreen/BoardPictures.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameLayerVariables.h"
 #include "monsters/MonsterType.h"

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "campaign/SingleplayController.h"
-#include "campaignscreens/LevelStartDialog.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Easing.h"
@@ -17,12 +16,13 @@
 #include "engine/Texture2D.h"
 #include "framework/RandomEngine.h"
 #include "framework/VortLayout.h"
+#include "match/Factory.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/GameScreen.h"
 #include "matchscreen/GameLayerVariables.h"
+#include "matchscreen/GameScreen.h"
 #include "wardrobe/PlayerData.h"
 
 using engine::Vec2;
@@ -244,7 +244,17 @@ void GameLayerImpl::openLevelStartDialog() {
     }
     // The match stands until the dialog's go starts it.
     v->screen->setGamePausedByScreen(true);
-    v->screen->addChildScreen(new LevelStartDialog(v->screen));
+    v->screen->addChildScreen(Factory::createLevelStartDialog(v->screen));
+}
+
+void GameLayerImpl::openMerchantShopDialog(MonsterChar* merchant) {
+    GameScreen* screen = getGameScreen();
+    GameModel* model = getGameModel();
+    if (!screen || !model) return;
+    // One shop at a time.
+    if (Factory::isCampaignShopInLevelDialog(screen->getLastChildInHierarchy())) return;
+    model->setGameState(GAMESTATE_PAUSED);
+    screen->addChildScreen(Factory::createCampaignShopInLevelDialog(screen, merchant));
 }
 
 // --- sprite batches and water edges --------------------------------------------------------------

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "campaign/SinglePlayerData.h"
+#include "campaign/OmbraTempRefuelData.h"
 #include "campaign/SingleplayController.h"
+#include "commonscreens/OmbraTipsView.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -18,22 +19,21 @@
 #include "framework/VUU.h"
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
+#include "match/MultiplayController.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameLayerVariables.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/TutorialHandler.h"
-#include "menus/MainMenu.h"
-#include "online/GameOverDialogBase.h"
-#include "online/GameOverDialogNew.h"
-#include "online/GameOverDialogTournament.h"
-#include "match/MpPlayer.h"
-#include "match/MultiplayController.h"
+#include "progress/SinglePlayerData.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Achievements.h"
@@ -651,13 +651,62 @@ void GameLayerImpl::setDancingAnimationForWinner(int winner, int team) {
 // --- the end screen and the round's settlement --------------------------------------------------------------
 
 void GameLayerImpl::showMatchEndedDialog() {
-    // No campaign continue offer and no interstitial: the end screen opens.
+    GameModel* m = v->model;
+    const SingleplayController* rules = m ? m->getSPController_DontAssertIfNull() : nullptr;
+    ModelCharacter* ours = m ? m->getOurPlayer() : nullptr;
+    if (m && v->screen && rules && ours && m->isCampaignOrChallengeOrQuest() && !m->isTutorial() &&
+        rules->getEndState() == ENDSTATE_LOST && !rules->isObjectivesFailed() &&
+        m->findRandomNearTileFor_PlayerResurrecting_OrNull(ours->getPosition(), ours->mCharacter)) {
+        // The hero may go on: the continue offer first.
+        if (VortScreenBase* offer = Factory::createPlayerDiedDialog(v->screen)) {
+            v->screen->addChildScreen(offer);
+            return;
+        }
+    }
     showMatchEndedDialogImpl(false, false);
 }
 
-GameOverDialogBase* GameLayerImpl::showInitialTournamentStartDialog() { return showMatchEndedDialogImpl(true, false); }
+void GameLayerImpl::addNecessaryAttribute() {
+    GameScreen* screen = v->screen;
+    if (!screen) {
+        necessaryFadeOutCallBack();
+        return;
+    }
+    engine::RefPtr<GameLayerImpl> self(this);
+    screen->addChildScreen(new OmbraTipsView("", 3.f, [self] { self->necessaryFadeOutCallBack(); }));
+}
 
-GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart) {
+void GameLayerImpl::necessaryFadeOutCallBack() {
+    GameModel* m = v->model;
+    if (!m) return;
+    if (v->screen) v->screen->setGamePausedByScreen(false);
+    m->setMatchToStartImmediately_ForCampaign();
+    OmbraTempRefuelData* boosts = OmbraTempRefuelData::getInstance();
+    if (boosts->isNecessaryPending()) boosts->addPlayerAttribute(m->getOurPlayer());
+}
+
+void GameLayerImpl::challengeWelfareFadeOutCallBack() {
+    GameModel* m = v->model;
+    if (!m) return;
+    if (v->screen) v->screen->setGamePausedByScreen(false);
+    m->setMatchToStartImmediately_ForCampaign();
+    OmbraTempRefuelData* boosts = OmbraTempRefuelData::getInstance();
+    if (boosts->isChallengePending()) boosts->addPlayerAttribute(m->getOurPlayer());
+}
+
+void GameLayerImpl::showLevelResults() {
+    GameModel* m = v->model;
+    SingleplayController* rules = m ? m->getSPController_DontAssertIfNull() : nullptr;
+    if (!rules || !v->screen) {
+        engine::log("GameLayer: a single-player level ended without its rules or screen; no results to show");
+        return;
+    }
+    rules->showSingleplayGameOverDialog(v->screen, m);
+}
+
+GameOverDialogInterface* GameLayerImpl::showInitialTournamentStartDialog() { return showMatchEndedDialogImpl(true, false); }
+
+GameOverDialogInterface* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart) {
     GameModel* m = v->model;
     if (!m) return nullptr;
     const bool afterRound = !tournamentStart && !lobbyStart;
@@ -674,26 +723,39 @@ GameOverDialogBase* GameLayerImpl::showMatchEndedDialogImpl(bool tournamentStart
 
     if (GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL) {
         GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
-        engine::log("GameLayer: the tutorial is over; the multiplayer menu follows the main menu");
-        VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+        engine::log("GameLayer: the tutorial is over; the main menu opens with the multiplayer menu on it");
+        VortScreenBase* menu = Factory::createMainMenu("");
+        VortScene::replaceTopmostVortScreen(menu, true);
+        if (menu) menu->addChildScreen(Factory::createSelectGameDialog(nullptr));
         return nullptr;
     }
     if (m->isCampaignOrChallengeOrQuest()) {
-        engine::log("==============================isCampaignOrChallengeOrQuest");
-        engine::log("GameLayer: a single-player level ended; there is no level-end screen to open");
+        // The video the level start's boost was given for plays first (when
+        // one is ready); the results follow it.
+        OmbraTempRefuelData* boosts = OmbraTempRefuelData::getInstance();
+        OmbraJniCall* bridge = OmbraJniCall::GetInstance();
+        if (boosts->isVideoOwed()) {
+            boosts->setVideoOwed(false);
+            if (bridge->LUPOVideoready()) {
+                bridge->playLUPOVideo(this, [](engine::Ref* target, float) {
+                    if (auto* board = dynamic_cast<GameLayerImpl*>(target)) board->showLevelResults();
+                });
+                return nullptr;
+            }
+        }
+        showLevelResults();
         return nullptr;
     }
     if (!v->screen) {
         engine::log("GameLayer: no match screen to open the lobby on");
         return nullptr;
     }
-    GameOverDialogBase* lobby = nullptr;
-    if (m->getGameType() == GAMETYPE_TOURNAMENT) {
-        lobby = new GameOverDialogTournament(m->getMultiplayController(), m, tournamentStart);
-    } else {
-        lobby = new GameOverDialogNew(m->getMultiplayController(), m);
-        lobby->setOpeningLobby(lobbyStart);
-    }
+    const bool tournament = m->getGameType() == GAMETYPE_TOURNAMENT;
+    GameOverDialogInterface* lobby =
+        tournament ? Factory::createGameOverDialogTournament(m->getMultiplayController(), m, tournamentStart)
+                   : Factory::createGameOverDialogNew(m->getMultiplayController(), m);
+    if (!lobby) return nullptr;
+    if (!tournament) lobby->setOpeningLobby(lobbyStart);
     if (v->screen->getChildScreen()) v->screen->replaceChildScreen(lobby);
     else v->screen->addChildScreen(lobby);
     return lobby;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "commonscreens/EffectPool.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Easing.h"
@@ -14,6 +15,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "framework/Audio.h"
+#include "framework/BendSprite.h"
 #include "framework/RandomEngine.h"
 #include "framework/VU.h"
 #include "framework/VortLayout.h"
@@ -22,9 +24,7 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/BendSprite.h"
 #include "matchscreen/BoardPictures.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameLayerVariables.h"
 #include "matchscreen/TrapDoorSprite.h"

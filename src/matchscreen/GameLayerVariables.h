@@ -9,8 +9,8 @@
 #include "engine/Animation.h"
 #include "engine/Ref.h"
 #include "engine/SpriteBatchNode.h"
+#include "match/TileSprite.h"
 #include "matchscreen/GameLayerImpl.h"
-#include "matchscreen/TileSprite.h"
 
 struct GameLayerVariables {
     // Brick-collapse sounds played in the model frame `collapseFrame`.

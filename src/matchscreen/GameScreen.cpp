@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SinglePlayerData.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrame.h"
@@ -17,28 +17,27 @@
 #include "framework/VortMoga.h"
 #include "framework/VortScene.h"
 #include "match/Bot.h"
+#include "match/Factory.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
 #include "match/ModelTile.h"
+#include "match/MultiplayController.h"
 #include "matchscreen/ChatUINode.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUI.h"
+#include "matchscreen/LoadingScreenPhoton.h"
 #include "matchscreen/LoadingScreenSingleplay.h"
 #include "matchscreen/MatchPictures.h"
 #include "matchscreen/PauseDialog.h"
 #include "matchscreen/TutorialHandler.h"
-#include "menus/MainMenu.h"
-#include "online/GameOverDialogBase.h"
-#include "online/LoadingScreenPhoton.h"
 #include "online/VortPhoton.h"
-#include "match/MultiplayController.h"
+#include "progress/SinglePlayerData.h"
 #include "wardrobe/PlayerData.h"
 
 bool GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
 
 namespace {
 
-GameScreen* gLive = nullptr;
 int gScreens = 0;
 bool gDifficultyOverridden = false;
 int gDifficultyOverride = BOTDIFFICULTY_EASY;
@@ -76,7 +75,7 @@ GameScreen::GameScreen(int gameMode, int gameType, int battleType, MultiplayCont
     ++gScreens;
     mWarmUp = warmUp;
     mFresh = true;
-    gLive = this;
+    sLive = this;
 
     mRecord = std::make_unique<MatchRecord>();
     mRecord->gameMode = gameMode;
@@ -115,11 +114,11 @@ GameScreen::~GameScreen() {
     --gScreens;
     // A screen that goes while another exists may still be the live one (the
     // other was built first): it must not stay reachable.
-    if (gScreens <= 0 || gLive == this) gLive = nullptr;
+    if (gScreens <= 0 || sLive == this) sLive = nullptr;
     if (gScreens < 0) gScreens = 0;
 }
 
-GameScreen* GameScreen::getInstance() { return gLive; }
+GameScreen* GameScreen::getInstance() { return static_cast<GameScreen*>(sLive); }
 
 GameScreen* GameScreen::copyGameScreen(GameScreen* old, int specificTileType) {
     if (!old) return nullptr;
@@ -149,7 +148,7 @@ void GameScreen::init_OverrideThis() {
     if (MultiplayController* controller = mRecord->controller.get()) {
         VortScreenBase* loading = controller->createLoadingScreen();
         if (mRecord->gameType == GAMETYPE_TOURNAMENT && mBoard) {
-            GameOverDialogBase* opening = mBoard->showMatchEndedDialogImpl(true, false);
+            GameOverDialogInterface* opening = mBoard->showMatchEndedDialogImpl(true, false);
             if (opening && loading) opening->addChildScreen(loading);
             else if (loading) addChildScreen(loading);
         } else if (loading) {
@@ -365,7 +364,7 @@ void GameScreen::disconnectFromGame(int reason) {
     VortScreenBase* child = getChildScreen();
     VortScreenBase* grandChild = child ? child->getChildScreen() : nullptr;
     for (VortScreenBase* s : {child, grandChild}) {
-        if (auto* lobby = dynamic_cast<GameOverDialogBase*>(s)) {
+        if (auto* lobby = dynamic_cast<GameOverDialogInterface*>(s)) {
             lobby->disableRematch();
             return;
         }
@@ -373,7 +372,7 @@ void GameScreen::disconnectFromGame(int reason) {
     sendAnalyticsEvent("InGame", "DisconnectFromGame", "reason_" + std::to_string(reason));
     if (MultiplayController* controller = mRecord ? mRecord->controller.get() : nullptr)
         if (VortPhoton* connection = controller->getMPSender()) connection->quitRoomAndServerIfExists();
-    VortScene::replaceTopmostVortScreen(new MainMenu(Localization::getStr("multiplayerror")), true);
+    VortScene::replaceTopmostVortScreen(Factory::createMainMenu(Localization::getStr("multiplayerror")), true);
 }
 
 // --- per frame -------------------------------------------------------------------------------------
@@ -575,6 +574,10 @@ int GameScreen::getGameMode() const { return mRecord ? mRecord->gameMode : GAMEM
 int GameScreen::getGameType() const { return mRecord ? mRecord->gameType : NO_GAME_TYPE; }
 int GameScreen::getQuestType() const { return mRecord ? mRecord->questType : 0; }
 GameModel* GameScreen::getGameModel() const { return mBoard ? mBoard->getGameModel() : nullptr; }
+
+GameLayer* GameScreen::getBoardView() const { return mBoard; }
+
+void GameScreen::disableTutorialForThisRun() { TutorialHandler::disableTutorial(); }
 MultiplayController* GameScreen::getMultiplayOrNull() const { return mRecord ? mRecord->controller.get() : nullptr; }
 bool GameScreen::isThisInviteOnlyGame() const { return mRecord && mRecord->inviteOnly; }
 int GameScreen::getCampaignGameLevelNo() const { return mRecord ? mRecord->level : 0; }

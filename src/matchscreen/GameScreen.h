@@ -21,12 +21,13 @@
 
 #include "framework/VortScreenBase.h"
 #include "match/GameDefinitions.h"
+#include "match/GameScreenInterface.h"
+#include "matchscreen/GameUI.h"
 
 class Bot;
 class ChatUINode;
 class GameLayerImpl;
 class GameModel;
-class GameUI;
 class MultiplayController;
 class TutorialHandler;
 
@@ -36,14 +37,7 @@ enum BotDifficulty : int {
     BOTDIFFICULTY_HARD = 2,
 };
 
-// Why an online match is given up.
-enum DisconnectReason : int {
-    DISCONNECT_FAILED_IN_BACKGROUND = 1,
-    DISCONNECT_REMOVED_BY_MASTER = 2,
-    DISCONNECT_DROPPED = 3,
-};
-
-class GameScreen : public VortScreenBase {
+class GameScreen : public GameScreenInterface {
 public:
     // Game types (see the match definitions).
     static constexpr int GAME_TYPE_TRAINING = GAMETYPE_TRAINING;
@@ -87,9 +81,9 @@ public:
     void ccTouchesBegan_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesMoved_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesEnded_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
-    void ccTouchesBegan_impl(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void ccTouchesMoved_impl(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    void ccTouchesEnded_impl(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void ccTouchesBegan_impl(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void ccTouchesMoved_impl(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void ccTouchesEnded_impl(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     // Cancelled touches end like lifted ones on the HUD.
     void ccTouchesCancelled_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
@@ -106,21 +100,23 @@ public:
     // Takes the board view and the HUD off the screen and deletes the bots;
     // the model stays.
     void delete_game();
-    void resetToNewMatch(GameModel* model, int nextBattleType);
-    void disconnectFromGame(int reason);
+    void resetToNewMatch(GameModel* model, int nextBattleType) override;
+    void disconnectFromGame(int reason) override;
 
     // --- queries ------------------------------------------------------------------
-    int getGameMode() const;
-    int getGameType() const;
+    int getGameMode() const override;
+    int getGameType() const override;
     int getQuestType() const;
-    GameModel* getGameModel() const;
+    GameModel* getGameModel() const override;
     GameLayerImpl* getGameLayer() const { return mBoard; }
-    GameUI* getGameUI() const { return mHud; }
+    GameLayer* getBoardView() const override;
+    void disableTutorialForThisRun() override;
+    GameUI* getGameUI() const override { return mHud; }
     MultiplayController* getMultiplayOrNull() const;
     TutorialHandler* getTutorial() const { return mTutorial.get(); }
     bool isWarmUp() const { return mWarmUp; }
-    bool isThisInviteOnlyGame() const;
-    int getCampaignGameLevelNo() const;
+    bool isThisInviteOnlyGame() const override;
+    int getCampaignGameLevelNo() const override;
     int getBattleTypeBeforeRestart() const;
     void initBattleTypeAfterRestart(int battleType);
     void setSinglePlayerLevel_HaxForTutorial(int level);
@@ -129,9 +125,9 @@ public:
 
     // The screen paused the match itself (back key or return from the
     // background, offline): the board only animates costumes, bots stand.
-    bool isGamePausedByScreen() const { return mPaused; }
+    bool isGamePausedByScreen() const override { return mPaused; }
     // The pause dialogs call this when they resume the match.
-    void setGamePausedByScreen(bool paused) { mPaused = paused; }
+    void setGamePausedByScreen(bool paused) override { mPaused = paused; }
 
     // --- bots -------------------------------------------------------------------------
     // The bot of a player number (1 to 8), or null.
@@ -152,7 +148,7 @@ public:
     // --- small services -------------------------------------------------------------
     // Eight input-device assignments, one per player slot.
     void enableHotSeat(const int* assignments);
-    void setBombEnabled(bool enabled);
+    void setBombEnabled(bool enabled) override;
     // The in-match chat's next list position (online matches).
     void setChatNodeToNextMode();
     // The in-match chat bar; null offline.

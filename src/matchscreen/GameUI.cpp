@@ -10,11 +10,12 @@
 #include "engine/Scheduler.h"
 #include "engine/Utf8.h"
 #include "framework/Audio.h"
+#include "framework/ColouredSprite.h"
 #include "framework/ControllerState.h"
 #include "framework/Localization.h"
+#include "framework/URLHelper.h"
 #include "framework/VU.h"
 #include "framework/VUU.h"
-#include "framework/URLHelper.h"
 #include "framework/VortButton.h"
 #include "framework/VortLabel.h"
 #include "framework/VortMoga.h"
@@ -23,14 +24,13 @@
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
-#include "campaign/SinglePlayerData.h"
-#include "matchscreen/ColouredSprite.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/GameUIMultiplayer.h"
 #include "matchscreen/GameUISingleplay.h"
 #include "matchscreen/Joystick.h"
 #include "monsters/MonsterChar.h"
+#include "progress/SinglePlayerData.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/ItemOrders.h"
 #include "wardrobe/ItemType.h"
@@ -590,6 +590,14 @@ float GameUI::getJoystick_CurrentDistance() {
 
 float GameUI::getJoystick_CurrentMaxDistance() {
     return USE_JOYSTICK && mJoystick ? mJoystick->getCurrentMaxDistance() : 0.f;
+}
+
+bool GameUI::getJoystickTouch(bool& pressed, Vec2& position) {
+    Joystick* joystick = getJoystick_HAX();
+    if (!joystick) return false;
+    pressed = joystick->isJoystickPressed();
+    if (pressed) position = joystick->getCurrentTouchPos();
+    return true;
 }
 
 bool GameUI::isMogaActive() { return mMogaConnected; }

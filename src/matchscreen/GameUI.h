@@ -35,6 +35,7 @@
 #include "framework/IVortButtonListener.h"
 #include "framework/VortLayout.h"
 #include "match/GameDefinitions.h"
+#include "match/GameUIInterface.h"
 
 class GameChar;
 class GameLayerImpl;
@@ -46,7 +47,7 @@ class VortButton;
 class VortMoga;
 class VortScreenBase;
 
-class GameUI : public engine::Node, public IVortButtonListener {
+class GameUI : public engine::Node, public IVortButtonListener, public GameUIInterface {
 public:
     // Button ids.
     // The picture of a held special item on its button; null for an item
@@ -151,6 +152,7 @@ public:
     virtual float getJoystick_CurrentAngle();
     virtual float getJoystick_CurrentDistance();
     virtual float getJoystick_CurrentMaxDistance();
+    bool getJoystickTouch(bool& pressed, engine::Vec2& position) override;
     virtual bool isMogaActive();
     // The last 30 seconds of an online round make everyone faster.
     virtual bool isSpeedUpActive();

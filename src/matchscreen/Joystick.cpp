@@ -23,8 +23,6 @@ constexpr int kPadDirections[4] = {JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT,
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kPadPressedScale = 0.9f;
 constexpr uint8_t kPadUpOpacity = 200;
-
-int sign(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
 Joystick* Joystick::create(bool followsFinger, float size, JoystickListener* listener, const Vec2& defaultPosition) {
@@ -43,32 +41,6 @@ Joystick::Joystick(bool followsFinger, float size, JoystickListener* /*listener*
 Joystick::~Joystick() = default;
 
 // --- directions --------------------------------------------------------------------
-
-int Joystick::getJoystickDirection(int dx, int dy) {
-    static constexpr int table[3][3] = {
-        // dy < 0 (up), dy == 0, dy > 0 (down); rows by dx < 0, 0, > 0
-        {JOYSTICK_UP_LEFT, JOYSTICK_LEFT, JOYSTICK_DOWN_LEFT},
-        {JOYSTICK_UP, JOYSTICK_NONE, JOYSTICK_DOWN},
-        {JOYSTICK_UP_RIGHT, JOYSTICK_RIGHT, JOYSTICK_DOWN_RIGHT},
-    };
-    return table[sign(dx) + 1][sign(dy) + 1];
-}
-
-int Joystick::getJoystickDirection(const PointInt& delta) { return getJoystickDirection(delta.x, delta.y); }
-
-int Joystick::getDirectionForAngle(float a) {
-    // In this order, bounds included: the straight directions take the
-    // boundary angles.
-    if (a >= -35.f && a <= 35.f) return JOYSTICK_RIGHT;
-    if (a >= 145.f || a <= -145.f) return JOYSTICK_LEFT;
-    if (a >= 55.f && a <= 125.f) return JOYSTICK_UP;
-    if (a >= -125.f && a <= -55.f) return JOYSTICK_DOWN;
-    if (a >= 35.f && a <= 55.f) return JOYSTICK_UP_RIGHT;
-    if (a >= 125.f && a <= 145.f) return JOYSTICK_UP_LEFT;
-    if (a >= -55.f && a <= -35.f) return JOYSTICK_DOWN_RIGHT;
-    if (a >= -145.f && a <= -125.f) return JOYSTICK_DOWN_LEFT;
-    return JOYSTICK_NONE;
-}
 
 void Joystick::calculateJoystickVariables(const Vec2& d) {
     mAngle = std::atan2(d.y, d.x) * kRadiansToDegrees;

@@ -64,12 +64,11 @@ public:
     Joystick(bool followsFinger, float size, JoystickListener* listener, const engine::Vec2& defaultPosition);
     ~Joystick() override;
 
-    // The direction of a cell delta (rows grow downwards): the signs of dx
-    // and dy pick one of the eight directions; (0, 0) is none.
-    static int getJoystickDirection(int dx, int dy);
-    static int getJoystickDirection(const PointInt& delta);
-    // The direction of an angle in degrees (0 right, 90 up); none for NaN.
-    static int getDirectionForAngle(float degrees);
+    // The direction of a cell delta and of an angle, as the match
+    // definitions give them (::getJoystickDirection, ::getDirectionForAngle).
+    static int getJoystickDirection(int dx, int dy) { return ::getJoystickDirection(dx, dy); }
+    static int getJoystickDirection(const PointInt& delta) { return ::getJoystickDirection(delta); }
+    static int getDirectionForAngle(float degrees) { return ::getDirectionForAngle(degrees); }
 
     // --- per-frame steering ----------------------------------------------
     // Without a tracked touch: direction none, angle 0, the distance given.

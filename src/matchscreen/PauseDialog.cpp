@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "campaignscreens/PauseDialogCampaign.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -13,13 +12,11 @@
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameDefinitions.h"
+#include "match/MultiplayController.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
-#include "menus/ControllerDialog.h"
-#include "wardrobe/CustomizeDialog.h"
-#include "menus/MainMenu.h"
-#include "match/MultiplayController.h"
 #include "online/VortPhoton.h"
 #include "wardrobe/PlayerData.h"
 
@@ -52,10 +49,10 @@ void restoreNormalPace() {
 
 }  // namespace
 
-PauseDialog* PauseDialog::createFor(GameScreen* screen) {
+VortScreenBase* PauseDialog::createFor(GameScreen* screen) {
     const int type = screen ? screen->getGameType() : -1;
     if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
-        return new PauseDialogCampaign();
+        return Factory::createPauseDialogCampaign(screen ? screen : GameScreen::getInstance());
     return new PauseDialog(screen);
 }
 
@@ -220,10 +217,10 @@ void PauseDialog::vortButtonPressed_OverrideThis(int id) {
             if (mSoundSwitch) mSoundSwitch->setToggleState(!on);
             break;
         }
-        case BUTTON_CONTROLLER: addChildScreen(new ControllerDialog(mScreen)); break;
+        case BUTTON_CONTROLLER: addChildScreen(Factory::createControllerDialog(mScreen)); break;
         case BUTTON_CUSTOMIZE:
             PlayerData::getInstance()->mReturnToMenuAfterSaving = false;
-            addChildScreen(new CustomizeDialog(mOnline, true));
+            addChildScreen(Factory::createCustomizeDialog(mOnline, true));
             break;
         default: break;
     }
@@ -272,12 +269,12 @@ void PauseDialog::leaveToMenu() {
         MultiplayController* controller = mScreen ? mScreen->getMultiplayOrNull() : nullptr;
         if (VortPhoton* connection = controller ? controller->getMPSender() : nullptr)
             connection->quitRoomAndServerIfExists();
-        VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
         return;
     }
     if (mScreen && mScreen->getParentScreen()) {
         mScreen->closeScreen();
         return;
     }
-    VortScene::replaceTopmostVortScreen(new MainMenu(""), true);
+    VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Actions.h"
 #include "engine/Easing.h"

@@ -5,8 +5,8 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "matchscreen/GameScreen.h"
-#include "matchscreen/GameUI.h"
+#include "match/GameScreenInterface.h"
+#include "match/GameUIInterface.h"
 #include "wardrobe/PlayerData.h"
 
 using engine::Size;
@@ -40,11 +40,11 @@ Vec2 onPanel(float x, float y) {
 
 }  // namespace
 
-ControllerDialog::ControllerDialog(GameScreen* screen) : mScreen(screen) {
+ControllerDialog::ControllerDialog(GameScreenInterface* screen) : mScreen(screen) {
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
 }
 
-GameUI* ControllerDialog::hud() const { return mScreen ? mScreen->getGameUI() : nullptr; }
+GameUIInterface* ControllerDialog::hud() const { return mScreen ? mScreen->getGameUI() : nullptr; }
 
 VortButton* ControllerDialog::getStylePictureButton(int style) const {
     if (style == 1) return mFirstPictureButton;
@@ -206,7 +206,7 @@ void ControllerDialog::toggleStyle() {
     profile->setUseDefaultJoystick(useDefault);
     if (mFirstStyleToggle) mFirstStyleToggle->setToggleState(useDefault);
     if (mSecondStyleToggle) mSecondStyleToggle->setToggleState(!useDefault);
-    if (GameUI* ui = hud()) ui->updateJoystickType();
+    if (GameUIInterface* ui = hud()) ui->updateJoystickType();
     updateJoystickFollowsFingerButtonState();
 }
 
@@ -217,7 +217,7 @@ void ControllerDialog::toggleFollowsFinger() {
     // While the pad style is chosen the toggle stays off and greyed; the
     // option still changes through the label.
     if (mFollowsFingerToggle && mFollowsFingerToggle->isEnabled()) mFollowsFingerToggle->setToggleState(follows);
-    if (GameUI* ui = hud()) ui->updateJoystickFollowsFinger();
+    if (GameUIInterface* ui = hud()) ui->updateJoystickFollowsFinger();
 }
 
 void ControllerDialog::toggleFlip() {
@@ -225,5 +225,5 @@ void ControllerDialog::toggleFlip() {
     const bool flip = !profile->getShouldFlipJoysticks();
     profile->setShouldFlipJoysticks(flip);
     if (mFlipToggle) mFlipToggle->setToggleState(flip);
-    if (GameUI* ui = hud()) ui->flipJoystickPosition();
+    if (GameUIInterface* ui = hud()) ui->flipJoystickPosition();
 }

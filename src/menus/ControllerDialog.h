@@ -21,8 +21,8 @@
 #include "engine/Label.h"
 #include "framework/VortScreenBase.h"
 
-class GameScreen;
-class GameUI;
+class GameScreenInterface;
+class GameUIInterface;
 class VortButton;
 
 class ControllerDialog : public VortScreenBase {
@@ -34,7 +34,7 @@ public:
     static constexpr int BUTTON_FLIP = 5;
 
     // The match screen it was opened from, or null in the menus.
-    explicit ControllerDialog(GameScreen* screen);
+    explicit ControllerDialog(GameScreenInterface* screen);
 
     void init_OverrideThis() override;
     void keyBackClicked_OverrideThis() override;
@@ -45,7 +45,7 @@ public:
     // option, both in their own colours.
     void updateJoystickFollowsFingerButtonState();
 
-    GameScreen* getGameScreen() const { return mScreen; }
+    GameScreenInterface* getGameScreen() const { return mScreen; }
 
     // --- read by tests ------------------------------------------------------
     VortButton* getOkButton() const { return mOkButton; }
@@ -65,12 +65,12 @@ private:
     void toggleFollowsFinger();
     void toggleFlip();
     // The HUD of the match screen, or null in the menus.
-    GameUI* hud() const;
+    GameUIInterface* hud() const;
     // An invisible button, not reachable with a gamepad, that covers the
     // bounding box of `target` (a sibling on `layer`).
     VortButton* addCoverButton(engine::Node* layer, engine::Node* target, const char* file, int id);
 
-    GameScreen* mScreen;
+    GameScreenInterface* mScreen;
     VortButton* mFirstStyleToggle = nullptr;
     VortButton* mSecondStyleToggle = nullptr;
     VortButton* mFollowsFingerToggle = nullptr;

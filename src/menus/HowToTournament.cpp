@@ -1,12 +1,12 @@
 #include "menus/HowToTournament.h"
 
+#include "commonscreens/LogInDialog.h"
 #include "engine/Sprite.h"
 #include "framework/GooglePlayServiceAndroid.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "menus/LogInDialog.h"
-#include "online/ChooseBattleTypeDialog.h"
+#include "match/Factory.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -48,7 +48,7 @@ void HowToTournament::vortButtonPressed_OverrideThis(int id) {
         return;
     }
     VortScreenBase* next = GooglePlayServiceAndroid::getInstance()->currentlyConnected()
-                               ? static_cast<VortScreenBase*>(new ChooseBattleTypeDialog(1, mConnection))
+                               ? Factory::createChooseBattleTypeDialog(1, mConnection)
                                : static_cast<VortScreenBase*>(new LogInDialog(LogInDialog::KIND_NO_NETWORK));
     if (VortScreenBase* parent = getParentScreen()) parent->replaceChildScreen(next);
     else addChildScreen(next);

@@ -4,8 +4,8 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
-#include "online/ChooseRegionDialog.h"
-#include "online/SelectGameDialog.h"
+#include "match/Factory.h"
+#include "online/Regions.h"
 #include "online/VoteDialogStatic.h"
 
 MainMenu::MainMenu(const std::string& message) : mMessage(message) {
@@ -30,9 +30,9 @@ void MainMenu::init_OverrideThis() {
 void MainMenu::update_OverrideThis(float) {
     if (mFirstFrameDone) return;
     mFirstFrameDone = true;
-    ChooseRegionDialog::initRegionHandling();
+    Regions::initRegionHandling();
 }
 
 void MainMenu::vortButtonPressed_OverrideThis(int id) {
-    if (id == BUTTON_PLAY) addChildScreen(new SelectGameDialog());
+    if (id == BUTTON_PLAY) addChildScreen(Factory::createSelectGameDialog(nullptr));
 }

@@ -7,7 +7,7 @@
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
-#include "matchscreen/GameScreen.h"
+#include "match/GameScreenInterface.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -40,6 +40,7 @@ void OnlyTutorialScreen::vortButtonPressed_OverrideThis(int id) {
         closeScreen();
     } else if (id == BUTTON_OK && !mCloseOnly) {
         engine::log("OnlyTutorialScreen: the game leaves the main screen for a training match");
-        if (GameScreen* screen = Factory::createGameScreenTraining()) VortScene::replaceTopmostVortScreen(screen, true);
+        if (GameScreen* screen = Factory::createGameScreenTraining())
+            VortScene::replaceTopmostVortScreen(Factory::asScreen(screen), true);
     }
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/Joystick.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
 
@@ -140,7 +140,7 @@ bool AIHelper::checkIfMonsuCanReachPosition_StraightLineOnly(MonsterChar* monste
     if (requiredDirection && (getDirectionOrZero(requiredDirection->x, 0.1f) != step.x ||
                               getDirectionOrZero(requiredDirection->y, 0.1f) != step.y))
         return false;
-    const int direction = Joystick::getJoystickDirection(step);
+    const int direction = getJoystickDirection(step);
     route.clear();
     if (direction == JOYSTICK_NONE) {
         // The target is the monster's own cell: there is no line to walk.

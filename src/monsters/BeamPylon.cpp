@@ -4,12 +4,12 @@
 #include "engine/Log.h"
 #include "engine/SpriteBatchNode.h"
 #include "match/GameChar.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/TileSprite.h"
+#include "match/TileSprite.h"
 #include "monsters/SingleplayRules.h"
 
 bool BeamPylon::sWarnUnpaired = true;

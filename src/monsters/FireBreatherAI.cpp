@@ -5,10 +5,10 @@
 
 #include "framework/Audio.h"
 #include "framework/RandomEngine.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/SingleplayRules.h"

@@ -1,7 +1,7 @@
 #include "monsters/ItemController.h"
 
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
-#include "matchscreen/GameLayer.h"
 #include "monsters/MonsterChar.h"
 
 void ItemController::init(GameModel* model, ModelTile* cell) {

@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "framework/RandomEngine.h"
+#include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/Joystick.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterChar.h"
 
@@ -51,7 +51,7 @@ bool CrossroadsWalker::isCrossroads(const MonsterChar* monster, PointInt cell) c
     if (!monster) return false;
     int open = 0;
     for (const PointInt& step : mSteps)
-        if (AIHelper::isValidToMove(Joystick::getJoystickDirection(step), cellAt(monster, plus(cell, step)),
+        if (AIHelper::isValidToMove(getJoystickDirection(step), cellAt(monster, plus(cell, step)),
                                     monster->getMoveType(), mHazardCheck, true))
             ++open;
     return open > 2;
@@ -60,7 +60,7 @@ bool CrossroadsWalker::isCrossroads(const MonsterChar* monster, PointInt cell) c
 void CrossroadsWalker::appendCrossroadsToSet(const MonsterChar* monster, PointInt start, PointInt step,
                                              CellSet& out) const {
     if (!monster) return;
-    const int direction = Joystick::getJoystickDirection(step);
+    const int direction = getJoystickDirection(step);
     PointInt current = start;
     for (;;) {
         const PointInt next = plus(current, step);
@@ -83,7 +83,7 @@ bool CrossroadsWalker::planRoute(const MonsterChar* monster, std::vector<PointIn
     CellSet targets;
     for (int index : mOrder) {
         const PointInt step = mSteps[static_cast<size_t>(index)];
-        if (!AIHelper::isValidToMove(Joystick::getJoystickDirection(step), cellAt(monster, plus(own, step)), moveType,
+        if (!AIHelper::isValidToMove(getJoystickDirection(step), cellAt(monster, plus(own, step)), moveType,
                                      mHazardCheck, true))
             continue;
         appendCrossroadsToSet(monster, own, step, targets);
@@ -94,7 +94,7 @@ bool CrossroadsWalker::planRoute(const MonsterChar* monster, std::vector<PointIn
     std::advance(it, RandomEngine::randomInt(0, static_cast<int>(targets.size()) - 1));
     const PointInt chosen = *it;
     const PointInt step(std::clamp(chosen.x - own.x, -1, 1), std::clamp(chosen.y - own.y, -1, 1));
-    const int direction = Joystick::getJoystickDirection(step);
+    const int direction = getJoystickDirection(step);
     for (PointInt p = plus(own, step); p != chosen && (step.x != 0 || step.y != 0); p = plus(p, step)) {
         if (!AIHelper::isValidToMove(direction, cellAt(monster, p), moveType, mHazardCheckOnRoute, true)) break;
         route.push_back(p);
@@ -320,7 +320,7 @@ void BombKicker::keepMovingToNextTile(float dt) {
         ModelTile* front = tileAt(mRoute.front());
         const PointInt own = mMonster->getTilePosInt();
         const PointInt delta(std::clamp(mRoute.front().x - own.x, -1, 1), std::clamp(mRoute.front().y - own.y, -1, 1));
-        const int direction = Joystick::getJoystickDirection(delta);
+        const int direction = getJoystickDirection(delta);
         if (front && front->mBomb && direction != JOYSTICK_NONE &&
             AIHelper::isValidToMove(direction, front, mMonster->getMoveType(), false, false)) {
             front->kickBombToDirection(direction);

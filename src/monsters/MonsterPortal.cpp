@@ -4,10 +4,10 @@
 
 #include "framework/Audio.h"
 #include "framework/RandomEngine.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/TileSprite.h"
+#include "match/TileSprite.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/SingleplayRules.h"
 

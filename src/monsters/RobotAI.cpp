@@ -8,11 +8,11 @@
 #include "framework/Localization.h"
 #include "framework/RandomEngine.h"
 #include "match/BombHelper.h"
+#include "match/GameDefinitions.h"
 #include "match/GameModel.h"
 #include "match/MapHelper.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/Joystick.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterChar.h"
 #include "wardrobe/Catalogue.h"
@@ -369,7 +369,7 @@ bool GhostMonsterBoss::gotoFirstNonBeamTile(float) {
         const engine::Vec2 own = mMonster->getTilePosExact();
         const int sx = getDirectionOrZero(static_cast<float>(p.x) - own.x, 0.05f);
         const int sy = getDirectionOrZero(static_cast<float>(p.y) - own.y, 0.05f);
-        mMonster->setJoystickDirection(Joystick::getJoystickDirection(sx, sy));
+        mMonster->setJoystickDirection(getJoystickDirection(sx, sy));
         return true;
     }
     return false;

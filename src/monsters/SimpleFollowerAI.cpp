@@ -9,12 +9,12 @@
 #include "framework/Audio.h"
 #include "framework/Localization.h"
 #include "framework/RandomEngine.h"
+#include "match/GameDefinitions.h"
+#include "match/GameLayer.h"
 #include "match/GameModel.h"
 #include "match/MapHelper.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
-#include "matchscreen/GameLayer.h"
-#include "matchscreen/Joystick.h"
 #include "monsters/AIHelper.h"
 #include "monsters/MonsterChar.h"
 #include "wardrobe/Catalogue.h"
@@ -130,7 +130,7 @@ void SimpleFollowerAI::tryToMoveToSamePlaneAsHero() {
     const int moveType = mMonster->getMoveType();
     const PointInt start = mMonster->getTilePosInt();
     auto walk = [&](PointInt step, bool lavaBlocks) {
-        const int direction = Joystick::getJoystickDirection(step);
+        const int direction = getJoystickDirection(step);
         PointInt p = start;
         for (int i = 0; i < 3; ++i) {
             p = PointInt(p.x + step.x, p.y + step.y);

@@ -4,9 +4,9 @@
 #include "match/GameDefinitions.h"
 #include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/MpPlayer.h"
-#include "online/GameOverDialogBase.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/VortPhoton.h"
 
@@ -280,7 +280,7 @@ void MasterState::doRoomOpenCheck() {
     if (++gRoomCheckCounter % ROOM_CHECK_EVERY != 0) return;
     bool open;
     if (model->getGameType() == GAMETYPE_TOURNAMENT) {
-        GameOverDialogBase* lobby = model->getGameOverDialogNew();
+        GameOverDialogInterface* lobby = model->getGameOverDialogNew();
         open = model->getRoundNumber() == 0 && lobby && lobby->getTimeLeftBeforeMatchStartSeconds() > 5.f;
     } else {
         GameLayer* board = model->getGameLayer();

@@ -9,10 +9,10 @@
 #include "match/BombHelper.h"
 #include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
+#include "match/GameScreenInterface.h"
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
-#include "matchscreen/GameScreen.h"
-#include "online/GameOverDialogBase.h"
 #include "online/MatchManager.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/TimeSyncer.h"
@@ -124,7 +124,7 @@ void MultiplayControllerPhoton::receiveMapAndInitializeIt(const MpMessage& messa
         return;
     }
     if (mModel->getGameState() == GAMESTATE_FINISHED)
-        if (GameOverDialogBase* l = lobby())
+        if (GameOverDialogInterface* l = lobby())
             l->setTimeLeftForRematch(
                 static_cast<float>(timeDifferenceMS(getIntFromMsg(message.mData, 8), getSyncedServerTimeOrZeroIfNotSync())) /
                     1000.f -
@@ -185,7 +185,7 @@ void MultiplayControllerPhoton::receiveShowGameOver(const MpMessage& message) {
     if (!mModel) return;
     // A newcomer of a tournament already shows the tournament's first lobby:
     // there is no round over to show, pay or count.
-    if (GameOverDialogBase* l = lobby(); l && l->isInitialLobby()) {
+    if (GameOverDialogInterface* l = lobby(); l && l->isInitialLobby()) {
         engine::log("MultiplayControllerPhoton::receiveShowGameOver: the tournament's first lobby stays");
         return;
     }

@@ -15,17 +15,21 @@
 #include "match/GameChar.h"
 #include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
+#include "match/GameScreenInterface.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
-#include "matchscreen/GameScreen.h"
-#include "online/GameOverDialogBase.h"
-#include "online/LoadingScreenPhoton.h"
 #include "online/MatchManager.h"
 #include "online/TimeSyncer.h"
 #include "online/VortPhotonImpl.h"
 
 namespace {
+
+MultiplayControllerPhoton::LoadingScreenMaker& loadingScreenMaker() {
+    static MultiplayControllerPhoton::LoadingScreenMaker maker;
+    return maker;
+}
 
 // How many bytes each reader needs (0: checked by its reader or the model).
 int minimumLength(char type) {
@@ -115,7 +119,14 @@ std::vector<int> MultiplayControllerPhoton::getCurrentPlayerIds() {
 
 PhotonRoom* MultiplayControllerPhoton::getJoinedRoomOrNull() { return mPhoton ? mPhoton->getJoinedRoomOrNull() : nullptr; }
 
-VortScreenBase* MultiplayControllerPhoton::createLoadingScreen() { return new LoadingScreenPhoton(this, mModel); }
+VortScreenBase* MultiplayControllerPhoton::createLoadingScreen() {
+    const LoadingScreenMaker& maker = loadingScreenMaker();
+    return maker ? maker(this, mModel) : nullptr;
+}
+
+void MultiplayControllerPhoton::setLoadingScreenMaker(LoadingScreenMaker maker) {
+    loadingScreenMaker() = std::move(maker);
+}
 
 void MultiplayControllerPhoton::setRoomOpenForJoining(bool open) {
     ExitGames::LoadBalancing::Client* client = mConnection ? mConnection->getLoadBalancingClient() : nullptr;
@@ -310,7 +321,7 @@ bool MultiplayControllerPhoton::doPhotonConnectionStatusChecking(float dt) {
     }
     if (inRoom && !stopped) return true;
     if (mIconShown && mIconSeconds > LOST_ROOM_SECONDS) {
-        if (GameOverDialogBase* l = lobby()) l->disableRematch();
+        if (GameOverDialogInterface* l = lobby()) l->disableRematch();
         else endRoundForFailure();
     }
     return false;
@@ -360,13 +371,13 @@ void MultiplayControllerPhoton::onPeerConnectedFromJAVA(int actor) {
         engine::log("MultiplayControllerPhoton::onPeerConnectedFromJAVA, setting new amount: %d", count);
         mModel->setNumberOfPlayers(count);
         mModel->sendOwnNameAndCostumeDataToOthers(actor);
-        if (GameOverDialogBase* l = lobby()) l->peerConnectedCallback(actor);
+        if (GameOverDialogInterface* l = lobby()) l->peerConnectedCallback(actor);
     }
     if (mManager) mManager->onPeerConnectedFromJAVA(actor);
 }
 
 void MultiplayControllerPhoton::onPeerDisconnectedFromJAVA(int actor) {
-    if (GameOverDialogBase* l = lobby()) l->peerDisconnectedCallback(actor);
+    if (GameOverDialogInterface* l = lobby()) l->peerDisconnectedCallback(actor);
     onPeerDisconnectedImpl(actor);
     if (mManager) mManager->onPeerDisconnectedFromJAVA(actor);
     if (mConnection && mConnection->isInGameRoom()) mKnownMaster = mConnection->getMastersID();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,7 +58,12 @@ public:
     int getAmountOfPlayers();
     PhotonRoom* getJoinedRoomOrNull() override;
     std::string getOriginalRoomName() override { return mOriginalRoomName; }
+    // A new online loading overlay (LoadingScreenPhoton) for this controller
+    // and its model, from the maker the composition root installs; null
+    // without one.
     VortScreenBase* createLoadingScreen() override;
+    using LoadingScreenMaker = std::function<VortScreenBase*(MultiplayControllerPhoton*, GameModel*)>;
+    static void setLoadingScreenMaker(LoadingScreenMaker maker);
     void resetToNewMatch() override;
 
     // --- maps and late joiners ----------------------------------------------------

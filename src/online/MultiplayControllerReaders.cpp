@@ -11,24 +11,24 @@
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "framework/RandomEngine.h"
 #include "match/BombHelper.h"
 #include "match/ChatModel.h"
 #include "match/GameChar.h"
 #include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
+#include "match/GameUIInterface.h"
 #include "match/MapHelper.h"
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
 #include "match/ReverseBattleHelpers.h"
-#include "matchscreen/GameUI.h"
-#include "online/GameOverDialogBase.h"
 #include "online/MpMessage.h"
 #include "online/MultiplayControllerTmp.h"
 #include "online/TimeSyncer.h"
 #include "online/VoteDialogStatic.h"
 #include "wardrobe/Achievements.h"
 #include "wardrobe/Catalogue.h"
-#include "framework/RandomEngine.h"
 
 using engine::Vec2;
 
@@ -137,7 +137,7 @@ void MultiplayControllerTmp::receivePositionMsg(const MpMessage& message) {
     handlePositionToAnimationFromMsg(record, position, direction, taunt);
     record->mLastPositionSentMs = sentAt;
     record->mLastPositionReceivedMs = getSyncedServerTimeOrZeroIfNotSync();
-    if (GameUI* h = hud()) h->newPackageReceivedFromPlayerNo(sender);
+    if (GameUIInterface* h = hud()) h->newPackageReceivedFromPlayerNo(sender);
 }
 
 void MultiplayControllerTmp::receiveBombMessage(const MpMessage& message) {
@@ -361,13 +361,13 @@ void MultiplayControllerTmp::receivePlayerDataMessage(const MpMessage& message) 
     }
     if (isThisDeviceMaster()) mModel->updatePlayerStringToRoomPropertiesIfPhoton();
     if (mMapSyncingState == MAPSYNC_IN_USE) {
-        if (GameUI* h = hud()) {
+        if (GameUIInterface* h = hud()) {
             h->newNameReceivedForPlayer(sender, name);
             h->resetPlayerIcon(sender);
             h->newFlagReceivedForPlayer(sender, flag);
         }
     }
-    if (GameOverDialogBase* l = lobby()) l->playerDataReceived(sender);
+    if (GameOverDialogInterface* l = lobby()) l->playerDataReceived(sender);
 }
 
 bool MultiplayControllerTmp::isOtherPlayerOfTheRoom(int sender, char type) {
@@ -380,7 +380,7 @@ bool MultiplayControllerTmp::isOtherPlayerOfTheRoom(int sender, char type) {
 
 void MultiplayControllerTmp::receiveGameOverAction(const MpMessage& message) {
     if (!hasLength(message, 5)) return;
-    GameOverDialogBase* l = lobby();
+    GameOverDialogInterface* l = lobby();
     if (!l || !isOtherPlayerOfTheRoom(message.mSenderActorNr, 'g')) return;
     int action;
     if (message.mData[3] == 1) action = PLAYERACTION_ITEM_BOUGHT;

@@ -11,11 +11,11 @@
 #include "match/GameChar.h"
 #include "match/GameLayer.h"
 #include "match/GameModel.h"
+#include "match/GameOverDialogInterface.h"
+#include "match/GameUIInterface.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/MultiPlayerData.h"
-#include "matchscreen/GameUI.h"
-#include "online/GameOverDialogBase.h"
 #include "online/MatchManager.h"
 #include "online/MpMessage.h"
 #include "online/TimeSyncer.h"
@@ -106,12 +106,12 @@ GameChar* MultiplayControllerTmp::ourBoardCharacter() const {
     return ours ? ours->mCharacter : nullptr;
 }
 
-GameUI* MultiplayControllerTmp::hud() const {
+GameUIInterface* MultiplayControllerTmp::hud() const {
     GameLayer* board = mModel ? mModel->getGameLayer() : nullptr;
     return board ? board->getGameUI() : nullptr;
 }
 
-GameOverDialogBase* MultiplayControllerTmp::lobby() const { return mModel ? mModel->getGameOverDialogNew() : nullptr; }
+GameOverDialogInterface* MultiplayControllerTmp::lobby() const { return mModel ? mModel->getGameOverDialogNew() : nullptr; }
 
 bool MultiplayControllerTmp::hasLength(const MpMessage& message, int minimum) {
     if (message.mSize >= minimum) return true;

@@ -27,8 +27,8 @@
 #include "match/MultiplayController.h"
 
 class GameChar;
-class GameOverDialogBase;
-class GameUI;
+class GameOverDialogInterface;
+class GameUIInterface;
 class MatchManager;
 class TimeSyncerBase;
 struct MpMessage;
@@ -82,7 +82,7 @@ public:
     bool isThisDeviceMaster() override;
     bool isObserver() override { return mObserver; }
     GameModel* getGameModel() override { return mModel; }
-    void setMatchScreen(GameScreen* screen) override { mScreen = screen; }
+    void setMatchScreen(GameScreenInterface* screen) override { mScreen = screen; }
     void resetToNewMatch() override;
     void quitRoomAndServerIfExists() override;
     void setConnectionChecksEnabled(bool enabled) override { mConnectionChecks = enabled; }
@@ -145,13 +145,13 @@ public:
     bool hasSavedMap() const { return mSavedMap != nullptr; }
     bool isFirstMatch() const { return mFirstMatch; }
     int getPositionCounter() const { return mPosCounter; }
-    GameScreen* getMatchScreen() const { return mScreen; }
+    GameScreenInterface* getMatchScreen() const { return mScreen; }
 
 protected:
     // Our character's board character, or null.
     GameChar* ourBoardCharacter() const;
-    GameUI* hud() const;
-    GameOverDialogBase* lobby() const;
+    GameUIInterface* hud() const;
+    GameOverDialogInterface* lobby() const;
     // The sender is a player of the room other than this device's; else
     // logged.
     bool isOtherPlayerOfTheRoom(int sender, char type);
@@ -168,7 +168,7 @@ protected:
     GameModel* mModel;        // owned
     std::unique_ptr<MatchManager> mManager;
     std::unique_ptr<TimeSyncerBase> mTimeSyncer;
-    GameScreen* mScreen = nullptr;  // the match screen that owns the controller
+    GameScreenInterface* mScreen = nullptr;  // the match screen that owns the controller
     int mOurPlayerNo = -1;
     int mBattleType;
     int mMaxPlayers;

@@ -8,9 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "match/ChatModel.h"
 #include "match/PhotonRoom.h"
-#include "matchscreen/ChatMessageNode.h"
-#include "online/OnlineScreens.h"
 #include "online/PhotonHelpers.h"
 #include "wardrobe/PlayerData.h"
 
@@ -32,7 +31,7 @@ std::string withoutQuotes(std::string text) {
 // characters.
 std::string shownText(const std::string& raw, size_t cutBytes, size_t maxChars) {
     const std::string cut = engine::utf8::truncateBytes(raw, cutBytes);
-    return engine::utf8::truncateChars(ChatMessageNode::stripHiddenCharacters(cut), maxChars);
+    return engine::utf8::truncateChars(ChatModel::stripHiddenCharacters(cut), maxChars);
 }
 
 std::string bytesText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }

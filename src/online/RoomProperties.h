@@ -22,6 +22,12 @@
 
 #include "loadbalancing/Room.h"
 
+// The length limit, in characters, of a player name typed or shown on the
+// screens that lead into an online match (room names and passwords take
+// MAX_ROOM_LENGTH and MAX_ROOM_PASSWORD_LENGTH of the profile, counted in
+// characters there).
+constexpr int MAX_NAME_LENGTH = 10;
+
 // One player shown on a room's entry.
 struct FriendsPlayerData {
     std::string name;

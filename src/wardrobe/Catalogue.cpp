@@ -13,9 +13,10 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
+#include "framework/RandomEngine.h"
 #include "framework/VUU.h"
-#include "wardrobe/CatalogueTables.h"
 #include "wardrobe/CatalogueStore.h"
+#include "wardrobe/CatalogueTables.h"
 #include "wardrobe/PlayerData.h"
 
 using namespace catalogue_tables;
@@ -176,6 +177,8 @@ void setHairColor(const engine::Color3B& color, float darkness) {
 engine::Color3B getRealHairColor() {
     return getRealColorUsingDarknessValue(getOriginalHairColor(), getHairColorDarknessValueFromZeroToOne());
 }
+
+engine::Color3B getRandomPresetColor() { return PRESET_COLORS[RandomEngine::randomInt(0, PRESET_COLOURS - 1)]; }
 
 engine::Color3B getRealColorUsingDarknessValue(const engine::Color3B& color, float darkness) {
     const float d = clampDarkness(darkness);

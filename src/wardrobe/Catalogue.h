@@ -75,6 +75,17 @@ engine::Color3B getRealHairColor();
 // Darkness d <= 0.5 scales each channel by 2d; above 0.5 it moves the channel
 // toward 255 by (2d - 1); 0.5 keeps the colour, 0 is black, 1 white.
 engine::Color3B getRealColorUsingDarknessValue(const engine::Color3B& color, float darkness);
+
+// The 16 preset colours of the colour picker (HairColorDialog), which are
+// also the random hair colours of the whole game: one of them chosen with
+// RandomEngine::randomInt(0, 15).
+inline constexpr int PRESET_COLOURS = 16;
+inline constexpr engine::Color3B PRESET_COLORS[PRESET_COLOURS] = {
+    {60, 60, 60},   {255, 255, 255}, {255, 0, 0},   {255, 126, 0},  {255, 206, 0},  {244, 255, 0},
+    {155, 255, 0},  {20, 255, 88},   {0, 255, 151}, {0, 255, 255},  {0, 148, 255},  {0, 42, 255},
+    {118, 0, 255},  {181, 0, 255},   {255, 0, 215}, {255, 0, 110},
+};
+engine::Color3B getRandomPresetColor();
 }  // namespace HEADS
 
 namespace BODIES {

@@ -10,7 +10,7 @@
 
 #include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
-#include "match/VortHackMarrowkin.h"
+#include "wardrobe/VortHackMarrowkin.h"
 #include "wardrobe/CostumeIDs.h"
 
 class PlayerCostume {

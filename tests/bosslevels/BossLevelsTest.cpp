@@ -16,7 +16,7 @@
 #include "campaignscreens/LevelStartDialog.h"
 #include "match/ModelBomb.h"
 #include "match/ModelTile.h"
-#include "matchscreen/CampaignAutopilot.h"
+#include "app/CampaignAutopilot.h"
 #include "monsters/BeamPylon.h"
 #include "monsters/MerchantAI.h"
 #include "monsters/MerchantBossAI.h"

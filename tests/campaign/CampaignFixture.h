@@ -9,7 +9,7 @@
 #include <string>
 
 #include "campaign/MapEditorHelper.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "publisher/OmbraJniCall.h"

@@ -10,7 +10,7 @@
 #include "campaign/CampaignMapGenerator.h"
 #include "campaign/MapEditorHelper.h"
 #include "campaign/MapFileReader.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "framework/Localization.h"

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "framework/Audio.h"
+#include "host/ScriptableHost.h"
+#include "publisher/OmbraJniCall.h"
 #include "tests/campaign/CampaignFixture.h"
 #include "wardrobe/PlayerData.h"
 
@@ -334,7 +336,12 @@ TEST_F(Store, ReloadLivesAndTntPacks) {
 }
 
 TEST_F(Store, FreeGemRewardOncePerProgress) {
-    OmbraJniCall::GetInstance()->setVideoReady(true);
+    // The host's SDK says whether a video is ready.
+    host::ScriptableHost& sdk = host::emplace<host::ScriptableHost>();
+    bool videoReady = true;
+    sdk.answerWith(OmbraJniCall::HOST_CLASS, OmbraJniCall::HOST_METHOD, [&videoReady](const std::vector<host::Value>&) {
+        return host::Value(std::string(videoReady ? "true" : "false"));
+    });
     store()->setIntegerForKey("checkGemsVideoPlayCount", 1);
     data()->setAmountOfLevelsCompleted(5);
     EXPECT_FALSE(data()->isFreeGemRewardAvailableInShop());
@@ -344,9 +351,9 @@ TEST_F(Store, FreeGemRewardOncePerProgress) {
     EXPECT_FALSE(data()->isFreeGemRewardAvailableInShop());
     data()->setAmountOfLevelsCompleted(7);
     EXPECT_TRUE(data()->isFreeGemRewardAvailableInShop());
-    OmbraJniCall::GetInstance()->setVideoReady(false);
+    videoReady = false;
     EXPECT_FALSE(data()->isFreeGemRewardAvailableInShop());
-    OmbraJniCall::GetInstance()->setVideoReady(true);
+    videoReady = true;
     store()->setIntegerForKey("checkGemsVideoPlayCount", 0);
     EXPECT_FALSE(data()->isFreeGemRewardAvailableInShop());
 }

@@ -2,7 +2,7 @@
 // double: goods by level and link tag, counts kept per merchant, what a
 // purchase gives the hero and the rules, free goods, too few gold bars,
 // sold-out offers, a monster that is no merchant, and closing.
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaignscreens/CampaignShopInLevelDialog.h"
 #include "engine/Label.h"
 #include "framework/VortButton.h"

@@ -22,8 +22,8 @@
 #include "framework/VortScreenBase.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
-#include "publisherscreens/OmbraFreeSuitData.h"
-#include "publisherscreens/OmbrasignedMsg.h"
+#include "publisher/OmbraFreeSuitData.h"
+#include "publisher/OmbrasignedMsg.h"
 #include "tests/support/EngineTest.h"
 #include "wardrobe/PlayerData.h"
 

@@ -6,9 +6,8 @@
 
 #include "match/Bot.h"
 #include "match/BotHelper.h"
-#include "wardrobe/Catalogue.h"
-#include "wardrobe/HairColorDialog.h"
 #include "tests/match/CharFixture.h"
+#include "wardrobe/Catalogue.h"
 
 namespace {
 
@@ -159,7 +158,7 @@ namespace {
 // Whether the colour lies on the darkness ramp of one of the colour
 // picker's presets (black through the preset to white).
 bool onAPresetRamp(const engine::Color3B& c) {
-    for (const engine::Color3B& preset : HairColorDialog::INITIAL_COLORS)
+    for (const engine::Color3B& preset : HEADS::PRESET_COLORS)
         for (int step = 0; step <= 1000; ++step) {
             const engine::Color3B shade = HEADS::getRealColorUsingDarknessValue(preset, step / 1000.f);
             if (std::abs(shade.r - c.r) <= 1 && std::abs(shade.g - c.g) <= 1 && std::abs(shade.b - c.b) <= 1)

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/VortLayout.h"
 #include "match/BaseChar.h"
+#include "match/Bot.h"
 #include "match/GameChar.h"
 #include "match/ModelBomb.h"
+#include "tests/match/HeadlessMatch.h"
 #include "tests/match/MatchFixture.h"
-#include "tests/match/TrainingMatchDriver.h"
 
 namespace chartest {
 

@@ -4,7 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "framework/SpineCache.h"
-#include "match/VortHackMarrowkin.h"
+#include "wardrobe/VortHackMarrowkin.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

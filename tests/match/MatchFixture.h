@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"

@@ -6,7 +6,7 @@
 #include "match/ChatModel.h"
 #include "match/MultiPlayerData.h"
 #include "match/ReverseBattleHelpers.h"
-#include "matchscreen/GameUISingleplay.h"
+#include "tests/match/HeadlessMatch.h"
 #include "tests/match/MatchFixture.h"
 #include "wardrobe/Catalogue.h"
 
@@ -316,7 +316,7 @@ TEST_F(CampaignSupportTest, ChestScattersItsGoodsNearby) {
     GameModel model(GAMEMODE_SINGLEPLAYER, GAMETYPE_CAMPAIGN, 0, 0, 240);
     makeMap(model, {"#######", "#.....#", "#.....#", "#.....#", "#######"});
     // The rules object steps (and puts delayed items down) only with its HUD.
-    engine::RefPtr<GameUISingleplay> hud(engine::make<GameUISingleplay>());
+    engine::RefPtr<trainingmatch::HeadlessHUD> hud(engine::make<trainingmatch::HeadlessHUD>());
     model.getSPController()->setGameUI(hud.get());
     model.setTimeToMatchStartAndStartTimerMS(0);
     model.update(0.01f);

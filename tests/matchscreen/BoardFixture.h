@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commonscreens/EffectPool.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -24,7 +25,6 @@
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "match/SapperMap.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/MapFromRows.h"

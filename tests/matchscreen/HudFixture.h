@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign/SingleplayController.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameDriver.h"
@@ -27,21 +29,19 @@
 #include "framework/VortMoga.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
-#include "campaign/SinglePlayerData.h"
-#include "campaign/SingleplayController.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "match/MpPlayer.h"
 #include "match/SapperMap.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameUIMultiplayer.h"
 #include "matchscreen/GameUISingleplay.h"
 #include "matchscreen/Joystick.h"
-#include "match/MpPlayer.h"
-#include "tests/support/FakeMultiplayController.h"
+#include "progress/SinglePlayerData.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/FakeMultiplayController.h"
 #include "wardrobe/PlayerData.h"
 
 namespace hudtest {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commonscreens/EffectPool.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -25,16 +26,15 @@
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelCharacter.h"
+#include "match/MpPlayer.h"
 #include "match/MultiPlayerData.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/Joystick.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
-#include "online/VoteDialog.h"
-#include "match/MpPlayer.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/VoteDialog.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"

@@ -9,7 +9,7 @@
 #include "framework/MogaKeyCode.h"
 #include "framework/VortMoga.h"
 #include "matchscreen/LoadingScreenSingleplay.h"
-#include "matchscreen/MatchAutopilot.h"
+#include "app/MatchAutopilot.h"
 #include "matchscreen/PauseDialog.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 

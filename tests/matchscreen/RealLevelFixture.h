@@ -10,14 +10,14 @@
 #include <functional>
 
 #include "campaign/CampaignMapGenerator.h"
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "campaign/SingleplayController.h"
 #include "campaignscreens/LevelStartDialog.h"
 #include "framework/MogaKeyCode.h"
 #include "framework/VortMoga.h"
 #include "match/BaseChar.h"
 #include "match/ModelTile.h"
-#include "matchscreen/CampaignAutopilot.h"
+#include "app/CampaignAutopilot.h"
 #include "monsters/BeamPylon.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"

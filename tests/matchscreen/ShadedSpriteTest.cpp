@@ -19,9 +19,9 @@
 #include "engine/Scene.h"
 #include "engine/ShaderProgram.h"
 #include "engine/Texture2D.h"
-#include "matchscreen/BendSprite.h"
-#include "matchscreen/ColouredSprite.h"
-#include "matchscreen/VortShaders.h"
+#include "framework/BendSprite.h"
+#include "framework/ColouredSprite.h"
+#include "framework/VortShaders.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

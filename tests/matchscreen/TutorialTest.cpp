@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/Label.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"

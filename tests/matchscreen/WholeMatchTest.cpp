@@ -8,7 +8,7 @@
 
 #include "engine/SkeletonNode.h"
 #include "engine/TextureCache.h"
-#include "matchscreen/MatchAutopilot.h"
+#include "app/MatchAutopilot.h"
 #include "wardrobe/PlayerCostume.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 

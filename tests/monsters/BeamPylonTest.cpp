@@ -4,7 +4,6 @@
 // record shared by two cells.
 #include "engine/Log.h"
 #include "match/ModelBomb.h"
-#include "matchscreen/GameUISingleplay.h"
 #include "monsters/FenceModel.h"
 #include "tests/monsters/MonsterFixture.h"
 
@@ -237,7 +236,7 @@ TEST_F(BeamPylonTest, ThePylonAsksTheRulesObjectForItsPowerSource) {
     model->setGameState(GAMESTATE_RUNNING);
     SingleplayController* own = model->getSPController();
     // The rules object steps its devices only with its HUD.
-    engine::RefPtr<GameUISingleplay> rulesHud(engine::make<GameUISingleplay>());
+    engine::RefPtr<trainingmatch::HeadlessHUD> rulesHud(engine::make<trainingmatch::HeadlessHUD>());
     own->setGameUI(rulesHud.get());
     for (ModelTile* c : {cell(1, 1), cell(5, 1)}) {
         c->setLinkedTag(12);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "matchscreen/GameUISingleplay.h"
 #include "tests/monsters/MonsterFixture.h"
 
 namespace monstertest {
@@ -362,7 +361,7 @@ TEST_F(ChallengeTest, AStagePlaysHeadlessToTheScoreOfItsKillsAndBoxes) {
     heroRecord->setItemCount(ITEM_ATTACKPOWER, 9);
     SingleplayController* stageRules = model->getSPController();
     // The rules object steps its devices only with its HUD.
-    engine::RefPtr<GameUISingleplay> rulesHud(engine::make<GameUISingleplay>());
+    engine::RefPtr<trainingmatch::HeadlessHUD> rulesHud(engine::make<trainingmatch::HeadlessHUD>());
     stageRules->setGameUI(rulesHud.get());
     ASSERT_EQ(stageRules->getItemControllers().size(), 1u);
     auto boxesLeft = [&] {

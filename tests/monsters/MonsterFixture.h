@@ -39,7 +39,7 @@
 #include "monsters/SingleplayRules.h"
 #include "campaign/SingleplayController.h"
 #include "tests/match/MatchFixture.h"
-#include "tests/match/TrainingMatchDriver.h"
+#include "tests/match/HeadlessMatch.h"
 #include "tests/support/MonsterSharedState.h"
 
 namespace monstertest {

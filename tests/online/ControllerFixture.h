@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -25,14 +26,13 @@
 #include "match/ModelTile.h"
 #include "match/MultiPlayerData.h"
 #include "match/SapperMap.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "online/MatchManager.h"
 #include "online/MpMessage.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/TimeSyncer.h"
-#include "online/VoteDialogStatic.h"
 #include "online/VortPhoton.h"
+#include "online/VoteDialogStatic.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/MapFromRows.h"
 #include "tests/support/OnlineControllerDoubles.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "online/GameOverDialogNew.h"
+#include "onlinescreens/GameOverDialogNew.h"
 #include "tests/online/ControllerFixture.h"
 
 namespace onlinetest {

@@ -2,10 +2,10 @@
 // which a lobby shows its players.
 #include "engine/Label.h"
 #include "matchscreen/Joystick.h"
+#include "matchscreen/LoadingScreenPhoton.h"
 #include "matchscreen/PauseDialog.h"
-#include "online/GameOverDialogHelpers.h"
-#include "online/GameOverDialogNew.h"
-#include "online/LoadingScreenPhoton.h"
+#include "onlinescreens/GameOverDialogHelpers.h"
+#include "onlinescreens/GameOverDialogNew.h"
 #include "tests/online/ControllerFixture.h"
 #include "tests/online/OnlineFixture.h"
 

@@ -5,6 +5,7 @@
 // Shared by the match screen tests and the benchmarks that play on it.
 #pragma once
 
+#include "commonscreens/EffectPool.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -12,7 +13,6 @@
 #include "framework/VUU.h"
 #include "framework/VortLayout.h"
 #include "match/Bot.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
 

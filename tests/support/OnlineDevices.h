@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MatchAutopilot.h"
+#include "commonscreens/EffectPool.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -37,19 +39,17 @@
 #include "match/ModelTile.h"
 #include "match/MultiPlayerData.h"
 #include "match/SapperMap.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/GameUI.h"
-#include "matchscreen/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogBase.h"
 #include "online/MatchManager.h"
 #include "online/MultiplayControllerPhoton.h"
 #include "online/PhotonRunner.h"
 #include "online/PhotonSettings.h"
-#include "online/VoteDialogStatic.h"
 #include "online/VortPhotonImpl.h"
+#include "online/VoteDialogStatic.h"
+#include "onlinescreens/GameOverDialogBase.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "realtime/InProcessNetwork.h"
@@ -57,7 +57,6 @@
 #include "wardrobe/PlayerData.h"
 
 namespace testsupport {
-
 
 // Plays one device's player through that device's own HUD: its thumb's
 // touches go to the HUD's hooks, not to the process-wide dispatcher, so
@@ -127,7 +126,9 @@ struct Device {
     int actor() const { return connection ? connection->getOurPlayerNo() : -1; }
     bool inRoom() const { return connection && connection->isInGameRoom(); }
     int state() const { return model() ? model()->getGameState() : -1; }
-    GameOverDialogBase* lobby() const { return model() ? model()->getGameOverDialogNew() : nullptr; }
+    GameOverDialogBase* lobby() const {
+        return model() ? dynamic_cast<GameOverDialogBase*>(model()->getGameOverDialogNew()) : nullptr;
+    }
     ExitGames::LoadBalancing::Client* client() const { return connection->getLoadBalancingClient(); }
     const ExitGames::Photon::PhotonPeer* peer() const { return client()->getPeerDEBUG(); }
 };

@@ -15,8 +15,8 @@
 #include "menus/SeasonalStoreDialog.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/CustomizeItemsDialog.h"
-#include "wardrobe/HairColorDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
+#include "wardrobescreens/HairColorDialog.h"
 #include "wardrobe/OmbraActivityData.h"
 
 namespace wardrobetest {

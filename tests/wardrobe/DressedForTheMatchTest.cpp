@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commonscreens/EffectPool.h"
 #include "engine/Atlas.h"
 #include "engine/SkeletonData.h"
 #include "engine/Texture2D.h"
@@ -12,16 +13,15 @@
 #include "match/Factory.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
-#include "matchscreen/EffectPool.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "matchscreen/TutorialHandler.h"
-#include "online/GameOverDialogNew.h"
-#include "online/VoteDialog.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/VoteDialog.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/CustomizeItemsDialog.h"
 #include "wardrobe/PlayerCostume.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
 
 namespace wardrobetest {
 namespace {

@@ -7,7 +7,7 @@
 #include "framework/Localization.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/HairColorDialog.h"
+#include "wardrobescreens/HairColorDialog.h"
 
 namespace wardrobetest {
 namespace {

@@ -9,7 +9,7 @@
 #include "framework/VortSliderNew.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/CustomizeItemsDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
 
 namespace wardrobetest {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Texture2D.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobe/Catalogue.h"
-#include "wardrobe/CustomizeItemsDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
 #include "wardrobe/ItemOrders.h"
 
 namespace wardrobetest {

@@ -12,8 +12,8 @@
 #include "engine/Log.h"
 #include "framework/Localization.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
-#include "wardrobe/CustomizeItemsDialog.h"
-#include "wardrobe/HairColorDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
+#include "wardrobescreens/HairColorDialog.h"
 
 namespace wardrobetest {
 namespace {

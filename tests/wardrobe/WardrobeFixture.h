@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "campaign/SinglePlayerData.h"
+#include "progress/SinglePlayerData.h"
 #include "engine/UserDefault.h"
 #include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"

@@ -28,8 +28,8 @@
 #include "publisher/OmbraReportingInterface.h"
 #include "tests/support/EngineTest.h"
 #include "tests/wardrobe/WardrobeFixture.h"
-#include "wardrobe/CustomizeDialog.h"
-#include "wardrobe/CustomizeSliderListener.h"
+#include "wardrobescreens/CustomizeDialog.h"
+#include "wardrobescreens/CustomizeSliderListener.h"
 #include "wardrobe/PlayerData.h"
 
 namespace wardrobetest {
