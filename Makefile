@@ -8,8 +8,9 @@
 #              (scripts/check-layers.py), builds everything with
 #              AddressSanitizer and UndefinedBehaviorSanitizer (clang) and
 #              runs every test
-# `make boot` boots the game to its first screen instead (3 s of game time,
-# the last frame saved as out/screenshot.png).
+# `make boot` boots the game through the account screen to its main menu
+# instead (the last frame saved as out/screenshot.png; the next boot logs
+# the stored account in by itself).
 # Both install the Debian packages they need first (scripts/install-deps.sh).
 # `make bench` builds and runs the benchmarks in a Release build.
 # `make fuzz` links the libFuzzer targets of fuzz/ from the same sanitizer

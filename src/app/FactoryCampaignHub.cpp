@@ -11,8 +11,22 @@ VortScreenBase* Factory::createWorldScreen() { return new WorldScreen(); }
 
 VortScreenBase* Factory::createQuestScreen(int questType) { return new QuestScreen(questType); }
 
-VortScreenBase* Factory::createGemInventory(int tutorial, bool openedAsChild) {
-    return new CampaignShop(tutorial, openedAsChild);
+VortScreenBase* Factory::createCampaignShop(int tutorialStage, bool openedAsChild) {
+    return new CampaignShop(tutorialStage, openedAsChild);
+}
+
+bool Factory::isWorldScreen(const VortScreenBase* screen) { return dynamic_cast<const WorldScreen*>(screen); }
+
+bool Factory::isQuestScreen(const VortScreenBase* screen, int* questType) {
+    const auto* quest = dynamic_cast<const QuestScreen*>(screen);
+    if (quest && questType) *questType = quest->getQuestType();
+    return quest != nullptr;
+}
+
+bool Factory::isCampaignShop(const VortScreenBase* screen, int* tutorialStage) {
+    const auto* shop = dynamic_cast<const CampaignShop*>(screen);
+    if (shop && tutorialStage) *tutorialStage = shop->getTutorialNumber();
+    return shop != nullptr;
 }
 
 VortScreenBase* Factory::createClaimQuestPrizeDialog(bool worldReward, int world, int chest, bool alreadyAcquired,

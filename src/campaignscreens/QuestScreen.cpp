@@ -14,13 +14,13 @@
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
+#include "match/GameScreenInterface.h"
 #include "progress/SinglePlayerData.h"
 #include "wardrobe/Catalogue.h"
 
 using engine::Size;
 using engine::Vec2;
 
-bool QuestScreen::mShowNextLevelOpeningAnimation = false;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "campaignscreens/WorldMapHandOver.h"
 #include "framework/VortScreenBase.h"
 
 class VortButton;
@@ -28,7 +29,7 @@ public:
 
     // Set by the level-end results after a first quest clear; the next map
     // shows the opening of the next level (once).
-    static bool mShowNextLevelOpeningAnimation;
+    static inline bool& mShowNextLevelOpeningAnimation = WorldMapHandOver::mShowNextLevelOpeningAnimation;
 
     // Where circle i (0..29 robot, 30..59 medieval) or chest (60 robot, 61
     // medieval) is centred, as fractions of the screen from the bottom left.

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "framework/Audio.h"
 #include "framework/Localization.h"
 #include "framework/URLHelper.h"
@@ -54,14 +55,6 @@ Vec2 WorldMapParallax::getRatioOf(const engine::Node* child) const {
 
 // --- statics and tables -------------------------------------------------------------------------
 
-int WorldScreen::sActiveWorld = -1;
-int WorldScreen::sPreviousLevel = -1;
-int WorldScreen::sActiveQuest = 0;
-bool WorldScreen::sShowWalkToNextLevelAnimationNextTime = false;
-bool WorldScreen::sShouldShowRewardDialog = false;
-int WorldScreen::sLastCompletedWorld = 0;
-int WorldScreen::sLastCompletedLevel = 0;
-bool WorldScreen::sDebugButtonsEnabled = false;
 bool WorldScreen::HACK_OPEN_ALL_LEVELS = false;
 int WorldScreen::sLastButtonId = 0;
 int WorldScreen::sPreviousButtonId = 0;
@@ -89,14 +82,7 @@ Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 }  // namespace
 
 void WorldScreen::resetStaticsForTests() {
-    sActiveWorld = -1;
-    sPreviousLevel = -1;
-    sActiveQuest = 0;
-    sShowWalkToNextLevelAnimationNextTime = false;
-    sShouldShowRewardDialog = false;
-    sLastCompletedWorld = 0;
-    sLastCompletedLevel = 0;
-    sDebugButtonsEnabled = false;
+    WorldMapHandOver::resetForTests();
     HACK_OPEN_ALL_LEVELS = false;
     sLastButtonId = sPreviousButtonId = 0;
     sToggleCounter = -1;

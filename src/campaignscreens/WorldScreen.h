@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "campaignscreens/WorldMapHandOver.h"
 #include "framework/VortScreenBase.h"
 #include "framework/VortSliderInterface.h"
 
@@ -75,14 +76,15 @@ public:
     };
 
     // --- the hand-over between screens -------------------------------------
-    static int sActiveWorld;     // 1..6; -1: the world of the next level
-    static int sPreviousLevel;   // where the hero stands; -1 or 0: the next level
-    static int sActiveQuest;     // a quest map to reopen over the map (0 none)
-    static bool sShowWalkToNextLevelAnimationNextTime;
-    static bool sShouldShowRewardDialog;
-    static int sLastCompletedWorld;
-    static int sLastCompletedLevel;
-    static bool sDebugButtonsEnabled;
+    // They are the level screens' hand-over variables under the map's names.
+    static inline int& sActiveWorld = WorldMapHandOver::sActiveWorld;      // 1..6; -1: the world of the next level
+    static inline int& sPreviousLevel = WorldMapHandOver::sPreviousLevel;  // where the hero stands; -1 or 0: the next level
+    static inline int& sActiveQuest = WorldMapHandOver::sActiveQuest;      // a quest map to reopen over the map (0 none)
+    static inline bool& sShowWalkToNextLevelAnimationNextTime = WorldMapHandOver::sShowWalkToNextLevelAnimationNextTime;
+    static inline bool& sShouldShowRewardDialog = WorldMapHandOver::sShouldShowRewardDialog;
+    static inline int& sLastCompletedWorld = WorldMapHandOver::sLastCompletedWorld;
+    static inline int& sLastCompletedLevel = WorldMapHandOver::sLastCompletedLevel;
+    static inline bool& sDebugButtonsEnabled = WorldMapHandOver::sIsDebugButtonsEnabled;
     static bool HACK_OPEN_ALL_LEVELS;
     static bool sIsDebugButtonsEnabled() { return sDebugButtonsEnabled; }
     static bool sIsDebugOPEN_ALL_LEVELS() { return HACK_OPEN_ALL_LEVELS; }

@@ -13,6 +13,7 @@
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
+#include "match/GameScreenInterface.h"
 #include "progress/SinglePlayerData.h"
 #include "publisher/OmbraJniCall.h"
 #include "wardrobe/PlayerData.h"
@@ -168,7 +169,7 @@ void WorldScreen::vortButtonPressed(int id) {
             return;
         case BUTTON_INVENTORY:
             sendEvent("点击“宝石界面”的次数");
-            replaceWith(Factory::createGemInventory(0, false));
+            replaceWith(Factory::createCampaignShop(0, false));
             return;
         case BUTTON_COSTUME:
             sendEvent("点击装扮按钮");

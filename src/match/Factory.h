@@ -64,6 +64,33 @@ public:
                                                                   bool initialLobby);
     static VortScreenBase* createControllerDialog(GameScreenInterface* screen);
 
+    // --- campaign level screens: start, pause, death, reload lives, results ----------------
+    // (src/app/FactoryCampaignLevel.cpp)
+    // The pause dialog of a campaign, quest or challenge level.
+    static VortScreenBase* createPauseDialogCampaign(GameScreenInterface* screen);
+    // The continue offer after the hero's death in a single-player level.
+    static VortScreenBase* createPlayerDiedDialog(GameScreenInterface* screen);
+    // The results of a single-player level that ended, for its model.
+    static VortScreenBase* createSingleplayGameOverDialog(GameModel* model);
+    // A fresh match screen restarting the screen's level (its tile set for
+    // the next arena; -1 none), or null when it is no match screen.
+    static VortScreenBase* createGameScreenCopy(GameScreenInterface* screen, int tileType);
+    // The challenge-welfare offer at the third start of a level in a row;
+    // null when there is none to show (the level then starts at once).
+    static VortScreenBase* createChallengeWelfareView(GameScreenInterface* screen);
+    // Where the results lead: the campaign's world map, a quest's map (1
+    // robot, 2 medieval) and the gem inventory (tutorial stage 0 to 3; the
+    // flag as the inventory takes it).
+    static VortScreenBase* createWorldScreen();
+    static VortScreenBase* createQuestScreen(int questType);
+    static VortScreenBase* createCampaignShop(int tutorialStage, bool flag);
+    // What those are; the quest of a quest map and the tutorial stage of an
+    // inventory go to the pointers when given.
+    static bool isWorldScreen(const VortScreenBase* screen);
+    static bool isQuestScreen(const VortScreenBase* screen, int* questType = nullptr);
+    static bool isCampaignShop(const VortScreenBase* screen, int* tutorialStage = nullptr);
+    static bool isSingleplayGameOverDialog(const VortScreenBase* screen);
+
     // --- menus, shops and the wardrobe -----------------------------------------------
     // The main menu that matches, lobbies and the wardrobe leave to, showing
     // the message (none when empty).
@@ -84,15 +111,19 @@ public:
     static VortScreenBase* createSelectGameDialog(VortPhotonImpl* connection);
     static VortScreenBase* createChooseBattleTypeDialog(int multiplayType, VortPhotonImpl* connection);
 
-    // --- campaign hub: world map, quest maps, gem inventory, reward dialogs -----------
-    // (src/app/FactoryCampaignHub.cpp)
-    // The world map of WorldScreen::sActiveWorld (the world reached when -1).
-    static VortScreenBase* createWorldScreen();
-    // The level map of quest 1 (robot) or 2 (medieval).
-    static VortScreenBase* createQuestScreen(int questType);
-    // The gem inventory with tutorial 0 (none) or 1 to 3; openedAsChild: it
-    // closes back to its parent instead of opening the world map.
-    static VortScreenBase* createGemInventory(int tutorial, bool openedAsChild);
+    // --- the publisher's account screens (src/app/FactoryAccount.cpp) ------------------
+    // The account screen: logs in and leads to the edition's main menu.
+    static VortScreenBase* createOnlineAccount();
+    // The edition's main menu; the flag marks a menu built for a moment.
+    static VortScreenBase* createOmbraMainMenu(bool flag);
+    static VortScreenBase* createPlayerInfoAndRecord();
+    // The dialog that turns a guest into a formal account.
+    static VortScreenBase* createOnlineAccountDialog();
+    static VortScreenBase* createAgreementDialog();
+    static bool isOmbraMainMenu(const VortScreenBase* screen);
+
+    // --- campaign hub: reward dialogs of the world and quest maps --------------------
+    // (src/app/FactoryCampaignHub.cpp; the maps and the inventory are above)
     // A milestone prize of world 1..6 (chest 0 or 1, quest 0) or a quest's
     // prize (world -1, chest -1, quest 1 or 2): paid when created, once.
     static VortScreenBase* createClaimQuestPrizeDialog(bool worldReward, int world, int chest, bool alreadyAcquired,
