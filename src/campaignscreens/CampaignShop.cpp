@@ -38,6 +38,13 @@ namespace {
 
 constexpr int TAG_NOTIFICATION = 2847193;
 constexpr int TAG_ACTIVATION = 2847194;
+
+// The slot and gem frames are drawn darker here than in the merchant's shop,
+// so that the counts and stat changes on them stay readable.
+void darkenFrame(VortButton* button) {
+    if (!button) return;
+    if (engine::Sprite* look = button->getNormalImage()) look->setColor(engine::Color3B(120, 104, 150));
+}
 constexpr int TAG_LOCK = 2847195;
 constexpr int TAG_STATS_BACKGROUND = 1234567;
 constexpr int SLOT_PRICES[10] = {0, 200, 800, 1500, 3000, 4000, 5000, 5000, 5000, 0};
@@ -137,11 +144,8 @@ void CampaignShop::init_OverrideThis() {
     mGoldBarsButton = VUU::addVortButton(mContentLayer, "ui/nappitausta3_128.png", nullptr, this, BUTTON_GOLD_BARS,
                                          Vec2(0.99f, 0.99f), Vec2(1.f, 1.f), Size(0.25f, 0.13f), 2000);
     if (mGoldBarsButton) {
-        mGoldBarsButton->setScaleX(mGoldBarsButton->getScaleY() * 0.25f * win.width /
-                                   std::max(1.f, VUU::getWTotal(mGoldBarsButton)));
         engine::Node* look = mGoldBarsButton->getBgNode();
         engine::Sprite* gold = VUU::addSprite(look, "ui/gold.png", Vec2(0.17f, 0.5f), LAYOUT_CENTER, Size(0.25f, 0.8f), 10);
-        gold->setScaleX(gold->getScaleY() * 0.55f);
         VortLabel::createUpdateableLabel(
             look, VortLayout(Vec2(0.62f, 0.5f), LAYOUT_CENTER, Size(0.6f, 0.7f)), 10,
             [] { return SinglePlayerData::getInstance()->getAmountOfGoldBars(); }, "coinsamountwithoutsymbol");
@@ -193,6 +197,7 @@ void CampaignShop::initAndLoadCharacter() {
     for (int s = 0; s < PLAYER_SLOT_COUNT; ++s) {
         mSlotButtons[s] = VUU::addVortButton(mRight, "ui/nappitesti.png", nullptr, this, BUTTON_SLOT + s,
                                              SLOT_PLACES[s], LAYOUT_CENTER, Size(0.2f, 0.2f), 200);
+        darkenFrame(mSlotButtons[s]);
         mSlotGems[s] = SinglePlayerData::getInstance()->getGemForSlot(s);
     }
     if (mSlotButtons[0]) mSlotScale = mSlotButtons[0]->getScale();
@@ -245,10 +250,11 @@ void CampaignShop::loadAndRefreshGems() {
                                                     Vec2(x, y), LAYOUT_CENTER, Size(0.94f * 0.8f / L, 1.f), 2000);
             mGemButtons[5 * c + l] = button;
             if (!button) continue;
+            darkenFrame(button);
             mGemScale = button->getScale();
             engine::Node* look = button->getBgNode();
             if (count > 0) {
-                VUU::addLabel(look, std::to_string(count), Vec2(0.f, -0.1f), Vec2(0.f, 0.f), Size(0.4f, 0.4f), 20);
+                VUU::addLabel(look, std::to_string(count), Vec2(0.f, -0.1f), LAYOUT_CENTER, Size(0.4f, 0.4f), 20);
                 VUU::addSprite(look, "gems/" + SinglePlayerData::getSpriteForGem(gem), LAYOUT_CENTER, LAYOUT_CENTER,
                                Size(1.f, 0.5f + 0.1f * l), 10);
             } else {

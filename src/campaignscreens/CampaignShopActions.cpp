@@ -391,7 +391,7 @@ void UnlockSlotDialog::init_OverrideThis() {
     engine::Sprite* lock = VUU::addSprite(tile, "ui/lock.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(0.8f, 0.8f), 10);
     VU::throbbingAnim(lock, 0.98f, 1.02f, 0.3f);
     VUU::addLabelMultiLine(mContentLayer, Localization::getStr("openslotdialog"), Vec2(0.64f, 0.55f), LAYOUT_CENTER,
-                           Size(0.56f, 0.4f), 10, false, engine::TextHAlignment::CENTER);
+                           Size(0.56f, 0.1f), 10, false, engine::TextHAlignment::CENTER);
 
     int open = 0;
     for (int s = 0; s < PLAYER_SLOT_COUNT; ++s)

@@ -589,7 +589,8 @@ def medieval_quest_bg():
     for x in (cx - 90, cx + 50):
         body += rect(x, 90, 40, 140, "#c8c0d4", sw=5) + poly([(x - 6, 92), (x + 20, 50), (x + 46, 92)], RED, INK, 4)
     body += path(f"M{cx - 20},230 L{cx - 20},196 Q{cx},176 {cx + 20},196 L{cx + 20},230 Z", "#4a3a2e", INK, 4)
-    body += rect(0, 0, w, 90, "#ffffff", extra=' fill-opacity="0.25"')
+    # The title's banner.
+    body += rect(0, 0, w, 100, "#5a3a22") + rect(0, 92, w, 10, "#3a2412")
     body += quest_path(MEDIEVAL_POINTS, w, h, "#8a6a3a", "#e2c58a")
     return doc(w, h, body)
 
@@ -677,8 +678,8 @@ def next_arrow():
 
 def quest_card(medieval):
     top, mid, edge = ("#b9e89a", "#6ab84a", "#3f7a2c") if medieval else ("#b8c8f0", "#6a86c8", "#3a4a7a")
-    body = rect(10, 14, 236, 232, "#000000", rx=28, extra=' fill-opacity="0.25"')
-    body += rect(6, 6, 236, 232, mid, rx=28, stroke=edge, sw=8)
+    body = rect(10, 12, 242, 244, "#000000", rx=28, extra=' fill-opacity="0.25"')
+    body += rect(4, 4, 242, 246, mid, rx=28, stroke=edge, sw=8)
     body += rect(20, 18, 208, 110, top, rx=20, extra=' fill-opacity="0.6"')
     return doc(256, 256, body)
 
@@ -692,10 +693,12 @@ def coins_stack():
 
 
 def counter_plate():
-    body = rect(4, 8, 248, 84, "#000000", rx=40, extra=' fill-opacity="0.25"')
-    body += rect(4, 4, 248, 84, "#3b2a4a", rx=40, stroke=INK, sw=6) + rect(20, 14, 216, 24, "#ffffff", rx=12,
+    # As wide as the gold-bar button's box (a quarter of the window by 0.13
+    # of its height).
+    body = rect(4, 10, 332, 88, "#000000", rx=42, extra=' fill-opacity="0.25"')
+    body += rect(4, 4, 332, 88, "#3b2a4a", rx=42, stroke=INK, sw=6) + rect(24, 14, 292, 24, "#ffffff", rx=12,
                                                                          extra=' fill-opacity="0.15"')
-    return doc(256, 96, body)
+    return doc(340, 100, body)
 
 
 def shine():
@@ -703,8 +706,8 @@ def shine():
     for a in range(0, 360, 30):
         p1 = (128 + 128 * math.cos(math.radians(a - 6)), 128 + 128 * math.sin(math.radians(a - 6)))
         p2 = (128 + 128 * math.cos(math.radians(a + 6)), 128 + 128 * math.sin(math.radians(a + 6)))
-        body += poly([(128, 128), p1, p2], "#fff6c0", extra=' fill-opacity="0.45"')
-    body += radial("c", [(0, "#ffffff", 0.8), (1, "#ffffff", 0)]) + circle(128, 128, 80, "url(#c)")
+        body += poly([(128, 128), p1, p2], "#fff6c0", extra=' fill-opacity="0.18"')
+    body += radial("c", [(0, "#ffffff", 0.45), (1, "#ffffff", 0)]) + circle(128, 128, 80, "url(#c)")
     return doc(256, 256, body)
 
 
