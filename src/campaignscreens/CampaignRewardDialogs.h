@@ -41,6 +41,10 @@ public:
     static int goldBarsFor(bool worldReward, int world, int quest);
 
     bool wasPaid() const { return mPaid; }
+    bool isAlreadyAcquired() const { return mAlreadyAcquired; }
+    int getWorld() const { return mWorld; }
+    int getChest() const { return mChest; }
+    int getQuest() const { return mQuest; }
     bool isOpened() const { return mOpened; }
     VortButton* getChestButton() const { return mChestButton; }
     VortButton* getOkButton() const { return mOkButton; }

@@ -120,7 +120,7 @@ void CampaignShop::vortButtonPressed_OverrideThis(int id) {
                 sGemsChangedForBackup = false;
                 PlayerData::requestSaveToCloud(22, false);
             }
-            VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
+            VortScene::replaceTopmostVortScreen(Factory::createOmbraMainMenu(false), true);
             return;
         case BUTTON_TUTORIAL_EQUIP:
         case BUTTON_TUTORIAL_FUSE:

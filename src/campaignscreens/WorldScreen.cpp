@@ -543,7 +543,7 @@ void WorldScreen::keyBackClicked_OverrideThis() {
     sActiveWorld = -1;
     sPreviousLevel = -1;
     sActiveQuest = 0;
-    replaceWith(Factory::createMainMenu(""));
+    replaceWith(Factory::createOmbraMainMenu(false));
 }
 
 void WorldScreen::childScreenClosed_OverrideThis(VortScreenBase* child) {

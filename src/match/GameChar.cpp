@@ -171,6 +171,15 @@ void GameChar::initChar() {
             mRecord->setItemCount(ITEM_ATTACKPOWER, 2);
             mRecord->setItemCount(ITEM_HEALTH, 1);
             mRecord->setItemCount(ITEM_BOMBPIERCING, 0);
+        } else if (model->isCampaign() && mRecord->mContinues == 0) {
+            // The gems worn; a hero back from a continue keeps what he had.
+            const SinglePlayerData* gems = SinglePlayerData::getInstance();
+            mRecord->setItemCount(ITEM_BOMBAMOUNT, gems->getTotalValueForAttribute(GEM_ATTRIBUTE_BOMB_AMOUNT));
+            mRecord->setItemCount(ITEM_BOMBPOWER, gems->getTotalValueForAttribute(GEM_ATTRIBUTE_BOMB_POWER));
+            mRecord->setItemCount(ITEM_SPEEDUP, gems->getTotalValueForAttribute(GEM_ATTRIBUTE_SPEED));
+            mRecord->setItemCount(ITEM_ATTACKPOWER, gems->getTotalValueForAttribute(GEM_ATTRIBUTE_ATTACK));
+            mRecord->setItemCount(ITEM_HEALTH, gems->getTotalValueForAttribute(GEM_ATTRIBUTE_HEALTH));
+            mRecord->setItemCount(ITEM_BOMBPIERCING, gems->getTotalValueForAttribute(GEM_ATTRIBUTE_PIERCING));
         } else if (model->isQuest()) {
             mRecord->setItemCount(ITEM_BOMBAMOUNT, 1);
             mRecord->setItemCount(ITEM_BOMBPOWER, 1);
