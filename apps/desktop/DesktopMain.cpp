@@ -5,7 +5,7 @@
 //           [--frames N | --seconds S] [--realtime]
 //           [--screenshot PATH] [--screenshot-every N]
 //           [--window [--report-input]]
-//           [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online
+//           [--play training|tutorial|campaign|level N|quest1 N|quest2 N|challenge N|online
 //                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
 //           [--play wardrobe] [--game-server URL]
@@ -40,6 +40,13 @@
 // campaign autopilot; --play quest1 N and --play quest2 N the same for level
 // N (1 to 30) of the robot and the medieval quest. The report gives the
 // result, the match time and the objectives.
+// --play campaign: the game boots to the world map of the world reached;
+// the autopilot taps the next level's node, plays the level and leaves its
+// results by the map button, three levels long (a lost level is tried
+// again), and the run ends back on the map with a report of every level;
+// --shots PREFIX saves the map each time it comes back (PREFIX-map*.png).
+// With --window --autopilot off a person does the same by mouse, keys or
+// gamepad.
 // --play challenge N: challenge stage N (1 to 99) on the board the level
 // generator builds for it: the hero on the campaign autopilot bombs its way
 // through the waves for a while, then leaves by the open door; the report
@@ -238,7 +245,8 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = parseInt(v, 1, 100000000, &o->screenshotEvery);
         } else if (a == "--play") {
             o->play = v;
-            ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online";
+            ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online" ||
+                 o->play == "campaign";
             if (o->play == "level" || o->play == "quest1" || o->play == "quest2" || o->play == "challenge") {
                 if (i + 1 >= argc) {
                     std::fprintf(stderr, "desktop: --play %s needs a level number\n", v);

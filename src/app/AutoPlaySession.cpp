@@ -30,6 +30,7 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "app/CampaignAutopilot.h"
+#include "app/CampaignMapAutopilot.h"
 #include "app/LevelScreensAutopilot.h"
 #include "matchscreen/GameUI.h"
 #include "app/MatchAutopilot.h"
@@ -81,7 +82,9 @@ bool levelFitsMode(const std::string& mode, long level) {
 
 bool setOption(const std::string& name, const std::string& value) {
     if (name == "play") {
-        if (value != "training" && value != "tutorial" && value != "online" && !isLevelMode(value)) return false;
+        if (value != "training" && value != "tutorial" && value != "online" && value != "campaign" &&
+            !isLevelMode(value))
+            return false;
         if (isLevelMode(value) && !levelFitsMode(value, gOptions.level)) gOptions.level = 1;
         gOptions.mode = value;
         return true;
@@ -147,6 +150,7 @@ VortScreenBase* createFirstScreen() {
         gOptions.cloud = PhotonSettings::configured().nameServerChina;
         engine::log("Autoplay: ARENA_REALTIME_TRANSPORT=udp: the realtime cloud server at %s", gOptions.cloud.c_str());
     }
+    if (gOptions.mode == "campaign") return campaignmap::createFirstScreen(gOptions);
     VortScene* scene = VortScene::getInstance();
     auto* session = engine::make<AutoPlaySession>(gOptions);
     scene->addChild(session);

@@ -14,6 +14,9 @@
  *           "quest1", "quest2"
  *                       the same for level "level" of the robot or the
  *                       medieval quest
+ *           "campaign"  start on the world map and play the next three
+ *                       levels from it, through their results and back to
+ *                       the map (the report lists every level played)
  *           "online"    join or create an online quick battle and play its
  *                       warm-up and first real round; the result is that
  *                       round's (the winner's player number is the same on

@@ -110,6 +110,26 @@ TEST(DesktopPlay, PlaysALevelToItsEndTheSameWayForTheSameSeed) {
     EXPECT_EQ(line(again.out, "objectives: "), objectives);
 }
 
+// The campaign from its world map: three levels tapped on the map, played,
+// left by the results' map button (the first through the gem inventory its
+// tutorial leads to), and the run ends back on the map of world 1.
+TEST(DesktopPlay, PlaysTheFirstThreeLevelsFromTheWorldMapAndReturnsToIt) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-campaign/";
+    RunResult r = run(desktop(dir + "profile", "--width 640 --height 360 --play campaign --seed 3 --shots " +
+                                                   quote(dir + "campaign")));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(line(r.out, "campaign: "), "campaign: 3 of 3 levels completed from the world map in 3 levels played")
+        << r.out;
+    EXPECT_EQ(line(r.out, "map: world 1, next level 1"), "map: world 1, next level 1") << r.out;
+    EXPECT_FALSE(line(r.out, "level 1: won").empty()) << r.out;
+    EXPECT_FALSE(line(r.out, "level 3: won").empty()) << r.out;
+    EXPECT_FALSE(line(r.out, "map: world 1, next level 4").empty()) << r.out;
+    EXPECT_EQ(line(r.out, "end: "), "end: the world map of world 1, the hero at node 4") << r.out;
+    engine::Image start, end;
+    EXPECT_TRUE(start.initWithFile(dir + "campaign-map.png"));
+    EXPECT_TRUE(end.initWithFile(dir + "campaign-end.png"));
+}
+
 // A challenge stage on the board the level generator builds for it, played
 // to its score: the report gives the stage, the result and the score, the
 // same for the same seed.
@@ -192,7 +212,7 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         const char* name;
         std::string args;
     } cases[] = {
-        {"unknown match kind", "--play campaign"},
+        {"unknown match kind", "--play castle"},
         {"pictures without a match", "--shots out/x --frames 1"},
         {"bad seed", "--play training --seed x"},
         {"bad autopilot", "--play training --autopilot maybe"},
