@@ -176,6 +176,7 @@ WorldScreen::WorldScreen() {
         mNodeContainer->setContentSize(Size(mLevels * mFuses[0]->getContentSize().width, win.height));
 
     VUU::setDefaultButtonTexture("ui/blank_button2.png");
+    if (sDebugButtonsEnabled) addDebugButtons();
     addMenuButtons();
     addQuestButtons();
 
@@ -344,6 +345,21 @@ void WorldScreen::addChest(engine::Sprite* node, int index, int chest) {
     button->setInsideSlider(true);
     if (static_cast<int>(mChests.size()) <= chest) mChests.resize(chest + 1, nullptr);
     mChests[chest] = button;
+}
+
+void WorldScreen::addDebugButtons() {
+#if ARENA_CAMPAIGN_DEBUG_BUTTONS
+    const std::pair<const char*, int> right[] = {
+        {"tmp open all", 8}, {"clear data", 7}, {"enable ads", 20}, {"get gems&g%c", 21}, {"Debug Speeches", 23}};
+    float y = 0.8f;
+    for (const auto& [text, id] : right) {
+        VUU::addTextButton(mContentLayer, text, Vec2(0.99f, y), Vec2(1.f, 0.5f), Size(0.14f, 0.08f), 200, this, id);
+        y -= 0.1f;
+    }
+    for (int world = 1; world <= 6; ++world)
+        VUU::addTextButton(mContentLayer, "W" + std::to_string(world), Vec2(0.4f + 0.07f * world, 0.97f),
+                           Vec2(0.5f, 1.f), Size(0.06f, 0.08f), 200, this, 10 + world);
+#endif
 }
 
 void WorldScreen::addMenuButtons() {

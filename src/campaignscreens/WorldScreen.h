@@ -185,6 +185,9 @@ private:
     void buildNodes();
     void addChest(engine::Sprite* node, int index, int chest);
     void addMenuButtons();
+    // The debug buttons (builds with assertions only, when switched on).
+    void addDebugButtons();
+    bool pressDebugButton(int id);
     void addQuestButtons();
     void addArrows();
     void placeHero();

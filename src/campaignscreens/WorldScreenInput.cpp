@@ -14,6 +14,7 @@
 #include "framework/VortScene.h"
 #include "match/Factory.h"
 #include "match/GameScreenInterface.h"
+#include "campaign/Speeches.h"
 #include "progress/SinglePlayerData.h"
 #include "publisher/OmbraJniCall.h"
 #include "wardrobe/PlayerData.h"
@@ -232,7 +233,61 @@ void WorldScreen::vortButtonPressed(int id) {
         return;
     }
     if (id >= BUTTON_CASTLE && id <= BUTTON_CASTLE + 1 + mLevels) return;
+    if (pressDebugButton(id)) return;
     engine::log("WorldScreen: button %d does nothing here", id);
+}
+
+bool WorldScreen::pressDebugButton(int id) {
+#if ARENA_CAMPAIGN_DEBUG_BUTTONS
+    if (!sDebugButtonsEnabled) return false;
+    const bool twice = sPreviousButtonId == id;
+    switch (id) {
+        case 7:
+            if (!twice) {
+                VortScene::showVortToast("Are you sure?\nTap again to clear campaign data!", 2.f);
+                return true;
+            }
+            SinglePlayerData::getInstance()->clearCampaignData();
+            VortScene::showVortToast("Cleared!", 2.f);
+            sLastButtonId = 0;  // a third press asks again
+            return true;
+        case 8:
+            HACK_OPEN_ALL_LEVELS = !HACK_OPEN_ALL_LEVELS;
+            replaceWith(Factory::createWorldScreen());
+            return true;
+        case 11: case 12: case 13: case 14: case 15: case 16:
+            sActiveWorld = id - 10;
+            sPreviousLevel = -1;
+            replaceWith(Factory::createWorldScreen());
+            return true;
+        case 20:
+            PlayerData::getInstance()->setAdsEnabled(true);
+            return true;
+        case 21:
+            if (!twice) {
+                VortScene::showVortToast("Are you sure?\nTap again to get gold&gems!", 2.f);
+                return true;
+            }
+            SinglePlayerData::getInstance()->modifyAmountOfGoldBars(100000, true);
+            PlayerData::getInstance()->modifyCoins(100000, true);
+            for (int colour : {2, 1, 0}) {
+                const Gem gem{colour, 3};
+                SinglePlayerData::getInstance()->setAmountOfGems(
+                    gem, SinglePlayerData::getInstance()->getAmountOfGems(gem) + 9, true);
+            }
+            VortScene::showVortToast("Rewarded!", 2.f);
+            sLastButtonId = 0;
+            return true;
+        case 23:
+            Speeches::sSetDebugSpeechesEnabled(!Speeches::sIsDebugSpeechesEnabled());
+            return true;
+        default:
+            return false;
+    }
+#else
+    (void)id;
+    return false;
+#endif
 }
 
 void WorldScreen::pressExitDoor() {

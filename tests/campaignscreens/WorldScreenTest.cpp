@@ -365,5 +365,30 @@ TEST_F(WorldScreenTest, MenuButtonsLeadToTheInventoryTheQuestAndBackToTheMainMen
     EXPECT_EQ(WorldScreen::sActiveQuest, 0);
 }
 
+#if ARENA_CAMPAIGN_DEBUG_BUTTONS
+TEST_F(WorldScreenTest, DebugButtonsWorkOnlyWhenSwitchedOn) {
+    WorldScreen* map = openMap(3, 1);
+    map->vortButtonPressed(8);
+    driver.step();
+    EXPECT_FALSE(WorldScreen::HACK_OPEN_ALL_LEVELS);
+
+    WorldScreen::sDebugButtonsEnabled = true;
+    map->vortButtonPressed(8);
+    driver.step();
+    EXPECT_TRUE(WorldScreen::HACK_OPEN_ALL_LEVELS);
+    map = shown<WorldScreen>();
+    EXPECT_FALSE(map->isNodeLocked(30));
+    EXPECT_TRUE(map->getNodeButton(31)->isEnabled());
+    EXPECT_TRUE(openQuest(1, 0)->getCompleted() == 29);
+
+    // Clearing the campaign asks for a second press.
+    map = openMap(3, 1);
+    map->vortButtonPressed(7);
+    EXPECT_EQ(store()->getAmountOfLevelsCompleted(), 3);
+    map->vortButtonPressed(7);
+    EXPECT_EQ(store()->getAmountOfLevelsCompleted(), 0);
+}
+#endif
+
 }  // namespace
 }  // namespace campaignscreenstest
