@@ -1,6 +1,5 @@
 #include "campaignscreens/QuestScreen.h"
 
-#include "campaignscreens/WorldScreen.h"
 #include "engine/Actions.h"
 #include "engine/Easing.h"
 #include "engine/Label.h"
@@ -47,7 +46,7 @@ Vec2 QuestScreen::getPosition(int entry) { return entry >= 0 && entry < 62 ? POS
 QuestScreen::QuestScreen(int questType) : mQuest(questType) {
     Audio::playMusicIfSameMusicNotAlreadyPlaying("music/SapperpalsTheme2.ogg");
     mCompleted = SinglePlayerData::getInstance()->getAmountOfQuestLevelsCompleted(mQuest);
-    if (WorldScreen::sIsDebugOPEN_ALL_LEVELS() && mCompleted <= 29) mCompleted = 29;
+    if (WorldMapHandOver::sOpenAllLevels && mCompleted <= 29) mCompleted = 29;
     const int current = mCompleted + 1;
     mPrizeOwned = mQuest == 2 ? !HATS::isHatLocked(47) : !BOMBS::isBombLocked(26);
 
@@ -157,12 +156,12 @@ void QuestScreen::showCurrentLevelOpening() {
 }
 
 void QuestScreen::keyBackClicked_OverrideThis() {
-    WorldScreen::sActiveQuest = 0;
+    WorldMapHandOver::sActiveQuest = 0;
     VortScene::replaceTopmostVortScreen(Factory::createWorldScreen(), true);
 }
 
 void QuestScreen::vortButtonPressed(int id) {
-    WorldScreen::sActiveQuest = 0;
+    WorldMapHandOver::sActiveQuest = 0;
     if (id == BUTTON_CLOSE) {
         keyBackClicked_OverrideThis();
         return;
@@ -177,7 +176,7 @@ void QuestScreen::vortButtonPressed(int id) {
         return;
     }
     if (id > BUTTON_LEVEL && id <= BUTTON_LEVEL + LEVELS) {
-        WorldScreen::sActiveQuest = mQuest;
+        WorldMapHandOver::sActiveQuest = mQuest;
         VortScene::replaceTopmostVortScreen(
             Factory::asScreen(Factory::createGameScreenQuest(mQuest, id - BUTTON_LEVEL)), true);
     }

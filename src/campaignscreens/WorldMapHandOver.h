@@ -30,6 +30,9 @@ struct WorldMapHandOver {
     // The debug buttons of the maps and the pause dialog; nothing in a game
     // build turns it on, and a release build has none of those buttons.
     static inline bool sIsDebugButtonsEnabled = false;
+    // The maps' debug switch that opens every level (only a debug button of
+    // the world map turns it on).
+    static inline bool sOpenAllLevels = false;
 
     // Test support: the start values again.
     static void resetForTests() {
@@ -42,5 +45,6 @@ struct WorldMapHandOver {
         sLastCompletedLevel = -1;
         mShowNextLevelOpeningAnimation = false;
         sIsDebugButtonsEnabled = false;
+        sOpenAllLevels = false;
     }
 };

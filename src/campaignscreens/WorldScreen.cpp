@@ -55,7 +55,6 @@ Vec2 WorldMapParallax::getRatioOf(const engine::Node* child) const {
 
 // --- statics and tables -------------------------------------------------------------------------
 
-bool WorldScreen::HACK_OPEN_ALL_LEVELS = false;
 int WorldScreen::sLastButtonId = 0;
 int WorldScreen::sPreviousButtonId = 0;
 int WorldScreen::sToggleCounter = -1;
@@ -83,7 +82,6 @@ Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
 void WorldScreen::resetStaticsForTests() {
     WorldMapHandOver::resetForTests();
-    HACK_OPEN_ALL_LEVELS = false;
     sLastButtonId = sPreviousButtonId = 0;
     sToggleCounter = -1;
 }

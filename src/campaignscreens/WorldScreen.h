@@ -85,7 +85,7 @@ public:
     static inline int& sLastCompletedWorld = WorldMapHandOver::sLastCompletedWorld;
     static inline int& sLastCompletedLevel = WorldMapHandOver::sLastCompletedLevel;
     static inline bool& sDebugButtonsEnabled = WorldMapHandOver::sIsDebugButtonsEnabled;
-    static bool HACK_OPEN_ALL_LEVELS;
+    static inline bool& HACK_OPEN_ALL_LEVELS = WorldMapHandOver::sOpenAllLevels;
     static bool sIsDebugButtonsEnabled() { return sDebugButtonsEnabled; }
     static bool sIsDebugOPEN_ALL_LEVELS() { return HACK_OPEN_ALL_LEVELS; }
     // Test support: every static as at start.

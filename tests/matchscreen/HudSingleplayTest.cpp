@@ -89,12 +89,12 @@ TEST_F(HudSingleplayTest, StatsShowItemCountsAndThrobOnlyWhenTheyChange) {
     ASSERT_NE(stats, nullptr);
     auto label = [&](int tag) { return dynamic_cast<engine::Label*>(stats->getChildByTag(tag)); };
     EXPECT_EQ(label(10)->getString(), "1") << "bomb amount shows the count plus one";
-    EXPECT_EQ(label(0)->getString(), "0") << "attack power as it is";
+    EXPECT_EQ(label(0)->getString(), "1") << "attack power as it is: a campaign hero starts with the gems' 1";
     EXPECT_EQ(label(GameUISingleplay::HEALTH_ATTRIBUTE)->getString(),
               std::to_string(static_cast<int>(record->mCharacter->getHealth() + 0.499f)));
 
     record->setItemCount(ITEM_BOMBPOWER, 2);
-    record->setItemCount(ITEM_ATTACKPOWER, 1);
+    record->setItemCount(ITEM_ATTACKPOWER, 2);
     driver.step();
     EXPECT_EQ(label(11)->getString(), "3");
     EXPECT_GT(label(11)->getNumberOfRunningActions(), 0u);
