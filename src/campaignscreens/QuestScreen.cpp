@@ -75,7 +75,7 @@ QuestScreen::QuestScreen(int questType) : mQuest(questType) {
         for (int level = 1; level <= LEVELS; ++level) {
             const Vec2 at = getPosition((mQuest == 2 ? 30 : 0) + level - 1);
             VortButton* circle = VUU::addTextButton(content, std::to_string(level), at, LAYOUT_CENTER,
-                                                    Size(1.f, 0.12f), 10, this, BUTTON_LEVEL + level, true,
+                                                    Size(1.f, 0.12f), 10, this, BUTTON_LEVEL + level, false,
                                                     engine::TextHAlignment::CENTER, LAYOUT_CENTER, FONTSIZE::SIZE_4);
             mLevelButtons.push_back(circle);
             if (!circle) continue;
@@ -102,7 +102,7 @@ QuestScreen::QuestScreen(int questType) : mQuest(questType) {
     const bool medieval = mQuest == 2;
     mChest = VUU::addVortButton(content, medieval ? "ui/merchantchest_gold.png" : "ui/merchantchest_metal_256.png",
                                 nullptr, this, BUTTON_CHEST, getPosition(medieval ? 61 : 60), LAYOUT_CENTER,
-                                Size(1.f, 0.18f), 9, true);
+                                Size(1.f, 0.18f), 9);
     if (mChest) {
         VU::jiggleAnim(mChest, 8.f, 0.f, 1.f);
         engine::Node* look = mChest->getBgNode();

@@ -583,12 +583,14 @@ def medieval_quest_bg():
     for _ in range(14):
         x, y = r.uniform(40, w - 40), r.uniform(300, h - 30)
         body += rect(x - 5, y, 10, 22, "#6a4a2a") + circle(x, y - 8, 22, "#3f8a34", INK, 3)
-    # A castle on the hill at the end of the road.
-    cx = 1000
-    body += rect(cx - 70, 120, 140, 110, "#b8b0c4", sw=5)
+    # A castle on the hill behind the road.
+    cx, top = 720, 150
+    body += rect(cx - 70, top + 30, 140, 110, "#b8b0c4", sw=5)
     for x in (cx - 90, cx + 50):
-        body += rect(x, 90, 40, 140, "#c8c0d4", sw=5) + poly([(x - 6, 92), (x + 20, 50), (x + 46, 92)], RED, INK, 4)
-    body += path(f"M{cx - 20},230 L{cx - 20},196 Q{cx},176 {cx + 20},196 L{cx + 20},230 Z", "#4a3a2e", INK, 4)
+        body += rect(x, top, 40, 140, "#c8c0d4", sw=5) + poly([(x - 6, top + 2), (x + 20, top - 40), (x + 46, top + 2)],
+                                                               RED, INK, 4)
+    body += path(f"M{cx - 20},{top + 140} L{cx - 20},{top + 106} Q{cx},{top + 86} {cx + 20},{top + 106} "
+                 f"L{cx + 20},{top + 140} Z", "#4a3a2e", INK, 4)
     # The title's banner.
     body += rect(0, 0, w, 100, "#5a3a22") + rect(0, 92, w, 10, "#3a2412")
     body += quest_path(MEDIEVAL_POINTS, w, h, "#8a6a3a", "#e2c58a")
