@@ -39,11 +39,12 @@ namespace {
 constexpr int TAG_NOTIFICATION = 2847193;
 constexpr int TAG_ACTIVATION = 2847194;
 
-// The slot and gem frames are drawn darker here than in the merchant's shop,
-// so that the counts and stat changes on them stay readable.
+// The slot and gem frames are tinted a darker blue here than in the
+// merchant's shop: the counts and stat changes on them stay readable and
+// the frames stand out from the room's purple.
 void darkenFrame(VortButton* button) {
     if (!button) return;
-    if (engine::Sprite* look = button->getNormalImage()) look->setColor(engine::Color3B(120, 104, 150));
+    if (engine::Sprite* look = button->getNormalImage()) look->setColor(engine::Color3B(120, 170, 210));
 }
 constexpr int TAG_LOCK = 2847195;
 constexpr int TAG_STATS_BACKGROUND = 1234567;

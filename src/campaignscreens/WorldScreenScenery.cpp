@@ -186,6 +186,12 @@ void WorldScreen::initFogForMap(engine::Node* parallax) {
     engine::ParticleSystem* fog = EffectPool::getInstance()->initFogEffect(width, win.height);
     if (!fog) return;
     if (fog->getParent()) fog->removeFromParentAndCleanup(false);
+    // A thin fog over the map: the path and its levels stay readable.
+    engine::Color4F start = fog->getStartColor(), end = fog->getEndColor();
+    start.a *= 0.4f;
+    end.a *= 0.4f;
+    fog->setStartColor(start);
+    fog->setEndColor(end);
     fog->setPosition(Vec2(width * 0.5f, -win.height * 0.5f));
     mFogNode->addChild(fog);
     // Spread already when the map is first shown.

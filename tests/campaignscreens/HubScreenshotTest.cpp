@@ -32,6 +32,12 @@ void leaveOutWhatIsScrolledAway(const WorldScreen* map, testsupport::LayoutCheck
         if (!window.containsPoint(box.origin) || !window.containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())))
             options->skip.push_back(child);
     }
+    // The hero stands just left of his level, over the way from the one
+    // before.
+    for (int i : {map->getHeroNodeIndex() - 1, map->getHeroNodeIndex()})
+        if (const engine::Node* node = map->getNodeSprite(i)) options->allowCovered.push_back(node);
+    // The castle world's fog drifts over the whole path by the map's layout.
+    if (map->getActiveWorld() == 3) options->allowCovered.push_back(map->getMapLayer());
 }
 
 class HubScreenshotTest : public HubTest, public ::testing::WithParamInterface<Language> {
@@ -57,6 +63,7 @@ TEST_P(HubScreenshotTest, TheMapOfEveryWorld) {
     for (int world = 1; world <= 6; ++world) {
         WorldScreen* map = openMap(completed[world - 1], world);
         ASSERT_NE(map, nullptr);
+        for (int i = 0; i < map->getNodeCount(); ++i) map->getNodeButton(i)->setTag(i);
         driver.step(30);
         testsupport::LayoutCheckOptions options;
         leaveOutWhatIsScrolledAway(map, &options);
@@ -81,6 +88,10 @@ TEST_P(HubScreenshotTest, AQuestMapAndTheGemInventory) {
     store()->setGemForSlotAndDecreaseFromItems({0, 0}, PLAYER_SLOT(4));
     CampaignShop* shop = openShop();
     driver.step(30);
+    for (int slot = 0; slot < PLAYER_SLOT_COUNT; ++slot) shop->getSlotButton(slot)->setTag(200 + slot);
+    for (int c = 0; c < 3; ++c)
+        for (int l = 0; l < 3; ++l)
+            if (VortButton* b = shop->getGemButton({c, l})) b->setTag(CampaignShop::gemIdentifier({c, l}));
     shoot(shop, "gem-inventory");
     shop->vortButtonPressed(CampaignShop::gemIdentifier({1, 1}));
     driver.step(10);
