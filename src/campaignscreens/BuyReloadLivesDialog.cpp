@@ -108,7 +108,9 @@ void BuyReloadLivesDialog::buy(const Offer& offer) {
     SinglePlayerData* store = SinglePlayerData::getInstance();
     const int money = offer.coins ? profile->getCoins() : store->getAmountOfGoldBars();
     if (money < offer.price) {
-        addChildScreen(Factory::createGetMoreCoins(!offer.coins));
+        // The currency screen opens on its gold-bar page whichever the offer
+        // costs.
+        addChildScreen(Factory::createGetMoreCoins(true));
         return;
     }
     if (offer.coins) profile->modifyCoins(-offer.price, true);

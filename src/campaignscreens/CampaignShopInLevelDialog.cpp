@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "campaign/MerchantOffers.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -46,7 +47,11 @@ CampaignShopInLevelDialog::CampaignShopInLevelDialog(GameScreenInterface* screen
     if (mMerchant) mMerchant->retain();
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
     GameModel* model = mMerchant ? mMerchant->getGameModel() : nullptr;
-    if (mMerchantAI && model) mGoods = GameModel::getMerchantItemsForLevel(model, mMerchant->getLinkTag());
+    if (mMerchantAI && model) mGoods = getMerchantItemsForLevel(model, mMerchant->getLinkTag());
+}
+
+MerchantItemsInMap CampaignShopInLevelDialog::getMerchantItemsForLevel(GameModel* model, int linkTag) {
+    return MerchantOffers::getMerchantItemsForLevel(model, linkTag);
 }
 
 CampaignShopInLevelDialog::~CampaignShopInLevelDialog() {
@@ -199,12 +204,15 @@ void CampaignShopInLevelDialog::buy(int offer) {
     } else if (record) {
         record->addItemCount(kind, 1);
     }
-    store->modifyAmountOfGoldBars(-good.price);
-    // Every spend is reported, free goods included (their count is 0).
+    // The good is a grant; its gold bars, when it cost any, a spend.
     const std::string reason = "关卡商人道具ID:" + std::to_string(kind);
     OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
-    reports->sendupLoadCostLog("金条", good.price, 0, reason);
-    reports->sendgameevent_item(2, 2, good.price, reason);
+    reports->sendupLoadRewardLog(reason, 1, 0, "关卡场景");
+    if (good.price > 0) {
+        store->modifyAmountOfGoldBars(-good.price);
+        reports->sendupLoadCostLog("金条", good.price, 0, reason);
+        reports->sendgameevent_item(2, 2, good.price, reason);
+    }
     mMerchantAI->raiseBought(offer + 1);
     if (engine::Label* stock = mStockLabels[static_cast<size_t>(offer)]) stock->setString(std::to_string(getRemaining(offer)));
     refreshGoldCounter();

@@ -45,6 +45,8 @@ constexpr int kZTutorial = 100000;
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kGrey(150, 150, 150);
 const engine::Color3B kBought(100, 100, 100);
+// What the TNT tutorial of level 9 gives to buy its pack with.
+constexpr int kTutorialGoldBars = 200;
 
 // The first tip overlay of a kind lasts 3 s, the later ones 2 s.
 bool gFirstQuestTip = true;
@@ -476,7 +478,10 @@ void LevelStartDialog::updateTutorial() {
     if (!text.empty() && mTutorialCharacter) mTutorialCharacter->showNewTextAndHideOld(text, 1.f);
     const Size w = win();
     if (mTutorialStage == 1) {
-        SinglePlayerData::getInstance()->modifyAmountOfGoldBars(200, true);
+        SinglePlayerData::getInstance()->modifyAmountOfGoldBars(kTutorialGoldBars, true);
+        OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
+        reports->sendupLoadRewardLog("金条", kTutorialGoldBars, 0, "关卡场景");
+        reports->sendgameevent_item(1, 2, kTutorialGoldBars, "关卡开局教学赠送金条");
         if (mTutorialCharacter) mTutorialCharacter->moveVisibleTextBox(0.5f, Vec2(0.f, 0.4f * w.height));
         showArrowAnim(mButtons[0]);
         setButtonEnabled(mButtons[0], true);

@@ -442,7 +442,7 @@ void SingleplayGameOverDialog::giveDoubleReward() {
         const int n = ours ? ours->mEventCounter : 0;
         activity->mCollectedCount += n;
         reports->sendgetupdateOperation();
-        reports->sendupLoadRewardLog("看视频奖励活动碎片", n, 0, "关卡场景");
+        if (n > 0) reports->sendupLoadRewardLog("看视频奖励活动碎片", n, 0, "关卡场景");
         if (mActivityCountLabel) mActivityCountLabel->setString(std::to_string(2 * n));
     }
     v->doubledCoins = 2 * coins;
