@@ -337,7 +337,8 @@ void SingleplayGameOverDialog::refreshRewardsAndButtons() {
                 }
             }
             if (v->collectedHeading) {
-                engine::Label* twice = VUU::addLabel(v->collectedHeading, "2x", Vec2(1.f, 1.f), Vec2(0.f, 0.5f),
+                // Above the heading's top right, clear of its text.
+                engine::Label* twice = VUU::addLabel(v->collectedHeading, "2x", Vec2(1.05f, 1.05f), Vec2(0.f, 0.f),
                                                      FONTSIZE::SIZE_3, 1);
                 if (twice) {
                     twice->setRotation(30.f);
