@@ -19,8 +19,6 @@
 #include "engine/Texture2D.h"
 #include "framework/AppDelegate.h"
 #include "match/Factory.h"
-#include "match/ModelTile.h"
-#include "monsters/MonsterType.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 #include "tests/support/LayoutCheck.h"
 
@@ -111,14 +109,6 @@ protected:
         }
         options.scene = scene;
         EXPECT_TRUE(testsupport::layoutIsClean(dialog, options));
-    }
-    // A friendly merchant on the first free floor cell of the running level.
-    MonsterChar* placeMerchant() {
-        for (int y = 0; y < model()->getMapHeight(); ++y)
-            for (int x = 0; x < model()->getMapWidth(); ++x)
-                if (ModelTile* t = model()->getTileForCoordinatesOrNULL(x, y); t && t->getTileState() == TILESTATE_FLOOR)
-                    return rules()->createMonsterToTileImpl(board(), t, MONSTERTYPE_MERCHANT, -1);
-        return nullptr;
     }
 };
 

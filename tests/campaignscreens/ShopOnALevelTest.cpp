@@ -3,24 +3,12 @@
 // level.
 #include "campaignscreens/CampaignShopInLevelDialog.h"
 #include "match/GameChar.h"
-#include "match/ModelTile.h"
-#include "monsters/MonsterType.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
 namespace campaignscreenstest {
 namespace {
 
-class ShopOnALevelTest : public LevelScreensTest {
-protected:
-    // A merchant with the tag on the first free floor cell of the level.
-    MonsterChar* placeMerchant(int tag) {
-        for (int y = 0; y < model()->getMapHeight(); ++y)
-            for (int x = 0; x < model()->getMapWidth(); ++x)
-                if (ModelTile* t = model()->getTileForCoordinatesOrNULL(x, y); t && t->getTileState() == TILESTATE_FLOOR)
-                    return rules()->createMonsterToTileImpl(board(), t, MONSTERTYPE_MERCHANT, tag);
-        return nullptr;
-    }
-};
+class ShopOnALevelTest : public LevelScreensTest {};
 
 TEST_F(ShopOnALevelTest, CursesAndTheVestTakeEffectAtOnceAndLevel300sCurseLastsTheLevel) {
     struct Case {
