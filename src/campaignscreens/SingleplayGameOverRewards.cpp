@@ -305,8 +305,10 @@ void SingleplayGameOverDialog::cleanRewardBoxes(int chosen) {
     if (v->restartButton) {
         v->restartButton->setVisible(true);
         v->restartButton->setEnabled(true);
+        // Its pictures fade in (the button node's own opacity reaches none
+        // of them).
         v->restartButton->setOpacityForSprites(0);
-        v->restartButton->runAction(engine::FadeIn::create(1.f));
+        v->restartButton->runFadeInAction(1.f);
         setActiveMogaButton(v->restartButton, true);
     }
     if (VortButton* box = v->rewardBoxes[static_cast<size_t>(chosen)]) {
@@ -414,7 +416,7 @@ void SingleplayGameOverDialog::addRewardButtonIfAvailable() {
     }
     VU::throbbingAnim(v->doubleButton, 0.995f, 1.005f, 0.5f);
     v->doubleButton->setOpacityForSprites(0);
-    v->doubleButton->runAction(engine::FadeIn::create(1.f));
+    v->doubleButton->runFadeInAction(1.f);
 }
 
 void SingleplayGameOverDialog::giveDoubleReward() {

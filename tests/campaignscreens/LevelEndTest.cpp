@@ -310,6 +310,14 @@ TEST_F(LevelEndTest, ALostLevelOffersBoxesOrTheDoubleRewardByItsWalls) {
         // A loss restarts from the results, once a box (if any) is open.
         ASSERT_NE(r->getButton(Results::BUTTON_RESTART), nullptr);
         EXPECT_EQ(r->getButton(Results::BUTTON_RESTART)->isVisible(), !c.boxes);
+        // What fades in ends fully drawn: the double-reward offer, and the
+        // restart once the box is open.
+        if (c.boxes) openBox(r);
+        driver.step(90);
+        for (int id : {Results::BUTTON_DOUBLE, Results::BUTTON_RESTART})
+            if (VortButton* b = r->getButton(id); b && b->isVisible())
+                EXPECT_EQ(b->getBgNode()->getDisplayedOpacity(), 255) << id;
+        EXPECT_TRUE(r->getButton(Results::BUTTON_RESTART)->isVisible());
     }
 }
 
