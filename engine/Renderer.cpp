@@ -992,8 +992,14 @@ void Renderer::composite(const Command& c, const Box& box, uint8_t* pixels, std:
     uint8_t table[1024];
     if (!(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) {
         // Tables pay off once the quad covers more pixels than they have
-        // entries.
-        const double area = std::fabs(m.a * m.d - m.b * m.c) * qw * qh;
+        // entries; a quad drawn again in a part of the target covers at
+        // most that part.
+        double area = std::fabs(m.a * m.d - m.b * m.c) * qw * qh;
+        if (c.box.x1 > c.box.x0) {
+            const int64_t w = std::min(c.box.x1, box.x1) - std::max(c.box.x0, box.x0);
+            const int64_t h = std::min(c.box.y1, box.y1) - std::max(c.box.y0, box.y0);
+            area = std::min(area, static_cast<double>(std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0)));
+        }
         if (area > 1024.0) {
             const int f[4] = {tint.r, tint.g, tint.b, tint.a};
             for (int c = 0; c < 4; ++c)
