@@ -79,20 +79,9 @@ void FriendCustomizeDialog::initPlayerCostume(const CostumeIDs& costume) {
 
 void FriendCustomizeDialog::frindSearchFail() {
     mNotFound = true;
-    setContentLayerPosAndSize(LAYOUT_CENTER, Size(0.6f, 0.6f));
-    publisherdialog::addVeil(this);
-    engine::Node* layer = getContentLayer();
-    engine::Sprite* panel =
-        VUU::addSpriteStreched(layer, "bg/pause_background.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(0.95f, 0.95f), 0);
-    mPanel = panel ? static_cast<engine::Node*>(panel) : layer;
-    VUU::addLabelMultiLine(layer, Localization::getStr("frindSearchFail"), Vec2(0.5f, 0.6f), LAYOUT_CENTER,
-                           Size(0.7f, 0.12f), 2, false, engine::TextHAlignment::CENTER);
-    VortButton* ok = VUU::addVortButton(layer, "ui/button_ok.png", nullptr, this, BUTTON_OK, Vec2(1.f, 0.f),
-                                        LAYOUT_CENTER, Size(0.16f, 0.16f), 5);
-    if (ok && panel) {
-        VUU::relayoutSiblingNew(panel, ok, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.7f, 0.3f)));
-        setActiveMogaButton(ok, false);
-    }
+    const publisherdialog::ResultPanel r =
+        publisherdialog::buildResultPanel(this, Localization::getStr("frindSearchFail"), BUTTON_OK);
+    mPanel = r.panel ? static_cast<engine::Node*>(r.panel) : getContentLayer();
 }
 
 void FriendCustomizeDialog::update_OverrideThis(float dt) {

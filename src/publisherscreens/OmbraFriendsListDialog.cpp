@@ -123,20 +123,9 @@ void OmbraFriendsListDialog::vortButtonPressed(int id) {
 // --- the invitation result --------------------------------------------------------------------
 
 ombraRewardDialog::ombraRewardDialog(int result) : mResult(result) {
-    setContentLayerPosAndSize(LAYOUT_CENTER, Size(0.6f, 0.6f));
-    publisherdialog::addVeil(this);
-    engine::Node* layer = getContentLayer();
-    engine::Sprite* panel =
-        VUU::addSpriteStreched(layer, "bg/pause_background.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(0.95f, 0.95f), 0);
-    mMessage = VUU::addLabelMultiLine(layer, Localization::getStr(ombrafriends::inviteResultKey(result)),
-                                      Vec2(0.5f, 0.65f), Vec2(0.5f, 1.f), Size(0.7f, 0.12f), 2, false,
-                                      engine::TextHAlignment::CENTER, Vec2(0.5f, 0.5f));
-    VortButton* ok = VUU::addVortButton(layer, "ui/button_ok.png", nullptr, this, BUTTON_OK, Vec2(1.f, 0.f),
-                                        LAYOUT_CENTER, Size(0.16f, 0.16f), 5);
-    if (ok && panel) {
-        VUU::relayoutSiblingNew(panel, ok, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.7f, 0.3f)));
-        setActiveMogaButton(ok, false);
-    }
+    mMessage =
+        publisherdialog::buildResultPanel(this, Localization::getStr(ombrafriends::inviteResultKey(result)), BUTTON_OK)
+            .text;
     Audio::playSound(9);
 }
 

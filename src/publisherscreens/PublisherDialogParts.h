@@ -32,4 +32,31 @@ inline engine::Label* addCaption(VortButton* button, const std::string& text, bo
                                              besideIcon ? 0.6f : 0.82f, 0.55f);
 }
 
+// The small result pop-up: content 0.6 x 0.6 of the window over the veil,
+// the panel, the text wrapped inside it and the OK button (`okId`) on the
+// panel's lower right corner, made the gamepad's button.
+struct ResultPanel {
+    engine::Sprite* panel = nullptr;
+    engine::Label* text = nullptr;
+    VortButton* ok = nullptr;
+};
+inline ResultPanel buildResultPanel(VortScreenBase* screen, const std::string& text, int okId) {
+    ResultPanel r;
+    screen->setContentLayerPosAndSize(LAYOUT_CENTER, engine::Size(0.6f, 0.6f));
+    addVeil(screen);
+    engine::Node* layer = screen->getContentLayer();
+    r.panel = VUU::addSpriteStreched(layer, "bg/pause_background.png", LAYOUT_CENTER, LAYOUT_CENTER,
+                                     engine::Size(0.95f, 0.95f), 0);
+    r.text = VUU::addLabelMultiLine(layer, text, engine::Vec2(0.5f, 0.6f), LAYOUT_CENTER, engine::Size(0.75f, 0.11f),
+                                    2, false, engine::TextHAlignment::CENTER);
+    if (r.text) VUU::makeSureChildFitsInsideParent(r.text, 0.8f, 0.55f);
+    r.ok = VUU::addVortButton(layer, "ui/button_ok.png", nullptr, screen, okId, engine::Vec2(1.f, 0.f), LAYOUT_CENTER,
+                              engine::Size(0.16f, 0.16f), 5);
+    if (r.ok && r.panel) {
+        VUU::relayoutSiblingNew(r.panel, r.ok, VortLayoutSibling(engine::Vec2(1.f, 0.f), engine::Vec2(0.7f, 0.3f)));
+        screen->setActiveMogaButton(r.ok, false);
+    }
+    return r;
+}
+
 }  // namespace publisherdialog

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/VortSliderVertical.h"
+#include "host/DesktopHost.h"
 #include "publisherscreens/FriendCustomizeDialog.h"
 #include "publisherscreens/OmbraFriendsListDialog.h"
 #include "tests/friends/FriendsFixture.h"
@@ -186,6 +187,18 @@ TEST_F(FriendFlowTest, TheListIsRankedWithMedalsAndRowsLookFriendsUp) {
     EXPECT_EQ(requestsTo("api/searchFriends.php").size(), before + 1);
 }
 
+TEST_F(FriendFlowTest, WithoutTheCodeSwitchThereIsNoScanNameOrCode) {
+    profile()->setSmhySwitch(false);
+    auto* invite = open(new InviteFriendsDialog());
+    EXPECT_FALSE(invite->getScanButton()->isVisible());
+    EXPECT_FALSE(invite->getScanButton()->isEnabled());
+    EXPECT_FALSE(invite->getOwnCodeBlock());
+    profile()->setSmhySwitch(true);
+    invite->vortButtonPressed(InviteFriendsDialog::TAB_INVITE);
+    EXPECT_TRUE(invite->getScanButton()->isVisible());
+    EXPECT_TRUE(invite->getOwnCodeBlock());
+}
+
 TEST_F(FriendFlowTest, TypedAndScannedIdsAreCheckedBeforeTheLookUp) {
     useAccount("20002", "Bea");
     useAccount("10001", "Ann");
@@ -244,6 +257,22 @@ TEST_F(FriendFlowTest, RequestValuesAreEncodedAndSignedInTheirOrder) {
     EXPECT_NE(b.find("&ombraid=10001&secretkey="), std::string::npos);
     // The server took it as one signed request (no request of that id: 1018).
     EXPECT_EQ(server->service().requestsRejected(), 0u);
+}
+
+TEST_F(FriendFlowTest, TheDesktopsScanReadsTheCodeSetForIt) {
+    useAccount("20002", "Bea");
+    useAccount("10001", "Ann");
+    auto& desktop = host::emplace<host::DesktopHost>();
+    desktop.setSdkCommandSink([](const std::string& command, const std::string& argument) {
+        OmbraJniCall::GetInstance()->invokeCommandToC(command, argument);
+    });
+    desktop.setScanText("20002");
+    profile()->setSmhySwitch(true);
+    auto* invite = open(new InviteFriendsDialog());
+    ASSERT_TRUE(invite->getScanButton() && invite->getScanButton()->isVisible());
+    invite->vortButtonPressed(InviteFriendsDialog::BUTTON_SCAN);
+    ASSERT_TRUE(framesUntil([&] { return deepestAs<FriendCustomizeDialog>() != nullptr; }));
+    EXPECT_EQ(deepestAs<FriendCustomizeDialog>()->getPlayer().nickname, "Bea");
 }
 
 }  // namespace

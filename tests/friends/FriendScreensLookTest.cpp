@@ -58,6 +58,7 @@ TEST_P(FriendScreensLookTest, TheFriendScreens) {
                                 {id, static_cast<int64_t>(i)});
     }
     useAccount("10001", "Ann Arbor");
+    profile()->setSmhySwitch(true);
 
     auto* list = open(new OmbraFriendsListDialog());
     ASSERT_TRUE(framesUntil([&] { return list->getRows().has_value(); }));
