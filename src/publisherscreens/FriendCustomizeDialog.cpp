@@ -66,13 +66,16 @@ engine::Color3B FriendCustomizeDialog::getRealColorUsingDarknessValue(const engi
 
 void FriendCustomizeDialog::initPlayerCostume(const CostumeIDs& costume) {
     mCostume = std::make_unique<PlayerCostume>();
-    engine::SkeletonNode* skeleton = mCostume->init(mPanel, costume, Vec2(0.f, 0.f), RATEY * 0.15f / 0.95f);
+    // On a node of screen pixels over the panel, so that the costume's scale
+    // is its scale on the screen.
+    engine::Node* stage = VUU::addNode_FillParent(mPanel, 9);
+    engine::SkeletonNode* skeleton = mCostume->init(stage, costume, Vec2(0.f, 0.f), RATEY * 0.15f);
     if (skeleton) {
         skeleton->setAnimation(0, "idlefront", true);
         skeleton->setTimeScale(0.5f);
     }
     mCostume->setVisibleSprite(1);
-    const Size panel = mPanel->getContentSize();
+    const Size panel = stage->getContentSize();
     mCostume->setPosition(Vec2(0.27f * panel.width, 0.3f * panel.height));
     mCostumeReady = true;
 }

@@ -119,10 +119,8 @@ void InviteFriendsDialog::buildInviteTab(engine::Node* tab) {
                                  Size(0.7f, 0.6f), 3);
     }
     if (VortButton* over = VUU::addVortButton(tab, "onlineaccount/editboxbg.png", nullptr, this, BUTTON_ID_FIELD,
-                                              Vec2(0.2f, 0.66f), Vec2(0.f, 0.5f), Size(0.36f, 0.14f), 8)) {
+                                              Vec2(0.2f, 0.66f), Vec2(0.f, 0.5f), Size(0.36f, 0.14f), 8))
         over->setOpacityForSprites(0);
-        over->setScaleY(over->getScaleY());
-    }
     if (!codes) return;
     mOwnCode = VUU::addNode_FillParent(tab, 6);
     const std::string name = PlayerData::getInstance()->getOnlineAccountUserName();

@@ -23,7 +23,7 @@ namespace {
 std::unique_ptr<PlayerCostume> drawCostume(engine::Node* parent, const Vec2& at) {
     auto costume = std::make_unique<PlayerCostume>();
     if (engine::SkeletonNode* skeleton =
-            costume->init(parent, ITEMS::getActiveCostume(), Vec2(0.f, 0.f), RATEY * 0.15f / 0.95f)) {
+            costume->init(parent, ITEMS::getActiveCostume(), Vec2(0.f, 0.f), RATEY * 0.15f)) {
         skeleton->setAnimation(0, "idlefront", true);
         skeleton->setTimeScale(0.48f);
     }
