@@ -95,13 +95,8 @@ GrantResult grant(const std::map<std::string, int>& sums) {
             Gem gem;
             gem.colour = item.gemColour;
             gem.level = 1;
-            SinglePlayerData* campaign = SinglePlayerData::getInstance();
-            campaign->modifyAmountOfGems(gem, count);
-            OmbraReportingInterface::srtupLoadDiamondInfo entry;
-            entry.level = 1;
-            entry.colour = item.gemColour;
-            entry.count = campaign->getAmountOfGems(gem);
-            reports->sendupLoadDiamondInfo(&entry, 1);
+            // The campaign store uploads the gem's new total itself.
+            SinglePlayerData::getInstance()->modifyAmountOfGems(gem, count);
             reports->sendupLoadRewardLog(item.logType, count, 0, "兑换码");
         }
         if (!item.messageKey) continue;

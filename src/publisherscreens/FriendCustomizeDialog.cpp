@@ -42,9 +42,12 @@ FriendCustomizeDialog::FriendCustomizeDialog(const std::string& reply, const std
         publisherdialog::addCaption(mInvite, Localization::getStr("Invitfriends"));
     }
     VUU::addSprite(mPanel, "ombraui/customizebg.png", Vec2(0.27f, 0.55f), LAYOUT_CENTER, Size(0.3f, 0.7f), 8);
-    OmbraTools::textAddStroke(mPanel, mPlayer.nickname.empty() ? std::string(" ") : mPlayer.nickname,
-                              VUU::getDefaultTTFFont(), FONTSIZE::SIZE_10, engine::Color3B(255, 255, 255), 1.f,
-                              VortTextLayout(Vec2(0.68f, 0.8f), LAYOUT_CENTER, FONTSIZE::SIZE_10), false, 6);
+    if (engine::Label* name = OmbraTools::textAddStroke(
+            mPanel, mPlayer.nickname.empty() ? std::string(" ") : mPlayer.nickname,
+            publisherdialog::systemFontFor(mPlayer.nickname),
+            FONTSIZE::SIZE_10, engine::Color3B(255, 255, 255), 1.f,
+            VortTextLayout(Vec2(0.68f, 0.8f), LAYOUT_CENTER, FONTSIZE::SIZE_10), false, 6))
+        VUU::makeSureChildFitsInsideParent(name, 0.55f, 0.14f);
     VUU::addLabel(mPanel, Localization::getStr("grade_colon"), Vec2(0.55f, 0.62f), Vec2(0.f, 0.5f),
                   Size(0.14f, 0.07f), 10, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
     const int rank = RANKS::getRankForScore(mPlayer.score);

@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kHeadPlaceholder = "onlineaccount/acconutboy.png";
 const engine::Color3B kRowNameColour(4, 124, 153);
+// Texts on the light buttons and the id field.
+const engine::Color3B kDarkText(30, 60, 90);
 
 }  // namespace
 
@@ -94,13 +96,15 @@ void InviteFriendsDialog::buildInviteTab(engine::Node* tab) {
                                Vec2(0.f, 0.5f), Size(0.3f, 0.14f), 5);
     if (mScan) {
         mScan->addButtonIconToCenter("ui/scan.png", Size(0.2f, 0.7f), Vec2(0.15f, 0.5f), 1);
-        publisherdialog::addCaption(mScan, Localization::getStr("scan"), true);
+        if (engine::Label* l = publisherdialog::addCaption(mScan, Localization::getStr("scan"), true))
+            l->setColor(kDarkText);
     }
     VortButton* share = VUU::addVortButton(tab, "ui/inviteBt.png", nullptr, this, BUTTON_SHARE, Vec2(0.2f, 0.28f),
                                            Vec2(0.f, 0.5f), Size(0.3f, 0.14f), 5);
     if (share) {
         share->addButtonIconToCenter("ombraui/frin.png", Size(0.2f, 0.7f), Vec2(0.15f, 0.5f), 1);
-        publisherdialog::addCaption(share, Localization::getStr("Invitfriends"), true);
+        if (engine::Label* l = publisherdialog::addCaption(share, Localization::getStr("Invitfriends"), true))
+            l->setColor(kDarkText);
         share->setVisible(false);
         share->setEnabled(false);
     }
@@ -117,6 +121,7 @@ void InviteFriendsDialog::buildInviteTab(engine::Node* tab) {
                            Vec2(0.f, 0.5f), Size(0.22f, 0.9f), 2);
         mIdLabel = VUU::addLabel(field, Localization::getStr("selectfrind"), Vec2(0.58f, 0.5f), LAYOUT_CENTER,
                                  Size(0.7f, 0.6f), 3);
+        if (mIdLabel) mIdLabel->setColor(kDarkText);
     }
     if (VortButton* over = VUU::addVortButton(tab, "onlineaccount/editboxbg.png", nullptr, this, BUTTON_ID_FIELD,
                                               Vec2(0.2f, 0.66f), Vec2(0.f, 0.5f), Size(0.36f, 0.14f), 8))
@@ -128,7 +133,8 @@ void InviteFriendsDialog::buildInviteTab(engine::Node* tab) {
     const FONTSIZE::FontSizeEnum fontSize = size >= 45 ? FONTSIZE::SIZE_10 : size >= 38 ? FONTSIZE::SIZE_9
                                             : size >= 30                 ? FONTSIZE::SIZE_8
                                                                          : FONTSIZE::SIZE_7;
-    OmbraTools::textAddStroke(mOwnCode, name.empty() ? std::string(" ") : name, VUU::getDefaultTTFFont(), fontSize,
+    OmbraTools::textAddStroke(mOwnCode, name.empty() ? std::string(" ") : name, publisherdialog::systemFontFor(name),
+                              fontSize,
                               engine::Color3B(255, 255, 255), 1.f,
                               VortTextLayout(Vec2(0.78f, 0.8f), LAYOUT_CENTER, fontSize), false, 6);
     VUU::addSprite(mOwnCode, "ui/QRcodebg.png", Vec2(0.78f, 0.72f), Vec2(0.5f, 1.f), Size(0.3f, 0.3f), 1);
@@ -273,6 +279,7 @@ void InviteFriendsDialog::buildList() {
 engine::Node* InviteFriendsDialog::buildRow(size_t index, const ombrafriends::RequestRow& row) {
     const Size list = mList->getContentSize();
     auto* node = engine::make<engine::Node>();
+    node->setAnchorPoint(LAYOUT_CENTER);  // the list places its items by their centres
     node->setContentSize(Size(list.width, list.height * 0.2f));
     engine::Sprite* bg = VUU::addSpriteStreched(node, "ui/inviteBt.png", LAYOUT_CENTER, LAYOUT_CENTER,
                                                 Size(0.98f, 0.95f), 0);
@@ -283,14 +290,20 @@ engine::Node* InviteFriendsDialog::buildRow(size_t index, const ombrafriends::Re
         VUU::scaleNode(parent, head, 0.1f, 0.8f);
         VUU::calculatePosition(parent, head, Vec2(0.08f, 0.5f), LAYOUT_CENTER, LAYOUT_CENTER, false);
     }
-    if (engine::Label* name = VUU::addLabel(parent, ombrafriends::shortenName(row.nickname), Vec2(0.4f, 0.5f),
-                                            LAYOUT_CENTER, Size(0.42f, 0.5f), 3))
+    // Names come from other players' devices in any script: the system font.
+    if (engine::Label* name = VUU::addLabelTTF(parent, ombrafriends::shortenName(row.nickname),
+                                               VortTextLayout(Vec2(0.4f, 0.5f), LAYOUT_CENTER, FONTSIZE::SIZE_9), 3)) {
+        publisherdialog::useFontForName(name);
         name->setColor(kRowNameColour);
+        VUU::makeSureChildFitsInsideParent(name, 0.42f, 0.6f);
+    }
     const int id = static_cast<int>(index);
-    VUU::addVortButton(parent, "ui/gameover_yes.png", nullptr, this, id, Vec2(0.75f, 0.5f), LAYOUT_CENTER,
-                       Size(0.12f, 0.8f), 5000);
-    VUU::addVortButton(parent, "ui/gameover_no.png", nullptr, this, id + ombrafriends::REFUSE_ID_BASE,
-                       Vec2(0.9f, 0.5f), LAYOUT_CENTER, Size(0.12f, 0.8f), 5000);
+    for (VortButton* b : {VUU::addVortButton(parent, "ui/gameover_yes.png", nullptr, this, id, Vec2(0.75f, 0.5f),
+                                             LAYOUT_CENTER, Size(0.12f, 0.8f), 5000),
+                          VUU::addVortButton(parent, "ui/gameover_no.png", nullptr, this,
+                                             id + ombrafriends::REFUSE_ID_BASE, Vec2(0.9f, 0.5f), LAYOUT_CENTER,
+                                             Size(0.12f, 0.8f), 5000)})
+        if (b) mList->addButtonReference(b);
     return node;
 }
 

@@ -64,8 +64,10 @@ OmbraChipDialog::OmbraChipDialog() {
     if (mActionId != ombrachips::NO_BUTTON) {
         mAction = VUU::addVortButton(p, "ombraui/chipBtn.png", nullptr, this, mActionId, Vec2(0.5f, 0.1f),
                                      LAYOUT_CENTER, Size(0.3f, 0.13f), 1);
-        publisherdialog::addCaption(
-            mAction, Localization::getStr(mActionId == ombrachips::BUTTON_TAKEN ? "alreadygetreward" : "getreward"));
+        if (engine::Label* l = publisherdialog::addCaption(
+                mAction,
+                Localization::getStr(mActionId == ombrachips::BUTTON_TAKEN ? "alreadygetreward" : "getreward")))
+            l->setColor(engine::Color3B(90, 40, 0));
     }
     VortButton* close = VUU::addVortButton(p, "ui/close_button_red.png", nullptr, this, ombrachips::BUTTON_CLOSE,
                                            Vec2(0.98f, 0.95f), LAYOUT_CENTER, Size(0.08f, 0.12f), 10);

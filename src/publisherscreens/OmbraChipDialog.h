@@ -7,6 +7,7 @@
 
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "framework/VortScreenBase.h"
 
 class OmbraChipDialog : public VortScreenBase {

@@ -76,6 +76,7 @@ void OmbraFriendsListDialog::ResgetPlayerFriendListCallBack(const engine::HttpRe
 
 engine::Node* OmbraFriendsListDialog::buildRow(size_t index, const ombrafriends::FriendRow& row, const Size& size) {
     auto* node = engine::make<engine::Node>();
+    node->setAnchorPoint(LAYOUT_CENTER);  // the list places its items by their centres
     node->setContentSize(size);
     engine::Sprite* bg =
         VUU::addSpriteStreched(node, "ombraui/linebg2.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(1.f, 0.92f), 0);
@@ -83,21 +84,32 @@ engine::Node* OmbraFriendsListDialog::buildRow(size_t index, const ombrafriends:
     // The whole row is a button: touching it looks the friend up.
     if (VortButton* touch = VUU::addVortButton(line, "ombraui/linebg2.png", nullptr, this,
                                                ROW_ID_BASE + static_cast<int>(index), LAYOUT_CENTER, LAYOUT_CENTER,
-                                               Size(1.f, 1.f), -1))
+                                               Size(1.f, 1.f), -1)) {
         touch->setOpacityForSprites(0);
+        mList->addButtonReference(touch);
+    }
     const int place = static_cast<int>(index) + 1;
     if (place <= 3) {
         VUU::addSprite(line, "ombraui/rank" + std::to_string(place) + ".png", Vec2(0.08f, 0.5f), LAYOUT_CENTER,
                        Size(0.08f, 0.85f), 2);
     } else {
-        VUU::addLabel(line, ombrafriends::IntToString(place), Vec2(0.08f, 0.5f), LAYOUT_CENTER, Size(0.06f, 0.5f), 2);
+        if (engine::Label* number = VUU::addLabel(line, ombrafriends::IntToString(place), Vec2(0.08f, 0.5f),
+                                                  LAYOUT_CENTER, Size(0.06f, 0.5f), 2))
+            number->setColor(kRowColour);
     }
     auto text = [&](const std::string& s, float x, float w) {
         if (engine::Label* l = VUU::addLabel(line, s, Vec2(x, 0.5f), Vec2(0.f, 0.5f), Size(w, 0.45f), 3, false,
                                              engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f)))
             l->setColor(kRowColour);
     };
-    text(ombrafriends::shortenName(row.nickname), 0.2f, 0.3f);
+    // Names come from other players' devices in any script: the system font.
+    if (engine::Label* name = VUU::addLabelTTF(line, ombrafriends::shortenName(row.nickname),
+                                               VortTextLayout(Vec2(0.2f, 0.5f), Vec2(0.f, 0.5f), FONTSIZE::SIZE_8), 3,
+                                               engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f))) {
+        publisherdialog::useFontForName(name);
+        name->setColor(kRowColour);
+        VUU::makeSureChildFitsInsideParent(name, 0.3f, 0.6f);
+    }
     const int rank = RANKS::getRankForScore(row.score);
     VUU::addSprite(line, RANKS::getRankIconForRank(rank), Vec2(0.55f, 0.5f), LAYOUT_CENTER,
                    mWindow.width == 1280.f && mWindow.height == 720.f ? Size(0.06f, 0.8f) : Size(0.07f, 0.9f), 2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/HttpClient.h"
+#include "engine/Label.h"
 #include "framework/VortScreenBase.h"
 #include "publisher/OmbraFriendsData.h"
 

@@ -188,11 +188,12 @@ void OmbraGuide::setGuideLayout() {
         }
     }
     if (step != 8 && mBox) {
-        // The text goes in the speech box: it is wrapped at the box's
-        // writing width and kept inside it.
+        // The text goes in the speech bubble (the middle of the box's
+        // picture), wrapped at its writing width.
         mText = VUU::addLabelMultiLine(layer, Localization::getStr("guide" + std::to_string(step)),
-                                       Vec2(0.46f + l.boxX + 0.02f * l.textX, 0.5f + l.textY * 0.4f + l.boxY * 0.6f),
-                                       LAYOUT_CENTER, Size(0.36f, 0.055f), 50, false, engine::TextHAlignment::CENTER);
+                                       Vec2(0.46f + l.boxX + 0.02f * l.textX, 0.53f + l.boxY), LAYOUT_CENTER,
+                                       Size(0.3f, 0.055f), 50, false, engine::TextHAlignment::CENTER);
+        if (mText) VUU::makeSureChildFitsInsideParent(mText, 0.32f, 0.3f);
         if (mText) mText->setColor(engine::Color3B(100, 52, 0));
     }
 }

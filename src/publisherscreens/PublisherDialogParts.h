@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/Font.h"
 #include "engine/Sprite.h"
+#include "framework/AppDelegate.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
 #include "framework/VortScreenBase.h"
@@ -30,6 +32,27 @@ inline engine::Label* addCaption(VortButton* button, const std::string& text, bo
     return button->addButtonIconTextToCenter(text.c_str(), FONTSIZE::SIZE_10,
                                              besideIcon ? engine::Vec2(0.62f, 0.5f) : LAYOUT_CENTER,
                                              besideIcon ? 0.6f : 0.82f, 0.55f);
+}
+
+// The system font for a text from another player (a name): the game's own
+// for plain ASCII, the Chinese face for anything else, whatever the
+// language, so that names in any script are drawn.
+inline std::string systemFontFor(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) {
+            static const std::string face = engine::FontDescription::load(startup::kFontSimplifiedChinese).facePath;
+            return face.empty() ? VUU::getDefaultTTFFont() : face;
+        }
+    return VUU::getDefaultTTFFont();
+}
+
+// A label of a player's name in the system font that draws it, its letters
+// kept in shape on a stretched parent.
+inline void useFontForName(engine::Label* label) {
+    if (!label) return;
+    label->setSystemFontName(systemFontFor(label->getString()));
+    const float sx = VUU::getScaleFactorTotalX(label->getParent()), sy = VUU::getScaleFactorTotalY(label->getParent());
+    if (sx > 0.f && sy > 0.f) label->setScaleX(label->getScaleY() * sy / sx);
 }
 
 // The small result pop-up: content 0.6 x 0.6 of the window over the veil,

@@ -35,6 +35,7 @@ void RedeemDialog::init_OverrideThis() {
     if (box)
         mCodeLabel = VUU::addLabel(box, Localization::getStr("redeembutton"), LAYOUT_CENTER, LAYOUT_CENTER,
                                    Size(0.9f, 0.6f), 2);
+    if (mCodeLabel) mCodeLabel->setColor(engine::Color3B(30, 60, 90));
     if (VortButton* over = VUU::addVortButton(layer, "onlineaccount/editboxbg.png", nullptr, this, BUTTON_INPUT,
                                               Vec2(0.5f, 0.6f), LAYOUT_CENTER, Size(0.4f, 0.14f), 6))
         over->setOpacityForSprites(0);

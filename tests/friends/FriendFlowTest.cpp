@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/VortSliderVertical.h"
+#include "engine/Texture2D.h"
 #include "host/DesktopHost.h"
 #include "publisherscreens/FriendCustomizeDialog.h"
 #include "publisherscreens/OmbraFriendsListDialog.h"
@@ -145,6 +146,7 @@ TEST_F(FriendFlowTest, RefuseAndAcceptAllAndTheRequestCodes) {
 }
 
 TEST_F(FriendFlowTest, TheListIsRankedWithMedalsAndRowsLookFriendsUp) {
+    useAccount("10001", "Ann");
     const std::pair<const char*, int> others[] = {{"20002", 50}, {"30003", 900}, {"40004", 10}, {"50005", 400}};
     for (const auto& [id, score] : others) {
         useAccount(id, std::string("P") + id, score);

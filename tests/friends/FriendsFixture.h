@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/FactoryPublisherFriends.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
 #include "publisher/OmbraFriendsData.h"
@@ -29,6 +30,7 @@ class FriendsTest : public AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
+        app::wirePublisherFriends();
         OmbraTools::m_bisMainFriendListClick = true;
         InviteFriendsDialog::invinputSucceeded = false;
         RedeemDialog::m_RedeeminputSucceeded = false;

@@ -1,6 +1,7 @@
 // The channel's configuration record and the channel SDK's message pairing.
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "host/ScriptableHost.h"
 #include "publisher/GameConfig.h"
 #include "tests/support/EngineTest.h"
@@ -37,10 +38,10 @@ TEST_F(HostConfigTest, VersionInfoIsKeptAcrossAccesses) {
     c->SetVersionInfo(R"({"plugs":["a"],"imsi":"x"})");
     EXPECT_EQ(c->getPlugs().size(), 3u);  // appended again
     EXPECT_EQ(c->getImsi(), 7);           // not an integer: unchanged
-    engine::LogCapture log;
+    engine::LogCapture captured;
     c->SetVersionInfo("{not json");
     EXPECT_EQ(c->getVersionCode(), "42");
-    EXPECT_TRUE(log.contains("SetVersionInfo json error :{not json"));
+    EXPECT_TRUE(captured.contains("SetVersionInfo json error :{not json"));
     c->init();
     EXPECT_EQ(c->getVersionCode(), "0");
     EXPECT_EQ(c->getPlugs().size(), 3u);

@@ -134,7 +134,8 @@ TEST_F(RedeemTest, TheDialogExchangesASeededCodeOnceAndRefusesEmptyCodes) {
     ASSERT_TRUE(framesUntil([&] { return deepestAs<ExchangeResultDialog>() != nullptr; }));
     EXPECT_EQ(deepestAs<ExchangeResultDialog>()->getKind(), 0);
     EXPECT_EQ(campaign()->getAmountOfGoldBars(), gold + 40);
-    EXPECT_EQ(requestsTo("newCdkey/exchange.php").size(), 2u);
+    EXPECT_EQ(server->service().query("SELECT * FROM redeemed").size(), 1u);
+    EXPECT_EQ(server->service().query("SELECT * FROM logs WHERE kind = 'redeem'").size(), 2u);
 }
 
 TEST_F(RedeemTest, AFailedTransferShowsNothing) {

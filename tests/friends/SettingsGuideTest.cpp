@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/Texture2D.h"
 #include "framework/Audio.h"
 #include "publisherscreens/OmbraSettings.h"
 #include "tests/friends/FriendsFixture.h"

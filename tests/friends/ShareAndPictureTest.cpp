@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/Image.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "framework/RemoteSprite.h"
 #include "publisherscreens/ShareCustomize.h"
@@ -47,14 +48,12 @@ TEST_F(ShareTest, TheCaptureCardIsSavedAndHandedToTheHost) {
 
 TEST_F(ShareTest, APictureThatCannotBeSavedSharesNothing) {
     auto* share = open(new ShareCustomize());
-    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
-    const std::string blocked = writable + "blocked/";
-    std::filesystem::create_directories(writable);
-    { std::ofstream(writable + "blocked") << "a file, not a folder"; }
-    engine::FileUtils::getInstance()->setWritablePath(blocked);
+    // A folder stands where the picture would be written.
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + ShareCustomize::SHARE_FILE;
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path + "/inside");
     EXPECT_FALSE(share->capture());
-    engine::FileUtils::getInstance()->setWritablePath(writable);
-    std::filesystem::remove(writable + "blocked");
+    std::filesystem::remove_all(path);
     EXPECT_EQ(shares(), 0u);
     EXPECT_EQ(VortScene::getChildmostScreen(), share);
     share->vortButtonPressed_OverrideThis(ShareCustomize::BUTTON_CLOSE);

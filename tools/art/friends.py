@@ -164,8 +164,10 @@ def settings_and_guide():
     for x in (70, 104):
         skip += poly([(x, 30), (x + 30, 48), (x, 66)], "#ffffff", INK, 3)
     write("ombraui/skipGuide.svg", doc(192, 96, skip))
-    box = rect(6, 6, 628, 388, CREAM, rx=40, sw=6) + poly([(80, 392), (140, 392), (60, 452)], CREAM, INK, 6)
-    box += rect(80, 392 - 8, 60, 14, CREAM)
+    # The bubble sits inside a clear margin of its canvas, so that the box the
+    # guide gives it holds the bubble with room around it.
+    box = rect(110, 100, 420, 230, CREAM, rx=36, sw=6) + poly([(170, 328), (220, 328), (150, 380)], CREAM, INK, 6)
+    box += rect(168, 320, 54, 14, CREAM)
     write("ombraui/guide_box.svg", doc(640, 460, box))
     boy = ellipse(128, 236, 78, 30, "#000000", extra=' fill-opacity="0.15"')
     boy += path("M60,236 Q60,150 128,150 Q196,150 196,236 Z", BLUE, INK, 6)
