@@ -49,7 +49,7 @@ void ShareCustomize::init_OverrideThis() {
     mVisibleCard = VUU::addSpriteStreched(mCard, "ombraui/customize_gamebg.png", LAYOUT_CENTER, LAYOUT_CENTER,
                                           Size(0.95f, 0.95f), 0);
     const std::string id = PlayerData::getInstance()->getOnlineAccountUserid();
-    VUU::addLabel(mCard, "ID: " + id, Vec2(0.75f, 0.52f), LAYOUT_CENTER, Size(0.25f, 0.08f), 5);
+    VUU::addLabel(mCard, id.empty() ? std::string(" ") : id, Vec2(0.75f, 0.52f), LAYOUT_CENTER, Size(0.25f, 0.08f), 5);
     VortButton* share = VUU::addVortButton(mCard, "ombraui/customize_btn.png", nullptr, this, BUTTON_SHARE,
                                            Vec2(0.7f, 0.2f), LAYOUT_CENTER, Size(0.35f, 0.18f), 90);
     publisherdialog::addCaption(share, Localization::getStr("shareshare"));
@@ -60,7 +60,7 @@ void ShareCustomize::init_OverrideThis() {
     mCaptureCard = VUU::addSpriteStreched(mCard, "ombraui/customize_bg.png", LAYOUT_CENTER, LAYOUT_CENTER,
                                           LAYOUT_FULL_SIZE, -5);
     if (mCaptureCard) {
-        mCaptureId = VUU::addLabel(mCaptureCard, "ID: " + id, Vec2(0.75f, 0.52f), LAYOUT_CENTER, Size(0.25f, 0.08f),
+        mCaptureId = VUU::addLabel(mCaptureCard, id.empty() ? std::string(" ") : id, Vec2(0.75f, 0.52f), LAYOUT_CENTER, Size(0.25f, 0.08f),
                                    5);
         mCaptureCard->setVisible(false);
     }
