@@ -122,5 +122,43 @@ TEST_F(ChipsTest, TooFewChipsOrAnEarlierExchangeOfferNothing) {
     EXPECT_EQ(open(new OmbraChipDialog())->getActionButton(), nullptr);
 }
 
+TEST_F(ChipsTest, TheServersEventReachesTheDialogAndItsChipsAreExchangedThere) {
+    engine::HttpClient::getInstance()->cancelAll();
+    server.reset();
+    gameserver::ServerOptions options;
+    options.config = testConfig();
+    options.config.eventJson =
+        R"({"Activitiesid":"spring1","count":3,"coin":0,"gold":1,"shardiconname":"chip.png","shardicon":"",)"
+        R"("seticonname":"../set.png","seticon":"","gameiconname":"game.png","gameicon":"",)"
+        R"("Activitiestext":"March","ActivitiesIntroduction":"Three chips.","costume":[{"settype":0,"setid":12}]})";
+    server = std::make_unique<gameserver::GameServer>(options);
+    std::string error;
+    ASSERT_TRUE(server->start(&error)) << error;
+    pointPublisherAt(server->baseUrl());
+    useAccount("10001", "Ann");
+    reports()->sendSwitchServerData();
+    ASSERT_TRUE(untilSettled());
+    OmbraActivityData* a = profile()->getActivityData();
+    ASSERT_TRUE(a->mActivityPresent);
+    EXPECT_EQ(a->mActivityId, "spring1");
+    EXPECT_EQ(a->mTargetCount, 3);
+    a->mCollectedCount = 4;
+    reports()->sendgetupdateOperation();
+    reports()->sendgetOperation();
+    ASSERT_TRUE(untilSettled());
+    EXPECT_FALSE(a->mExchanged);
+    auto* dialog = open(new OmbraChipDialog());
+    EXPECT_FALSE(dialog->getSetPicture());  // a name with a folder in it is not opened
+    dialog->vortButtonPressed(ombrachips::BUTTON_EXCHANGE);
+    ASSERT_TRUE(framesUntil([&] { return deepestAs<ExchangeResultDialog>() != nullptr; }));
+    EXPECT_EQ(deepestAs<ExchangeResultDialog>()->getKind(), 2);
+    EXPECT_EQ(a->mCollectedCount, 1);
+    // The server remembers the exchange.
+    a->mExchanged = false;
+    reports()->sendgetOperation();
+    ASSERT_TRUE(untilSettled());
+    EXPECT_TRUE(a->mExchanged);
+}
+
 }  // namespace
 }  // namespace friendstest
