@@ -1,5 +1,8 @@
 #include "publisherscreens/OmbraFriendsListDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
@@ -62,10 +65,15 @@ void OmbraFriendsListDialog::ResgetPlayerFriendListCallBack(const engine::HttpRe
     const Size content = layer->getContentSize();
     if (mList) mList->removeFromParent();
     mRowNodes.clear();
-    mList = VortSliderVertical::create(content.width * 0.05f, content.height * 0.09f, content.width * 0.9f,
-                                       content.height * 0.6f, 4.f, nullptr, -1, SLIDER_DIRECTION::VERTICAL);
-    layer->addChild(mList, 101);
+    // The list's top is where the box of 0.9 x 0.6 at (0.05, 0.09) has it;
+    // its height is whole rows, so that no row shows cut at its foot.
     const Size row(content.width * 0.897f, content.height * 0.125f);
+    constexpr float kMargin = 4.f;
+    const float rows = std::max(1.f, std::floor(content.height * 0.6f / (row.height + kMargin)));
+    const float height = rows * (row.height + kMargin);
+    mList = VortSliderVertical::create(content.width * 0.05f, content.height * 0.69f - height, content.width * 0.9f,
+                                       height, kMargin, nullptr, -1, SLIDER_DIRECTION::VERTICAL);
+    layer->addChild(mList, 101);
     for (size_t i = 0; i < mRows->size(); ++i) {
         if (!(*mRows)[i]) continue;
         engine::Node* node = buildRow(i, *(*mRows)[i], row);

@@ -50,10 +50,12 @@ TEST_P(FriendScreensLookTest, TheFriendScreens) {
         server->service().query("INSERT OR IGNORE INTO friends(ombraid, friend) VALUES('10001', ?)", {id});
         server->service().query("INSERT OR IGNORE INTO friends(ombraid, friend) VALUES(?, '10001')", {id});
     }
+    // Four friends fill the list's window (a fifth would lie below it,
+    // scrolled out of view); the requests come from three more players.
     for (int i = 0; i < 3; ++i) {
         const std::string id = "4000" + std::to_string(i);
         useAccount(id, "Friend number " + std::to_string(i), 100 * i);
-        server->service().query("INSERT OR IGNORE INTO friends(ombraid, friend) VALUES('10001', ?)", {id});
+        if (i < 2) server->service().query("INSERT OR IGNORE INTO friends(ombraid, friend) VALUES('10001', ?)", {id});
         server->service().query("INSERT OR IGNORE INTO friend_requests(asker, asked, time) VALUES(?, '10001', ?)",
                                 {id, static_cast<int64_t>(i)});
     }
