@@ -61,6 +61,7 @@ DesktopHost::DesktopHost() {
         return CallResult::of(mServicesLocal || desktopNetworkAvailable());
     });
     if (const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT")) mAccountName = account;
+    if (const char* scan = std::getenv("ARENA_DESKTOP_SCAN")) mScanText = scan;
     const std::string id = machineId();
     if (!id.empty()) {
         const std::string hashed = engine::md5Hex(id);
@@ -107,6 +108,10 @@ std::string DesktopHost::sdkCommand(const std::string& command, const std::strin
     } else if (command == "userLogin" || command == "userBind") {
         const bool bind = command == "userBind";
         sdkAnswerLater(bind ? "CallbackBindUser" : "CallbackLoginUser", accountReply(bind, argument));
+    } else if (command == "scanQRCode") {
+        // The desktop has no camera: the code "scanned" is the one set for it.
+        if (!mScanText.empty()) sdkAnswerLater("scanQRCallBack", mScanText);
+        else engine::log("desktop: no code to scan (ARENA_DESKTOP_SCAN)");
     } else if (command == "isWXAppInstalled" || command == "isCallbackThirdExit") {
         return "0";
     } else if (command == "issensitiveword") {

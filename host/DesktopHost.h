@@ -28,7 +28,9 @@
 //    "desktop-bound-" and the hashed id; a rewarded video is ready and
 //    finishes after a short wait of game time (the video setting: 2 s by
 //    default, ARENA_DESKTOP_VIDEO_SECONDS or setVideoSeconds; 0 at once; a
-//    negative value means no video is ever ready), no word is sensitive, WeChat is not installed, the
+//    negative value means no video is ever ready), a QR scan reads the code
+//    set for it (setScanText, or ARENA_DESKTOP_SCAN; no answer without one),
+//    no word is sensitive, WeChat is not installed, the
 //    exit is the game's own; the answers that the SDK gives later
 //    ("CallbackLoginUser", "MediaIncentived") and the identity it reports at
 //    start ("getChannelId" qx007, "getVersionId", "GetDeviceInfo") go to the
@@ -81,6 +83,8 @@ public:
     // A formal account of this name logs in (empty: the guest account).
     void setAccountName(const std::string& name) { mAccountName = name; }
     const std::string& getAccountName() const { return mAccountName; }
+    // The text a QR scan "reads" (a friend's id); empty: scans read nothing.
+    void setScanText(const std::string& text) { mScanText = text; }
     // The game's services run on this machine: the network they need is
     // there whatever the machine's interfaces say.
     void setServicesLocal(bool local) { mServicesLocal = local; }
@@ -116,6 +120,7 @@ private:
     std::string mDeviceId;
     float mVideoSeconds = kDefaultVideoSeconds;
     std::string mAccountName;
+    std::string mScanText;
     bool mServicesLocal = false;
 };
 

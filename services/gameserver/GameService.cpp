@@ -288,6 +288,7 @@ ServiceReply GameService::switcher(const std::string& query) {
         if (text.size() > 1) text += ',';
         text += jsonString(name) + ":" + (on ? "true" : "false");
     }
+    if (!mConfig.eventJson.empty()) text += std::string(text.size() > 1 ? "," : "") + "\"collect\":" + mConfig.eventJson;
     return {200, text + "}"};
 }
 

@@ -307,7 +307,9 @@ Envelope GameService::exchangeActive(Call& c) {
     auto count = counts.find(activity);
     if (need <= 0 || count == counts.end() || count->second < static_cast<double>(need)) return {kNotEnoughPieces, ""};
     setNumber(c.player, "activity-exchanged", activity, 1);
-    return {1000, ""};
+    const double left = count->second - static_cast<double>(need);
+    setNumber(c.player, "activity", activity, left);
+    return {1000, "{\"count\":" + number(left) + "}"};
 }
 
 }  // namespace gameserver

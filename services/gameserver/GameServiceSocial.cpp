@@ -91,7 +91,7 @@ Envelope GameService::getFriendRequest(Call& c) {
     std::string data = "[";
     for (const SqlRow& r : rows) {
         if (data.size() > 1) data += ',';
-        data += "{\"askid\":" + jsonString(r.text("ombraid")) + ",\"nickname\":" + jsonString(r.text("nickname")) +
+        data += "{\"askId\":" + jsonString(r.text("ombraid")) + ",\"nickname\":" + jsonString(r.text("nickname")) +
                 ",\"sex\":" + std::to_string(r.integer("sex")) + ",\"headIcon\":" + jsonString(r.text("headicon")) +
                 "}";
     }

@@ -1,6 +1,8 @@
 #include "ServerConfig.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <fstream>
 #include <sstream>
@@ -38,6 +40,12 @@ std::optional<ServerConfig> ServerConfig::fromJsonText(const std::string& text, 
         if (local.HasMember("switches") && local["switches"].IsObject())
             for (const auto& m : local["switches"].GetObject())
                 if (m.value.IsBool()) config.switches[m.name.GetString()] = m.value.GetBool();
+        if (local.HasMember("event") && local["event"].IsObject()) {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            local["event"].Accept(writer);
+            config.eventJson.assign(buffer.GetString(), buffer.GetSize());
+        }
         if (local.HasMember("redeemCodes") && local["redeemCodes"].IsObject())
             for (const auto& code : local["redeemCodes"].GetObject()) {
                 if (!code.value.IsArray()) continue;

@@ -24,10 +24,14 @@ struct ServerConfig {
     std::map<std::string, bool> switches;
     // Redeem codes and what each grants: (item name, count) in order.
     std::map<std::string, std::vector<std::pair<std::string, int>>> redeemCodes;
+    // The limited-time event the switcher describes (its "collect" member:
+    // "Activitiesid", "count", the picture names and addresses, the texts,
+    // "coin", "gold" and the "costume" set); empty: no event.
+    std::string eventJson;
 
     // Reads the members of the configuration file's text: "gameServer"
     // "signingKey", "dataPlatform" "salt", "redeem" "queryKey" and "salt",
-    // "localServer" "port", "switches" and "redeemCodes". Missing members stay empty; a text
+    // "localServer" "port", "switches", "redeemCodes" and "event". Missing members stay empty; a text
     // that is not a JSON object fails with a reason in `error`.
     static std::optional<ServerConfig> fromJsonText(const std::string& text, std::string* error);
     static std::optional<ServerConfig> fromFile(const std::string& path, std::string* error);

@@ -21,6 +21,7 @@
 #include "framework/SavedGames.h"
 #include "framework/VortAds.h"
 #include "host/CallbackQueue.h"
+#include "publisher/GameConfig.h"
 #include "publisher/OmbraJniCall.h"
 
 namespace {
@@ -199,6 +200,18 @@ JNIEXPORT void JNICALL Java_com_ombra_qvn_sdk_OmbraNativeCode_invokeCommandToC(J
     const std::string name = fromJava(env, command);
     const std::string value = fromJava(env, argument);
     arena_ombraCommandToC(name.c_str(), value.c_str());
+}
+
+void arena_platformMessage(int type, const char* text) {
+    post([type, value = text ? std::string(text) : std::string()] {
+        PlatformMessage::GetInstance()->receiveMessage(type, value);
+    });
+}
+
+JNIEXPORT void JNICALL Java_com_tiskel_androidSdk_core_TiskelAndroid_nativeMessage(JNIEnv* env, jclass, jint type,
+                                                                                    jstring text) {
+    const std::string value = fromJava(env, text);
+    arena_platformMessage(type, value.c_str());
 }
 
 // --- JNI: the host's common class ---------------------------------------------------------------

@@ -35,6 +35,8 @@
  *   com.ombra.qvn.sdk.OmbraNativeCode (the publisher SDK)
  *     invokeCommandToC(String command, String argument)
  *                                                 arena_ombraCommandToC
+ *   com.tiskel.androidSdk.core.TiskelAndroid (a channel SDK)
+ *     nativeMessage(int type, String text)        arena_platformMessage
  *   com.quillmoor.common.AdModule and
  *   com.quillmoor.common.multiplayer.MultiplayerHandler: their callbacks
  *     exist and do nothing in this edition.
@@ -80,6 +82,8 @@ void arena_vortAds2ClearVisible(void);
 int arena_vortAds2IsAdWithIdAlreadyDownloaded(int id);
 /* One command of the publisher SDK (OmbraJniCall's incoming table). */
 void arena_ombraCommandToC(const char* command, const char* argument);
+/* A channel SDK's reply (PlatformMessage). */
+void arena_platformMessage(int type, const char* text);
 
 /* ---- desktop (DesktopEntry.cpp) -------------------------------------- */
 

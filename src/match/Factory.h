@@ -130,6 +130,28 @@ public:
                                                        int quest);
     static VortScreenBase* createRewardsLockedDialog(bool worldReward, int world, int chest, int quest);
     static VortScreenBase* createOutOfLevelsDialog();
+    // --- friends, sharing, redeem codes, event chips, edition settings and guide -------------
+    // (src/app/FactoryPublisherFriends.cpp)
+    // The two-tab friends dialog (look a player up, the friend requests).
+    static VortScreenBase* createInviteFriendsDialog();
+    // The friend ranking list.
+    static VortScreenBase* createOmbraFriendsListDialog();
+    // The found player's view for a look-up reply and the id looked up.
+    static VortScreenBase* createFriendCustomizeDialog(const std::string& reply, const std::string& searchedId);
+    static VortScreenBase* createRedeemDialog();
+    // The limited-time event's chips.
+    static VortScreenBase* createOmbraChipDialog();
+    // The edition's settings and its first-run guide (at the profile's step).
+    static VortScreenBase* createOmbraSettings();
+    static VortScreenBase* createOmbraGuide();
+    static bool isInviteFriendsDialog(const VortScreenBase* screen);
+    static bool isOmbraSettings(const VortScreenBase* screen);
+    // The result pop-up of a redeem code (kind 0 failed, 1 granted with the
+    // text) and of a chip exchange (2 done, 3 refused).
+    static VortScreenBase* createRewardDialog(int kind, const std::string& text);
+    // The tileset choice (from a match or from the menus); null while the
+    // game has none.
+    static VortScreenBase* createTilesetDialog(bool fromMatch);
 
     // --- what a screen is ----------------------------------------------------------------
     // For the screens that act on where they were opened from or on which

@@ -5,6 +5,8 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameScreenInterface.h"
 #include "match/GameUIInterface.h"
 #include "wardrobe/PlayerData.h"
@@ -187,10 +189,10 @@ void ControllerDialog::vortButtonPressed_OverrideThis(int id) {
     switch (id) {
         case BUTTON_OK:
             closeScreen();
-            // The first-run guide would go on from its controller step here;
-            // the game has no first-run guide, so the step is only noted.
+            // The first-run guide goes on from its controller step.
             if (PlayerData::getInstance()->mGuideStep == kGuideControllerStep)
-                engine::log("ControllerDialog: closed at the guide's controller step");
+                if (VortScreenBase* guide = Factory::createOmbraGuide())
+                    VortScene::addChildScreen_toBottomOfScreenHierarchy(guide, true);
             break;
         case BUTTON_FIRST_STYLE:
         case BUTTON_SECOND_STYLE: toggleStyle(); break;

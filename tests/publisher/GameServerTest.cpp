@@ -156,7 +156,7 @@ TEST_F(GameServerRules, FriendRequestsAndFriends) {
     EXPECT_TRUE(json(call("api/getFriendRequest.php", "ann"))["data"].IsObject()) << "none waits for ann";
     const rapidjson::Document waiting = json(call("api/getFriendRequest.php", "bob"));
     ASSERT_TRUE(waiting["data"].IsArray());
-    EXPECT_EQ(waiting["data"][0]["askid"].GetString(), std::string("ann"));
+    EXPECT_EQ(waiting["data"][0]["askId"].GetString(), std::string("ann"));
     EXPECT_EQ(code(call("api/dealFriendRequest.php", "bob", {{"askid", "ann"}, {"isall", "0"}, {"istrue", "1"}})), 1000);
     EXPECT_EQ(json(call("api/getPlayerFriendList.php", "ann"))["data"][0]["nickname"].GetString(), std::string("Bob"));
     EXPECT_EQ(json(call("api/getPlayerFriendList.php", "bob"))["data"].Size(), 1u);
