@@ -3,6 +3,7 @@
 #include "app/AccountWiring.h"
 #include "app/AutoPlaySession.h"
 #include "app/FactoryCampaignLevel.h"
+#include "app/FactoryPublisherMenu.h"
 #include "app/WardrobeStart.h"
 #include "framework/AppHooks.h"
 #include "match/GameDefinitions.h"
@@ -76,6 +77,7 @@ void installHooks() {
     hooks.grantOfferWallCoins = grantOfferWallCoins;
     installCampaignLevelHooks();
     wireAccountServices();
+    wirePublisherMenuServices();
     MultiplayControllerPhoton::setLoadingScreenMaker(
         [](MultiplayControllerPhoton* controller, GameModel* model) -> VortScreenBase* {
             return new LoadingScreenPhoton(controller, model);

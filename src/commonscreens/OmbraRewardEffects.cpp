@@ -48,7 +48,6 @@ void toast(const std::string& text) {
 void rain(engine::Node* node, const char* picture) {
     if (!node) return;
     const float winWidth = engine::Director::getInstance()->getWinSize().width;
-    const Size size = node->getContentSize();
     for (int i = 0; i < kPieces; ++i) {
         const float s = RandomEngine::randomFloat(0.07f, 0.12f);
         const float x = RandomEngine::randomFloat(0.f, 1.f);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 class GameModel;
@@ -121,6 +122,27 @@ public:
     static VortScreenBase* createOnlineAccountDialog();
     static VortScreenBase* createAgreementDialog();
     static bool isOmbraMainMenu(const VortScreenBase* screen);
+
+    // --- the edition main menu's destinations and the edition's reward screens ----------
+    // (src/app/FactoryPublisherMenu.cpp) Each comes new for the caller to
+    // open; null where this build has no such screen (the caller then opens
+    // nothing).
+    // The quick-match search of a multiplay type and battle type, and the
+    // room browser.
+    static VortScreenBase* createSearchingQuickGameDialogPhoton(int multiplayType, int battleType);
+    static VortScreenBase* createFriendsScreenPhoton();
+    // The friends ranking, the edition's settings, the event chips and the
+    // first-run guide.
+    static VortScreenBase* createOmbraFriendsListDialog();
+    static VortScreenBase* createOmbraSettings();
+    static VortScreenBase* createOmbraChipDialog();
+    static VortScreenBase* createOmbraGuide();
+    // The daily sign-in calendar drawn from the sign-in state's text.
+    static VortScreenBase* createOmbrasigned(const std::string& signedMsg);
+    // The necessary gift bag's offer and the today reward (kind 0 coins, 1 a
+    // random gem; `done` runs after the reward).
+    static VortScreenBase* createOmbraNecessaryGiftBagView(bool openedFromWorld);
+    static VortScreenBase* createombraTodayReward(int kind, std::function<void()> done);
 
     // --- what a screen is ----------------------------------------------------------------
     // For the screens that act on where they were opened from or on which

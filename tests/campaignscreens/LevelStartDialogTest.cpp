@@ -157,11 +157,15 @@ TEST_F(LevelStartDialogTest, TheThirdStartOfALevelInARowIsCountedForTheWelfare) 
     boosts->setRestartCountWithCurrentLevel(13);
     boosts->setRestartCountWithCurrentLevel(13);
     EXPECT_TRUE(boosts->isPopupChallengeWelfareView());
-    // With no welfare offer to show the level starts at once.
+    // The welfare is offered; declined, the level starts.
     store()->setAmountOfLevelsCompleted(20);
     openLevel(13);
     ASSERT_NE(startDialog(), nullptr);
     startDialog()->vortButtonPressed(LevelStartDialog::BUTTON_GO);
+    driver.step();
+    VortScreenBase* offer = screen()->getChildScreen();
+    ASSERT_NE(offer, nullptr);
+    offer->keyBackClicked();
     EXPECT_TRUE(stepUntilRunning(30));
 }
 
