@@ -191,7 +191,10 @@ TEST_F(EditionMenuTest, TheFriendsRankingFromTheServersList) {
         {"", 500, false, 0, nullptr},
     };
     for (const Case& c : cases) {
-        OmbraMainMenu* menu = openMenu();
+        OmbraMainMenu* menu = OmbraMainMenu::createMainMenu(false);
+        VortScene::replaceTopmostVortScreen(menu, true);
+        // Only the reply of the case reaches the menu.
+        engine::HttpClient::getInstance()->cancelAll();
         const engine::HttpResponse r = reply(c.body, c.status);
         menu->ResgetPlayerFriendListCallBack(&r);
         EXPECT_EQ(menu->getFriendsRanking()->isVisible(), c.ranking) << c.body;
