@@ -72,6 +72,7 @@ void installHooks() {
     hooks.firstScreenOfRun = firstScreenOfRun;
     hooks.reportOnlineTime = [](int seconds) { OmbraReportingInterface::GetInstance()->sendgameevent_link(seconds); };
     hooks.grantOfferWallCoins = grantOfferWallCoins;
+    installLoginDialogHooks();
     MultiplayControllerPhoton::setLoadingScreenMaker(
         [](MultiplayControllerPhoton* controller, GameModel* model) -> VortScreenBase* {
             return new LoadingScreenPhoton(controller, model);

@@ -22,4 +22,9 @@ engine::Label* textAddStroke(engine::Node* parent, const std::string& text, cons
                              FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float outline,
                              const VortTextLayout& layout, bool flag, int z = 0);
 
+// Reward toasts: the text of `textKey` with "%d" replaced by the amount, as
+// the scene's toast over the deepest screen, and the amount in the log.
+void playCoinRain(const std::string& textKey, int amount);
+void playGoldRain(const std::string& textKey, int amount);
+
 }  // namespace OmbraTools
