@@ -24,7 +24,7 @@ engine::Sprite* addPanel(engine::Node* parent, const VortLayout& layout, bool st
 void placeOnCorner(engine::Node* panel, VortButton* button) {
     if (!button) return;
     button->setMogaArrowType(VortButton::MOGA_ARROW_LEFT_ONLY);
-    if (panel) VUU::relayoutSiblingNew(panel, button, VortLayoutSibling(engine::Vec2(1.f, 0.f), engine::Vec2(0.3f, -0.3f)));
+    if (panel) VUU::relayoutSibling(panel, button, VortLayoutSibling(engine::Vec2(1.f, 0.f), engine::Vec2(0.3f, -0.3f)));
 }
 
 engine::Label* addTextInBox(engine::Node* parent, const std::string& text, const VortLayout& layout, int z,

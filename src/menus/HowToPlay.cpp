@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Sprite.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
@@ -20,6 +21,30 @@ std::string instructionsPicture() {
         case LANGUAGE_CHINESE_TRADITIONAL: return "bg/tutoriaalirerer_tw.png";
         default: return "bg/new_tutoriaalirerer_cn.png";
     }
+}
+
+// Each tip under the one before; when the five run past the board's foot,
+// all of them shrink alike until they fit.
+void stackTips(engine::Label* const (&tips)[5], engine::Node* board) {
+    for (engine::Label* tip : tips)
+        if (!tip) return;
+    auto stack = [&tips] {
+        for (int i = 1; i < 5; ++i)
+            VUU::relayoutSibling(tips[i - 1], tips[i], VortLayoutSibling(Vec2(0.f, 0.f), Vec2(0.f, 1.1f)));
+    };
+    stack();
+    if (!board) return;
+    const float foot = board->getBoundingBox().getMinY() + board->getBoundingBox().size.height * 0.04f;
+    const float top = tips[0]->getBoundingBox().getMaxY();
+    const float bottom = tips[4]->getBoundingBox().getMinY();
+    if (bottom >= foot || top - bottom <= 0.f) return;
+    const float k = (top - foot) / (top - bottom);
+    for (engine::Label* tip : tips) {
+        tip->setScale(tip->getScaleX() * k, tip->getScaleY() * k);
+    }
+    // The first keeps its top; the others follow it.
+    tips[0]->setPositionY(tips[0]->getPositionY() + (top - tips[0]->getBoundingBox().getMaxY()));
+    stack();
 }
 
 }  // namespace
@@ -62,17 +87,16 @@ void HowToPlay::init(engine::Node* titleParent, engine::Node* pageParent, bool s
         *a.keep = arrow;
     }
 
-    // Page 2: the tips, each under the one before so that a long tip pushes
-    // the next ones down.
-    VUU::addSpriteStreched(mPages[1], "bg/bg_tutorial.jpg", Vec2(0.5f, 0.48f), LAYOUT_CENTER, Size(0.65f, 0.48f));
+    // Page 2: the tips, each under the one before so that a tip of two lines
+    // pushes the next ones down, kept on their board.
+    engine::Sprite* board = VUU::addSpriteStreched(mPages[1], "bg/bg_tutorial.jpg", Vec2(0.5f, 0.48f), LAYOUT_CENTER,
+                                                   Size(0.65f, 0.48f));
     engine::Label* tips[5] = {};
     for (int i = 0; i < 5; ++i)
         tips[i] = VUU::addLabelMultiLine(mPages[1], Localization::getStr("tips" + std::to_string(i + 1)),
                                          Vec2(0.22f, kRows[i]), Vec2(0.f, 0.5f), Size(0.5f, 0.05f), 2, false,
                                          engine::TextHAlignment::LEFT);
-    for (int i = 3; i < 5; ++i)
-        if (tips[i] && tips[i - 1])
-            VUU::relayoutSibling(tips[i - 1], tips[i], VortLayoutSibling(Vec2(0.f, 0.f), Vec2(0.f, 1.1f)));
+    stackTips(tips, board);
 
     // Page 3: the power-ups.
     VUU::addSpriteStreched(mPages[2], "bg/bg_tutorial.jpg", Vec2(0.5f, 0.48f), LAYOUT_CENTER, Size(0.65f, 0.48f));

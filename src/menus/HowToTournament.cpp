@@ -30,7 +30,8 @@ void HowToTournament::init_OverrideThis() {
     mClose = VUU::addVortButton(layer, "ui/close_button_red.png", nullptr, this, CLOSE_BUTTON_ID, LAYOUT_CENTER,
                                 LAYOUT_CENTER, Size(0.1f, 1.f), 30);
     if (mClose) {
-        if (panel) VUU::relayoutSibling(panel, mClose, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.7f, 0.3f)));
+        // The anchor is a point of the button's look.
+        if (panel) VUU::relayoutSiblingNew(panel, mClose, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.7f, 0.3f)));
         mClose->setMogaArrowType(VortButton::MOGA_ARROW_LEFT_ONLY);
     }
     const bool english = Localization::getLanguage() == LANGUAGE_ENGLISH;

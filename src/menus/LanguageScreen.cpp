@@ -63,7 +63,9 @@ void LanguageScreen::init_OverrideThis() {
             VUU::addTextButton(frame, Localization::getStr(std::string("language_") + all[i].code), pos,
                                LAYOUT_CENTER, box, 20, this, all[i].id, false, engine::TextHAlignment::CENTER,
                                LAYOUT_CENTER, FONTSIZE::SIZE_0);
-        if (button) mButtons.emplace_back(all[i].id, button);
+        if (!button) continue;
+        button->makeSureTextSizeDoesntGoOverButton(0.9f);
+        mButtons.emplace_back(all[i].id, button);
     }
     VUU::setDefaultButtonTexture(texture);
     VortButton* ok = VUU::addVortButton(frame, "ui/button_ok.png", nullptr, this, BUTTON_OK, Vec2(0.9f, 0.1f),

@@ -208,8 +208,8 @@ void MainMenu::buildPlayButtons(engine::Node* layer) {
                                                                       LAYOUT_CENTER, Size(0.275f, 0.198f), 10));
     if (!customise || !single) return;
     if (engine::Node* look = customise->getBgNode()) {
-        if (engine::Sprite* hat = VUU::addSprite(look, "characters/hats_new/" + HATS::getHatSprite(1, 1, false),
-                                                 Vec2(1.f, 0.9f), LAYOUT_CENTER, Size(1.f, 0.5f), 2))
+        if (engine::Sprite* hat = VUU::addSprite(look, "characters/hats_new/" + HATS::getHatSprite(2, 1, false),
+                                                 Vec2(1.f, 0.9f), LAYOUT_CENTER, Size(1.f, 1.4f), 2))
             hat->setRotation(25.f);
         VUU::addLabel(look, Localization::getStr("customize"), Vec2(0.45f, 0.5f), LAYOUT_CENTER, Size(0.8f, 0.6f), 3);
     }
@@ -244,7 +244,9 @@ void MainMenu::buildRankAndName(engine::Node* layer) {
     engine::Sprite* badge =
         VUU::addSprite(layer, RANKS::getRankIconForRank(rank), Vec2(0.97f, 1.01f), Vec2(1.f, 1.f), Size(0.12f, 1.f), 20);
     if (!badge) return;
-    VUU::addLabel(badge, RANKS::getRankNameForRank(rank), Vec2(0.5f, 0.02f), Vec2(0.5f, 1.f), Size(1.3f, 0.22f), 1);
+    mState->rankBadge = badge;
+    mState->rankName =
+        VUU::addLabel(badge, RANKS::getRankNameForRank(rank), Vec2(0.5f, 0.02f), Vec2(0.5f, 1.f), Size(1.3f, 0.22f), 1);
 
     // The name plate left of the badge, with the name, the invisible button
     // over it and the pen.
@@ -318,9 +320,14 @@ void MainMenu::buildThemePackOffer(engine::Node* layer) {
                                                                    BUTTON_THEME_PACK, Vec2(0.95f, 0.75f),
                                                                    Vec2(1.f, 1.f), Size(1.f, 0.2f), 30));
     if (!offer) return;
-    if (pack != THEME_HALLOWEEN) {
-        VortButton* statistics = getButton(BUTTON_STATISTICS);
-        if (statistics) VUU::relayoutSibling(statistics, offer, VortLayoutSibling(Vec2(0.8f, 0.f), Vec2(0.5f, 0.9f)));
+    if (pack != THEME_HALLOWEEN && mState->rankBadge) {
+        VUU::relayoutSibling(mState->rankBadge, offer, VortLayoutSibling(Vec2(0.8f, 0.f), Vec2(0.5f, 0.9f)));
+        // The rank's name under the badge stays readable above the offer.
+        if (engine::Label* name = mState->rankName) {
+            const float nameBottom = layer->convertToNodeSpace(name->convertToWorldSpace(engine::Vec2())).y;
+            const float offerTop = offer->getBoundingBox().getMaxY() - offer->getBoundingBox().size.height * 0.5f;
+            if (offerTop > nameBottom) offer->setPositionY(offer->getPositionY() - (offerTop - nameBottom));
+        }
     }
     offer->setOpacityForSprites(150);
     engine::Node* face = offer->getBgNode();

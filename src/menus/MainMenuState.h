@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 class VortButton;
@@ -15,6 +16,8 @@ struct MainMenu::State {
     int offeredPack = 0;
     VortButton* flagButton = nullptr;
     VortButton* shopButton = nullptr;
+    engine::Sprite* rankBadge = nullptr;
+    engine::Label* rankName = nullptr;
     // The northern-lights glow, when that background was built.
     engine::Sprite* glow = nullptr;
     std::map<int, VortButton*> buttons;

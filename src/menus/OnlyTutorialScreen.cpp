@@ -21,7 +21,7 @@ OnlyTutorialScreen::OnlyTutorialScreen(bool closeOnly) : mCloseOnly(closeOnly) {
 void OnlyTutorialScreen::init_OverrideThis() {
     engine::Node* layer = getContentLayer();
     DialogFrame::addDim(this);
-    engine::Node* frame = VUU::addNode(layer, LAYOUT_CENTER, LAYOUT_CENTER, Size(0.95f, 0.95f), 0, true);
+    engine::Node* frame = VUU::addNode(layer, LAYOUT_CENTER, LAYOUT_CENTER, Size(0.95f, 0.95f), 0);
     mHelp = HowToPlay::create();
     mHelp->init(frame, layer, true);
     layer->addChild(mHelp);

@@ -126,8 +126,15 @@ void SeasonalStoreDialog::init_OverrideThis() {
     const float descriptionTop = mTheme == THEME_HALLOWEEN ? 0.83f : 0.8f;
     engine::Label* description = DialogFrame::addTextInBox(
         mPoster, Localization::getStr(look->descriptionKey),
-        VortLayout(Vec2(0.5f, descriptionTop), Vec2(0.5f, 1.f), descriptionBox), kZTexts, FONTSIZE::SIZE_3,
+        VortLayout(Vec2(0.5f, descriptionTop), Vec2(0.5f, 1.f), descriptionBox), kZTexts, FONTSIZE::SIZE_5,
         engine::TextHAlignment::LEFT);
+    // A title that fills its box's height reaches below the description's
+    // top: the description then starts under it.
+    if (description && mTitle) {
+        const float titleFoot = mTitle->getBoundingBox().getMinY() - mPoster->getContentSize().height * 0.01f;
+        const float descriptionTop = description->getBoundingBox().getMaxY();
+        if (descriptionTop > titleFoot) description->setPositionY(description->getPositionY() - (descriptionTop - titleFoot));
+    }
     if (mTheme == THEME_HALLOWEEN && description) {
         engine::Label* more = DialogFrame::addTextInBox(mPoster, Localization::getStr("hallotext3"),
                                                         VortLayout(LAYOUT_CENTER, LAYOUT_CENTER, Size(0.32f, 0.18f)),

@@ -123,11 +123,12 @@ def campaign_start():
 
 
 def tutorial_board():
-    """The light board the tips and the power-ups are written on."""
-    body = rect(0, 0, 640, 400, "#f4ecd6")
+    """The chalkboard the tips and the power-ups are written on (the texts
+    are white)."""
+    body = rect(0, 0, 640, 400, "#2e4a3a")
     for y in range(20, 400, 40):
-        body += line([(0, y), (640, y)], "#e4d8b8", 2)
-    body += rect(6, 6, 628, 388, "none", rx=18, stroke="#b89a60", sw=10)
+        body += line([(0, y), (640, y)], "#38584a", 2)
+    body += rect(6, 6, 628, 388, "none", rx=18, stroke="#a0784a", sw=10)
     return doc(640, 400, body)
 
 
@@ -229,12 +230,12 @@ def president_heads():
 def poster(name):
     top, bottom, accent, bomb, kind = POSTERS[name]
     body = linear("sky", [(0, top, 1), (1, bottom, 1)], 0, 0, 0, 1)
-    body += rect(0, 0, 1024, 640, "url(#sky)")
+    body += rect(6, 6, 1012, 628, "url(#sky)", rx=34)
     body += radial("glow", [(0, WHITE, 0.35), (1, WHITE, 0)], 0.5, 0.5, 0.5)
     body += ellipse(512, 330, 520, 300, "url(#glow)")
     body += decoration(kind, accent)
     # The ground, and the calm middle where the name and description stand.
-    body += path("M0,520 Q256,470 512,510 T1024,500 V640 H0 Z", shade(bottom, 0.7))
+    body += path("M6,520 Q256,470 512,510 T1018,500 V600 Q1018,634 984,634 H40 Q6,634 6,600 Z", shade(bottom, 0.7))
     body += rect(292, 100, 440, 400, "#000000", rx=30, extra=' fill-opacity="0.28"')
     body += rect(292, 100, 440, 400, "none", rx=30, stroke=accent, sw=6)
     # The pack's bomb on the left, a second one mirrored on the right.
