@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/ScratchStore.h"
 #include "campaign/CampaignMapGenerator.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -17,11 +18,7 @@
 namespace {
 
 // The profile store of a benchmark run lives in a scratch folder.
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 void prepareProcess() {
     engine::setLogToStderr(false);

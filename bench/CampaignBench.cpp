@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/ScratchStore.h"
 #include "campaign/SingleplayController.h"
 #include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
@@ -27,11 +28,7 @@
 
 namespace {
 
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 constexpr float FRAME = 1.f / 30.f;
 

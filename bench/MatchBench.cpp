@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchStore.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
@@ -20,11 +21,7 @@
 namespace {
 
 // The profile store of a benchmark run lives in a scratch folder.
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 // Eight players in a room, nothing sent.
 class BenchController : public testsupport::FakeMultiplayController {

@@ -5,7 +5,10 @@
 //    renderer's own compositing (in bands on up to four threads, and on
 //    one) and with pixman side by side; the goal is at most 2 ms;
 //  - the worst frame of a whole match, the game's step and the drawing
-//    timed apart; the goal is at most 3 ms.
+//    timed apart; the goal is at most 3 ms;
+//  - the physical floor of a frame: one fill of the whole 1280 x 720
+//    target, the anchor the frames above compare with (a frame of 2 ms is
+//    about 25 fills).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,6 +117,17 @@ BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_pixman, BUSY, PIXMAN)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own, STILL, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own_one_thread, STILL, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_pixman, STILL, PIXMAN)->Unit(benchmark::kMillisecond);
+
+void BM_FillFrame(benchmark::State& state) {
+    engine::Renderer renderer(1280, 720);
+    uint8_t shade = 0;
+    for (auto _ : state) {
+        renderer.clear(engine::Color4B(shade++, 0, 0, 255));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 1280 * 720 * 4);
+}
+BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond);
 
 // A whole match, from the first frame after the lobby's button to the end
 // screen, drawn every frame. The time reported is the worst frame (step and

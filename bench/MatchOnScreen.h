@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/MatchAutopilot.h"
+#include "bench/ScratchStore.h"
 #include "commonscreens/EffectPool.h"
 #include "engine/Director.h"
 #include "engine/FrameDriver.h"
@@ -34,27 +35,6 @@
 #include "wardrobe/PlayerData.h"
 
 namespace benchsupport {
-
-// The profile store of the matches lives in a scratch folder, in memory
-// when /dev/shm is there: the frames that store the profile (it is synced
-// to disk) would otherwise time the disk. Made once, removed at exit.
-inline const char* scratchStore() {
-    static char folder[64] = "";
-    static const bool made = [] {
-        char inMemory[] = "/dev/shm/arena-bench-XXXXXX";
-        char onDisk[] = "/tmp/arena-bench-XXXXXX";
-        const char* path = mkdtemp(inMemory);
-        if (!path) path = mkdtemp(onDisk);
-        if (!path) return false;
-        std::snprintf(folder, sizeof folder, "%s", path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
-        return true;
-    }();
-    return made ? folder : "";
-}
 
 class MatchOnScreen {
 public:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/ScratchStore.h"
 #include "../tests/support/OnlineControllerDoubles.h"
 #include "../tests/support/OnlineDevices.h"
 #include "engine/Log.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 using Clock = std::chrono::steady_clock;
 

@@ -5,10 +5,15 @@
 //   - UDP on loopback: 500 rooms of 4 peers each raising 10 reliable events
 //     a second for 10 s; reports events lost (must be 0) and the server's CPU
 //     time per raised event.
+//   - the name server's tokens: 60,000 authentications, one client in a
+//     loop, clients of one host and clients of hosts of their own; reports
+//     the tokens kept at the end (at most the table's bound) and the bytes
+//     the process grew by.
 // The UDP benchmarks start the realtime-cloud program on free loopback ports.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -16,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "realtime/Cloud.h"
 #include "realtime/CloudProtocol.h"
+#include "realtime/Codec.h"
 #include "realtime/CloudServerProcess.h"
 #include "realtime/InProcessNetwork.h"
 #include "realtime/PhotonPeer.h"
@@ -199,6 +206,58 @@ void BM_InProcessEventThroughCloud(benchmark::State& state) {
     realtime::InProcessNetwork::resetInstance();
 }
 BENCHMARK(BM_InProcessEventThroughCloud);
+
+// Resident bytes of this process.
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+class NoSink : public realtime::CloudSink {
+public:
+    void send(realtime::SessionId, const std::vector<uint8_t>&, bool, uint8_t) override {}
+    void close(realtime::SessionId, int) override {}
+};
+
+void BM_NameServerTokensStayBounded(benchmark::State& state) {
+    constexpr int kAuthentications = 60000;
+    for (auto _ : state) {
+        NoSink sink;
+        uint32_t now = 1000;
+        realtime::Cloud cloud(realtime::CloudOptions(), sink, [&] { return now; });
+        Parameters p;
+        p.put(Param::ApplicationId, str("app"));
+        p.put(Param::AppVersion, str("1.0"));
+        p.put(Param::Region, str("eu"));
+        const std::vector<uint8_t> frame = realtime::codec::encodeRequest(OperationRequest(Op::Authenticate, p));
+        const long before = residentBytes();
+        const realtime::SessionId loop = cloud.open(0, "10.0.0.1:5000");
+        for (int i = 0; i < kAuthentications; ++i) {
+            if (i < kAuthentications / 3) {
+                cloud.receive(loop, frame.data(), frame.size(), true, 0);
+                continue;
+            }
+            const std::string host = i < 2 * kAuthentications / 3
+                                         ? "10.0.0.1"
+                                         : "10.1." + std::to_string(i / 250 % 250) + "." + std::to_string(i % 250);
+            const realtime::SessionId s = cloud.open(0, host + ":" + std::to_string(1024 + i % 60000));
+            cloud.receive(s, frame.data(), frame.size(), true, 0);
+            cloud.closed(s);
+            if (i % 1000 == 0) {
+                now += 10;
+                cloud.tick();
+            }
+        }
+        const int tokens = cloud.stats().tokens;
+        state.counters["tokens_kept"] = tokens;
+        state.counters["bytes_grown"] = static_cast<double>(residentBytes() - before);
+        if (tokens > static_cast<int>(realtime::CloudOptions().maxTokens)) state.SkipWithError("the token table grew");
+    }
+    state.SetItemsProcessed(state.iterations() * kAuthentications);
+}
+BENCHMARK(BM_NameServerTokensStayBounded)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_UdpEventRoundTrip(benchmark::State& state) {
     realtime::CloudServerProcess server;

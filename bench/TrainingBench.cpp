@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/ScratchStore.h"
 #include "../tests/app/TrainingMatchDriver.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-const bool kScratchStore = [] {
-    char folder[] = "/tmp/arena-bench-XXXXXX";
-    if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
-    return true;
-}();
+const bool kScratchStore = benchsupport::useScratchStore();
 
 void prepare() {
     engine::setLogToStderr(false);

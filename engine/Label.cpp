@@ -182,6 +182,20 @@ void Label::updateLayout() {
     mImageDirty = true;
 }
 
+namespace {
+// Marks that close a sentence or a clause: a wrapped line never starts with one.
+bool isClosingMark(char32_t c) {
+    switch (c) {
+        case U'\u3002': case U'\uFF0C': case U'\u3001': case U'\uFF01': case U'\uFF1F': case U'\uFF1B':
+        case U'\uFF1A': case U'\uFF09': case U'\u300D': case U'\u300F': case U'\u3011': case U'\u300B':
+        case U'\u2026': case U'.': case U',': case U'!': case U'?': case U';': case U':': case U')':
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 void Label::layoutParagraph(std::u32string_view p, int maxWidthPx) {
     Font& font = *mFont;
     if (maxWidthPx <= 0) {
@@ -213,8 +227,22 @@ void Label::layoutParagraph(std::u32string_view p, int maxWidthPx) {
         for (char32_t ch : seg) {
             int nw = widthWith(std::u32string_view(&ch, 1));
             if (!cur.text.empty() && nw > maxWidthPx) {
+                // A closing mark never starts a line: the character before
+                // it goes down with it.
+                char32_t carried = 0;
+                if (isClosingMark(ch) && cur.text.size() >= 2 && !isClosingMark(cur.text.back())) {
+                    carried = cur.text.back();
+                    cur.text.pop_back();
+                    cur.width = font.measure(cur.text);
+                }
                 pushLine();
-                nw = font.glyph(ch).advance;
+                if (carried) {
+                    cur.text.push_back(carried);
+                    cur.width = font.glyph(carried).advance;
+                    nw = widthWith(std::u32string_view(&ch, 1));
+                } else {
+                    nw = font.glyph(ch).advance;
+                }
             }
             cur.text.push_back(ch);
             cur.width = nw;

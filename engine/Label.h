@@ -10,7 +10,9 @@
 //    width) a line breaks at a space before the word that would not fit; the
 //    spaces at a break are dropped; a word wider than the line on its own
 //    breaks between characters (at least one character per line), which is
-//    also how a text without spaces (CJK) wraps;
+//    also how a text without spaces (CJK) wraps; there a closing mark
+//    ("。", "，", "！", ".", ...) never starts a line: the character before it
+//    goes down with it;
 //  - width of the content = the wrap width when one is set, otherwise the
 //    widest line; a line's width is the sum of its glyph advances and
 //    kerning, trailing spaces included;

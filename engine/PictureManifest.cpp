@@ -71,6 +71,20 @@ void PictureManifest::declare(const std::string& path, const Size& size) {
     mSizes[path] = size;
 }
 
+bool PictureManifest::loadInsteadOfFile(const std::string& json) {
+    mSizes.clear();
+    mLoaded = true;
+    return loadFromString(json);
+}
+
+std::vector<std::string> PictureManifest::names() {
+    ensureLoaded();
+    std::vector<std::string> out;
+    out.reserve(mSizes.size());
+    for (const auto& [path, size] : mSizes) out.push_back(path);
+    return out;
+}
+
 size_t PictureManifest::size() {
     ensureLoaded();
     return mSizes.size();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -34,7 +35,13 @@ public:
     void declare(const std::string& path, const Size& size);
     // Parses manifest text; false (and nothing added) when it is malformed.
     bool loadFromString(const std::string& json);
+    // Forgets every declaration and takes this text's instead of the file's
+    // (which is then not read); for the art cook, which is given its
+    // manifest.
+    bool loadInsteadOfFile(const std::string& json);
     size_t size();
+    // Every declared path.
+    std::vector<std::string> names();
 
     // Test support: forgets every declaration; the file is read again on the
     // next lookup.

@@ -16,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -975,6 +976,8 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
 void Renderer::setThreads(int threads) { mThreads = std::clamp(threads, 1, kMaxThreads); }
 
 void Renderer::render(Node* root) {
+    // From now on pictures are read as they load, not as they are drawn.
+    TextureCache::getInstance()->noteDrawing();
     clear(Color4B(0, 0, 0, 255));
     mDrawCalls = 0;
     if (!mClips.empty()) {

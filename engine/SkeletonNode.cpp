@@ -243,6 +243,7 @@ const SkeletonAnimationData* SkeletonNode::lookUp(const std::string& name) {
 }
 
 void SkeletonNode::startEntry(Track& track, int index, Entry entry) {
+    mUsedTracks = std::max(mUsedTracks, index + 1);
     float mix = 0.f;
     if (track.current) {
         mix = getMix(track.current->animation->name, entry.animation->name);
@@ -370,7 +371,7 @@ void SkeletonNode::update(float dt) { updateAnimation(dt); }
 
 void SkeletonNode::updateAnimation(float dt) {
     const float d = saneSeconds(dt) * mTimeScale;
-    for (int i = 0; i < kMaxTracks; ++i) advanceTrack(i, d);
+    for (int i = 0; i < mUsedTracks; ++i) advanceTrack(i, d);
     applyPose();
     updateWorldTransform();
     fireEvents();
@@ -486,7 +487,8 @@ void SkeletonNode::restore(const std::vector<LocalPose>& bones, const std::vecto
 
 void SkeletonNode::applyPose() {
     setBonesToSetupPose();
-    for (auto& t : mTracks) {
+    for (int track = 0; track < mUsedTracks; ++track) {
+        Track& t = mTracks[static_cast<size_t>(track)];
         if (!t.current) continue;
         if (!t.from || !(t.mixDuration > 0.f)) {
             applyAnimation(*t.current);

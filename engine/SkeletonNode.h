@@ -271,6 +271,9 @@ private:
     std::vector<SkeletonBone> mBones;
     std::vector<SkeletonSlot> mSlots;
     std::array<Track, kMaxTracks> mTracks;
+    // Tracks [0, mUsedTracks) have had an animation: the others are never
+    // looked at in a frame.
+    int mUsedTracks = 0;
     std::map<std::pair<std::string, std::string>, float> mMixes;
     float mDefaultMix = 0.f;
     float mTimeScale = 1.f;

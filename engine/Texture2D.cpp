@@ -1,5 +1,9 @@
 #include "engine/Texture2D.h"
 
+#include "engine/CookedTexture.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
 namespace engine {
 
 Texture2D* Texture2D::createWithImage(const Image& image) {
@@ -9,12 +13,44 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
 }
 
 bool Texture2D::initWithImage(const Image& image) {
+    mPendingFile.clear();
     mImage = image;
     return !mImage.empty();
 }
 
-void Texture2D::setImage(const Image& image) { mImage = image; }
-void Texture2D::setImage(Image&& image) { mImage = std::move(image); }
+void Texture2D::initWithCookedFile(const std::string& fullPath, int width, int height) {
+    mImage = Image();
+    mPendingFile = fullPath;
+    mPendingWidth = width;
+    mPendingHeight = height;
+}
+
+void Texture2D::readPending() const {
+    const std::string file = std::move(mPendingFile);
+    mPendingFile.clear();
+    std::string error;
+    Image img;
+    if (CookedTexture::load(file, &img, &error) && img.width() == mPendingWidth && img.height() == mPendingHeight) {
+        mImage = std::move(img);
+        return;
+    }
+    if (error.empty()) error = "its size changed since it was first read";
+    log("Texture2D: cannot read the cooked texture \"%s\" (%s); using a %d x %d placeholder", file.c_str(),
+        error.c_str(), mPendingWidth, mPendingHeight);
+    Color4B fill;
+    mImage = makePlaceholderImage(mPath.empty() ? file : mPath, mPendingWidth, mPendingHeight, &fill);
+    mPlaceholder = true;
+    mPlaceholderColor = fill;
+}
+
+void Texture2D::setImage(const Image& image) {
+    mPendingFile.clear();
+    mImage = image;
+}
+void Texture2D::setImage(Image&& image) {
+    mPendingFile.clear();
+    mImage = std::move(image);
+}
 
 void Texture2D::setTexParameters(Filter minFilter, Filter magFilter, Wrap wrapS, Wrap wrapT) {
     mMinFilter = minFilter;

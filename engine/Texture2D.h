@@ -6,6 +6,12 @@
 // for the picture (or a default) and shows a coloured box, see TextureCache.
 // Filter, wrap and mipmap settings mean nothing to the software renderer
 // (it samples the nearest texel); they are only recorded.
+//
+// A texture of a cooked texture file (CookedTexture) knows its size from the
+// file's header and can read its pixels when they are first asked for
+// (getImage), so that a picture that is never drawn costs no decoding and
+// no memory (the texture cache says when). A file that turns out unreadable
+// then gives the placeholder picture of its size, logged.
 #pragma once
 
 #include <string>
@@ -26,17 +32,25 @@ public:
     Texture2D() = default;
 
     bool initWithImage(const Image& image);
+    // The pixels of the cooked texture at `fullPath`, whose header said
+    // width x height, read on first use.
+    void initWithCookedFile(const std::string& fullPath, int width, int height);
+    // True while the pixels are still in their file.
+    bool isPending() const { return !mPendingFile.empty(); }
     // Replaces the pixels (the size may change); used by reloads and render
     // textures.
     void setImage(const Image& image);
     void setImage(Image&& image);
-    const Image& getImage() const { return mImage; }
+    const Image& getImage() const {
+        if (!mPendingFile.empty()) readPending();
+        return mImage;
+    }
 
-    int getPixelsWide() const { return mImage.width(); }
-    int getPixelsHigh() const { return mImage.height(); }
+    int getPixelsWide() const { return mPendingFile.empty() ? mImage.width() : mPendingWidth; }
+    int getPixelsHigh() const { return mPendingFile.empty() ? mImage.height() : mPendingHeight; }
     // In points; one point is one pixel.
     Size getContentSize() const {
-        return Size(static_cast<float>(mImage.width()), static_cast<float>(mImage.height()));
+        return Size(static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh()));
     }
 
     bool isPlaceholder() const { return mPlaceholder; }
@@ -64,10 +78,14 @@ public:
     Wrap getWrapT() const { return mWrapT; }
 
 private:
-    Image mImage;
+    void readPending() const;
+
+    mutable Image mImage;
+    mutable std::string mPendingFile;  // a cooked texture not read yet
+    int mPendingWidth = 0, mPendingHeight = 0;
     std::string mPath;
-    bool mPlaceholder = false;
-    Color4B mPlaceholderColor;
+    mutable bool mPlaceholder = false;
+    mutable Color4B mPlaceholderColor;
     Filter mMinFilter = Filter::Linear;
     Filter mMagFilter = Filter::Linear;
     Wrap mWrapS = Wrap::ClampToEdge;

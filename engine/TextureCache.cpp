@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CookedTexture.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PictureManifest.h"
 #include "engine/Scheduler.h"
-#include "engine/SvgPicture.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -110,9 +110,16 @@ std::string TextureCache::resolve(const std::string& name) const {
     return full;
 }
 
-std::string TextureCache::sourceFor(const std::string& name) const {
-    const std::string source = SvgPicture::sourceNameFor(name);
-    return source.empty() ? source : resolve(source);
+std::string TextureCache::cookedFor(const std::string& name) const {
+    const uint64_t generation = CookedTexture::generation();
+    if (generation != mCookedGeneration) {
+        mCooked.clear();
+        mCookedGeneration = generation;
+    }
+    if (auto it = mCooked.find(name); it != mCooked.end()) return it->second;
+    std::string full = CookedTexture::findFor(name);
+    mCooked[name] = full;
+    return full;
 }
 
 std::string TextureCache::keyFor(const std::string& name) const {
@@ -130,6 +137,28 @@ Texture2D* TextureCache::makePlaceholder(const std::string& name) {
     auto* tex = new Texture2D();
     tex->initWithImage(makePlaceholderImage(name, w, h, &fill));
     tex->markPlaceholder(fill);
+    return tex;
+}
+
+Texture2D* TextureCache::fromCooked(const std::string& path, const std::string& cooked) {
+    CookedTexture::Header header;
+    std::string error;
+    if (!CookedTexture::loadHeader(cooked, &header, &error)) {
+        Texture2D* tex = makePlaceholder(path);
+        if (mLoggedMissing.insert(path).second)
+            log("TextureCache: cannot read the cooked texture \"%s\" (%s); using a %d x %d placeholder",
+                cooked.c_str(), error.c_str(), tex->getPixelsWide(), tex->getPixelsHigh());
+        return tex;
+    }
+    auto* tex = new Texture2D();
+    tex->initWithCookedFile(cooked, header.width, header.height);
+    // A process that draws reads the pixels now.
+    if (mDrawing) tex->getImage();
+    auto declared = PictureManifest::getInstance()->sizeFor(path);
+    if (declared && (declared->width != static_cast<float>(header.width) ||
+                     declared->height != static_cast<float>(header.height)))
+        log("TextureCache: the cooked \"%s\" is %d x %d but declared %g x %g", path.c_str(), header.width,
+            header.height, declared->width, declared->height);
     return tex;
 }
 
@@ -160,10 +189,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
                 log("TextureCache: cannot decode \"%s\"; using a %d x %d placeholder", full.c_str(),
                     tex->getPixelsWide(), tex->getPixelsHigh());
         }
-    } else if (Image img; SvgPicture::loadPictureFrom(path, sourceFor(path), &img)) {
-        // No picture file: drawn from its vector source.
-        tex = new Texture2D();
-        tex->initWithImage(img);
+    } else if (const std::string cooked = cookedFor(path); !cooked.empty()) {
+        // No picture file: its cooked texture, read when first drawn.
+        tex = fromCooked(path, cooked);
     } else {
         tex = makePlaceholder(path);
         if (mLoggedMissing.insert(path).second)
@@ -254,20 +282,22 @@ void TextureCache::reloadAllTextures() {
     FileUtils* fu = FileUtils::getInstance();
     // Files may have come or gone since they were looked for.
     mResolved.clear();
+    mCooked.clear();
     std::vector<std::pair<std::string, std::string>> rekey;  // old key, new key
     for (auto& [key, tex] : mTextures) {
         const std::string& name = tex->getPath();
         if (name.empty()) continue;  // made from an image: nothing to read
         const std::string full = fu->fullPathForFilename(name);
         if (full.empty()) {
-            // A picture drawn from a source keeps its pixels; a placeholder
-            // whose source has appeared is drawn now.
-            if (tex->isPlaceholder()) {
-                if (Image img; SvgPicture::loadPicture(name, &img)) {
-                    tex->setImage(std::move(img));
-                    tex->clearPlaceholder();
-                }
-            } else if (!SvgPicture::hasSource(name)) {
+            // A cooked texture is read again (when next drawn), and one that
+            // has appeared replaces its placeholder; a picture whose file and
+            // cooked texture have both gone keeps its pixels.
+            const std::string cooked = CookedTexture::findFor(name);
+            CookedTexture::Header header;
+            if (!cooked.empty() && CookedTexture::loadHeader(cooked, &header)) {
+                tex->initWithCookedFile(cooked, header.width, header.height);
+                tex->clearPlaceholder();
+            } else if (!tex->isPlaceholder()) {
                 log("TextureCache: \"%s\" has gone; keeping its pixels", name.c_str());
             }
             continue;
@@ -339,6 +369,7 @@ void TextureCache::reset() {
     removeAllTextures();
     mLoggedMissing.clear();
     mResolved.clear();
+    mCooked.clear();
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 //
 // addImage(path) looks the picture up through the FileUtils search paths and
 // decodes it once; later calls return the same texture. A picture without a
-// file of its name is drawn from its vector source when it has one
-// (SvgPicture: art/<name>.svg at the declared size). A picture that is
+// file of its name comes from its cooked texture when it has one
+// (CookedTexture: <cooked folder>/<name>.tex, made at build time from its
+// vector source at the declared size). A picture that is
 // missing or cannot be decoded never crashes and never gives null: it gives a
 // placeholder texture of the size declared for the path (PictureManifest) or
 // 64 x 64, logged once per path. A placeholder shows a box in a colour derived
@@ -13,6 +14,13 @@
 // Keys: a picture loaded from a file is kept under its full path; a missing
 // one under the name it was asked for; addImage(image, key) under the key.
 // Lookups and removals accept either the name or the full path.
+//
+// A cooked texture's size comes from its header; its pixels are read when
+// the picture is loaded once this process has drawn anything (a process
+// that draws pays for a picture where it loads it, as for a picture file,
+// not in the frame that first shows it), and before that when the picture
+// is first drawn, so that a run that draws nothing (a headless match)
+// reads no pixels at all.
 //
 // Lookups ask the cache before the file system: where a name asked for
 // (relative to the search paths) was found, and that it was found nowhere,
@@ -77,6 +85,12 @@ public:
     void reloadAllTextures();
 
     size_t textureCount() const { return mTextures.size(); }
+
+    // The renderer's note that the process draws (see above); kept across
+    // reset. setDrawing is for tests.
+    void noteDrawing() { mDrawing = true; }
+    void setDrawing(bool drawing) { mDrawing = drawing; }
+    bool isDrawing() const { return mDrawing; }
     std::vector<std::string> keys() const;
 
     // Test support: drops every texture, placeholder, pending request,
@@ -95,9 +109,12 @@ private:
     // full path, else the name); both answer from the memo when they can.
     std::string resolve(const std::string& name) const;
     std::string keyFor(const std::string& name) const;
-    // The full path of a picture's vector source ("" when it has none),
-    // through the same memo.
-    std::string sourceFor(const std::string& name) const;
+    // The full path of a picture's cooked texture ("" when it has none),
+    // remembered until the cooked folder changes or textures are reloaded.
+    std::string cookedFor(const std::string& name) const;
+    // The texture of a cooked texture file (a placeholder when its header is
+    // unreadable).
+    Texture2D* fromCooked(const std::string& path, const std::string& cooked);
     // True (and `full` set, "" when missing) when the memo knows the name.
     bool recalled(const std::string& name, std::string* full) const;
     void remember(const std::string& name, const std::string& full) const;
@@ -112,8 +129,11 @@ private:
     // a picture found nowhere), valid for one search generation of FileUtils.
     mutable std::unordered_map<std::string, std::string> mResolved;
     mutable uint64_t mResolvedGeneration = 0;
+    mutable std::unordered_map<std::string, std::string> mCooked;
+    mutable uint64_t mCookedGeneration = 0;
     std::vector<AsyncRequest> mAsync;
     uint64_t mNextAsyncId = 1;
+    bool mDrawing = false;
 };
 
 // The placeholder picture of a name: deterministic colours from a hash.

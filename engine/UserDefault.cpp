@@ -127,6 +127,8 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 bool UserDefault::hasKey(const std::string& key) const { return mValues.count(key) != 0; }
 void UserDefault::deleteValueForKey(const std::string& key) { mValues.erase(key); }
 
+void UserDefault::clear() { mValues.clear(); }
+
 bool UserDefault::flush() {
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);

@@ -38,6 +38,10 @@ public:
 
     bool hasKey(const std::string& key) const;
     void deleteValueForKey(const std::string& key);
+    // Forgets every value in memory; the file stays as it is until the next
+    // flush (after its file was deleted: the store reads as empty again, and
+    // nothing forgotten is written back).
+    void clear();
     // Writes the store to its file; false (and a log line) when it could not.
     bool flush();
 

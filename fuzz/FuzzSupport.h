@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,20 @@
 
 namespace fuzz {
 
+// A fresh folder of the process (the same on every call), in $TMPDIR when
+// set: the fuzz runner gives each target a folder of its own and removes it
+// after the run, as libFuzzer may end a run without the exit handlers. Null
+// when none can be made.
+inline const char* makeScratchFolder() {
+    static char dir[4096] = "";
+    static const bool made = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::snprintf(dir, sizeof dir, "%s/arena-fuzz-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+        return mkdtemp(dir) != nullptr;
+    }();
+    return made ? dir : nullptr;
+}
+
 // Once per process: log lines are dropped, the writable folder is a fresh
 // temporary one, resources come from the source tree's res/, the window is
 // 1280 x 720.
@@ -37,12 +52,11 @@ inline void setUp() {
     if (done) return;
     done = true;
     engine::setLogToStderr(false);
-    static char dir[] = "/tmp/arena-fuzz-XXXXXX";
-    if (mkdtemp(dir)) {
+    if (const char* dir = makeScratchFolder()) {
         setenv("ARENA_WRITABLE_PATH", dir, 1);
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
+            std::filesystem::remove_all(makeScratchFolder(), ec);
         });
     }
     engine::FileUtils::getInstance()->addSearchPath(std::string(ARENA_SOURCE_DIR) + "/res");

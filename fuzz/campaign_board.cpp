@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "campaign/CampaignMapGenerator.h"
 #include "campaign/LevelInfo.h"
 #include "campaign/MapFileReader.h"
@@ -24,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         engine::setLogToStderr(false);
         // The profile store writes into a scratch folder, never $HOME.
-        char folder[] = "/tmp/arena-fuzz-XXXXXX";
-        if (const char* dir = mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", dir, 1);
+        if (const char* dir = fuzz::makeScratchFolder()) setenv("ARENA_WRITABLE_PATH", dir, 1);
         engine::FileUtils::getInstance()->addSearchPath("res");
         Audio::getAudio();
         return true;

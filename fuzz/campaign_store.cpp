@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "fuzz/FuzzSupport.h"
 #include "progress/SinglePlayerData.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -26,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         engine::setLogToStderr(false);
         // The store writes its file into a scratch folder, never $HOME.
-        char folder[] = "/tmp/arena-fuzz-XXXXXX";
-        if (const char* dir = mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", dir, 1);
+        if (const char* dir = fuzz::makeScratchFolder()) setenv("ARENA_WRITABLE_PATH", dir, 1);
         return true;
     }();
     (void)ready;

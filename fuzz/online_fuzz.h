@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "../tests/support/OnlineControllerDoubles.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -35,8 +36,7 @@ namespace onlinefuzz {
 inline void prepareOnce() {
     static const bool done = [] {
         engine::setLogToStderr(false);
-        char folder[] = "/tmp/arena-fuzz-XXXXXX";
-        if (mkdtemp(folder)) setenv("ARENA_WRITABLE_PATH", folder, 1);
+        if (const char* folder = fuzz::makeScratchFolder()) setenv("ARENA_WRITABLE_PATH", folder, 1);
         engine::FileUtils::getInstance()->addSearchPath("res");
         engine::Director::getInstance()->setWinSize(engine::Size(1280.f, 720.f));
         initValues(1280.f, 720.f);

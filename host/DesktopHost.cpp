@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Md5.h"
+#include "engine/Scheduler.h"
 #include "host/CallbackQueue.h"
 
 namespace host {
@@ -42,6 +44,12 @@ bool desktopNetworkAvailable() {
 }
 
 DesktopHost::DesktopHost() {
+    if (const char* seconds = std::getenv("ARENA_DESKTOP_VIDEO_SECONDS"); seconds && *seconds) {
+        char* end = nullptr;
+        const float value = std::strtof(seconds, &end);
+        if (end && *end == '\0') mVideoSeconds = value;
+        else engine::log("desktop: ARENA_DESKTOP_VIDEO_SECONDS is no number; the video takes %.1f s", mVideoSeconds);
+    }
     // Arguments reaching a responder already match the call's signature.
     mAnswers.set(kCommon, "shareImageWithTopic", [this](const std::vector<Value>& args) {
         return share(std::get<Bytes>(args[2]), std::get<std::string>(args[0]), std::get<std::string>(args[1]));
@@ -49,8 +57,10 @@ DesktopHost::DesktopHost() {
     mAnswers.set(kCommon, "shareImage", [this](const std::vector<Value>& args) {
         return share(std::get<Bytes>(args[1]), std::get<std::string>(args[0]), std::string());
     });
-    mAnswers.set(kGamesService, "isNetworkAvailable",
-                 [](const std::vector<Value>&) { return CallResult::of(desktopNetworkAvailable()); });
+    mAnswers.set(kGamesService, "isNetworkAvailable", [this](const std::vector<Value>&) {
+        return CallResult::of(mServicesLocal || desktopNetworkAvailable());
+    });
+    if (const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT")) mAccountName = account;
     const std::string id = machineId();
     if (!id.empty()) {
         const std::string hashed = engine::md5Hex(id);
@@ -80,25 +90,66 @@ void DesktopHost::sdkAnswerLater(const std::string& command, const std::string& 
 }
 
 std::string DesktopHost::sdkCommand(const std::string& command, const std::string& argument) {
-    if (command == "isMediaPrepared") return "true";
+    if (command == "isMediaPrepared") return mVideoSeconds >= 0.f ? "true" : "false";
     if (command == "showMidea") {
-        sdkAnswerLater("MediaIncentived", "");
+        if (mVideoSeconds < 0.f) {
+            engine::log("desktop: no video to show");
+        } else if (mVideoSeconds == 0.f) {
+            sdkAnswerLater("MediaIncentived", "");
+        } else {
+            // The video "plays" for its seconds of game time, then reports
+            // its reward through the callback queue.
+            SdkCommandSink sink = mSdkSink;
+            engine::Director::getInstance()->getScheduler()->schedule(
+                [sink](float) { CallbackQueue::getInstance().post([sink] { sink("MediaIncentived", ""); }); },
+                nullptr, 0.f, 0, mVideoSeconds, false, "desktop.video");
+        }
     } else if (command == "userLogin" || command == "userBind") {
-        const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT");
-        const std::string uid = account && *account ? std::string(account)
-                                                    : "desktop-" + (mDeviceId.empty() ? std::string("player")
-                                                                                       : mDeviceId.substr(0, 12));
-        const std::string type = argument.empty() ? "4" : argument;
-        sdkAnswerLater(command == "userLogin" ? "CallbackLoginUser" : "CallbackBindUser",
-                       "{\"result\":0,\"loginType\":\"" + type + "\",\"uid\":\"" + uid +
-                           "\",\"token\":\"desktop\",\"nickName\":\"Player\",\"headimgurl\":\"\","
-                           "\"isnewuser\":false}");
+        const bool bind = command == "userBind";
+        sdkAnswerLater(bind ? "CallbackBindUser" : "CallbackLoginUser", accountReply(bind, argument));
     } else if (command == "isWXAppInstalled" || command == "isCallbackThirdExit") {
         return "0";
     } else if (command == "issensitiveword") {
         return "false";
     }
     return std::string();
+}
+
+std::string DesktopHost::accountIdForName(const std::string& name) {
+    std::string id;
+    for (char c : name)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') id += c;
+    if (id.size() != name.size() || id.empty() || id.size() > 32) id = engine::md5Hex(name).substr(0, 16);
+    return "desktop-" + id;
+}
+
+std::string DesktopHost::accountReply(bool bind, const std::string& requestedType) const {
+    // JSON text of a name: only the characters that need it are escaped.
+    auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (unsigned char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (c < 0x20) continue;
+            out += static_cast<char>(c);
+        }
+        return out + "\"";
+    };
+    const std::string machine = mDeviceId.empty() ? std::string("player") : mDeviceId.substr(0, 12);
+    std::string type = requestedType;
+    std::string uid;
+    std::string name = "Player";
+    if (!mAccountName.empty()) {
+        uid = accountIdForName(mAccountName);
+        name = mAccountName;
+        if (type.empty() || type == "4") type = "5";
+    } else if (bind) {
+        uid = "desktop-bound-" + machine;
+    } else {
+        uid = "desktop-" + machine;
+        type = "4";
+    }
+    return "{\"result\":0,\"loginType\":\"" + type + "\",\"uid\":" + quoted(uid) +
+           ",\"token\":\"desktop\",\"nickName\":" + quoted(name) + ",\"headimgurl\":\"\",\"isnewuser\":false}";
 }
 
 DesktopHost* DesktopHost::current() { return dynamic_cast<DesktopHost*>(&host::current()); }

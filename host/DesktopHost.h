@@ -13,15 +13,22 @@
 //    writable folder) as share-1.png, share-2.png, ...; the share text and
 //    topic are logged by their length only;
 //  - network state ("isNetworkAvailable" of the games service): whether the
-//    machine has a network interface up other than loopback;
+//    machine has a network interface up other than loopback, or the
+//    services the game talks to run on this machine (setServicesLocal);
 //  - the device id ("getDeviceId"): the MD5 of the machine id
 //    (/etc/machine-id), so the machine's own id never leaves it; absent
 //    without one.
 //  - the publisher SDK ("invokeCommandFromC" of com/ombra/qvn/sdk/
 //    OmbraNativeCode) as a local account, once a command sink is set: a login
-//    or bind succeeds with the account "desktop-" and the machine's hashed id
-//    (or ARENA_DESKTOP_ACCOUNT when set), a rewarded video is ready and
-//    finishes at once, no word is sensitive, WeChat is not installed, the
+//    succeeds as a guest (login type 4) "desktop-" and the machine's hashed
+//    id, named "Player"; with an account name set (setAccountName, or
+//    ARENA_DESKTOP_ACCOUNT) as that formal account instead (the login type
+//    asked for, the channel's own login for a guest's button), its id made
+//    from the name; a bind succeeds with the formal account of the name, or
+//    "desktop-bound-" and the hashed id; a rewarded video is ready and
+//    finishes after a short wait of game time (the video setting: 2 s by
+//    default, ARENA_DESKTOP_VIDEO_SECONDS or setVideoSeconds; 0 at once; a
+//    negative value means no video is ever ready), no word is sensitive, WeChat is not installed, the
 //    exit is the game's own; the answers that the SDK gives later
 //    ("CallbackLoginUser", "MediaIncentived") and the identity it reports at
 //    start ("getChannelId" qx007, "getVersionId", "GetDeviceInfo") go to the
@@ -66,6 +73,21 @@ public:
     static constexpr const char* kSdkAppVersion = "1.0.0";
     static constexpr const char* kSdkChannel = "qx007";
 
+    // How long a rewarded video plays before it reports its reward, in
+    // seconds of game time; negative: the desktop has no video.
+    static constexpr float kDefaultVideoSeconds = 2.f;
+    void setVideoSeconds(float seconds) { mVideoSeconds = seconds; }
+    float getVideoSeconds() const { return mVideoSeconds; }
+    // A formal account of this name logs in (empty: the guest account).
+    void setAccountName(const std::string& name) { mAccountName = name; }
+    const std::string& getAccountName() const { return mAccountName; }
+    // The game's services run on this machine: the network they need is
+    // there whatever the machine's interfaces say.
+    void setServicesLocal(bool local) { mServicesLocal = local; }
+    // The user id of a formal account of the name: "desktop-" and the name's
+    // letters, digits, '-' and '_' (at most 32), else its hash.
+    static std::string accountIdForName(const std::string& name);
+
     void setShareFolder(const std::string& folder) { mShareFolder = folder; }
     // The full path of the last picture shared; empty before.
     const std::string& getLastSharedPicture() const { return mLastShared; }
@@ -81,6 +103,7 @@ protected:
 private:
     CallResult share(const Bytes& picture, const std::string& text, const std::string& topic);
     std::string sdkCommand(const std::string& command, const std::string& argument);
+    std::string accountReply(bool bind, const std::string& requestedType) const;
     void sdkAnswerLater(const std::string& command, const std::string& argument);
 
     AnswerTable mAnswers;
@@ -91,6 +114,9 @@ private:
     int mShared = 0;
     SdkCommandSink mSdkSink;
     std::string mDeviceId;
+    float mVideoSeconds = kDefaultVideoSeconds;
+    std::string mAccountName;
+    bool mServicesLocal = false;
 };
 
 // Whether the machine has a network interface up other than loopback.

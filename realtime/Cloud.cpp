@@ -144,6 +144,7 @@ struct Session {
     std::string label;
     bool authenticated = false;
     JString userId;
+    JString token;  // the last token the name server gave this session
     bool lobbyStats = false;
     bool inLobby = false;
     LobbyKey lobby;
@@ -155,6 +156,87 @@ struct Token {
     JString userId;
     std::string region;
     uint32_t expiry = 0;
+    uint64_t serial = 0;  // issue order
+    std::string host;     // the client's host, without its port
+};
+
+// The client's host in a session label "host:port"; a label of another form
+// is its own host.
+std::string hostOfLabel(const std::string& label) {
+    const size_t colon = label.rfind(':');
+    if (colon == std::string::npos || colon + 1 == label.size()) return label;
+    for (size_t i = colon + 1; i < label.size(); ++i)
+        if (label[i] < '0' || label[i] > '9') return label;
+    return label.substr(0, colon);
+}
+
+// The name server's tokens, bounded per user, per host and in total: a new
+// token beyond a bound drops the oldest token under that bound.
+class TokenTable {
+public:
+    explicit TokenTable(const CloudOptions& options) : mOptions(options) {}
+
+    const Token* find(const JString& token) const {
+        auto it = mTokens.find(token);
+        return it == mTokens.end() ? nullptr : &it->second;
+    }
+    size_t size() const { return mTokens.size(); }
+
+    JString issue(JString token, const JString& userId, const std::string& region, uint32_t expiry,
+                  const std::string& host) {
+        dropOldestWhileAtLeast(mOfUser, userId, mOptions.maxTokensPerUser);
+        dropOldestWhileAtLeast(mOfHost, host, mOptions.maxTokensPerHost);
+        while (!mOrder.empty() && mTokens.size() >= std::max<size_t>(1, mOptions.maxTokens))
+            drop(mOrder.begin()->second);
+        drop(token);  // a token drawn twice replaces the first
+        const uint64_t serial = mNextSerial++;
+        mTokens[token] = Token{userId, region, expiry, serial, host};
+        mOrder[serial] = token;
+        mOfUser[userId].insert(serial);
+        mOfHost[host].insert(serial);
+        return token;
+    }
+
+    // By value: the caller's text may live in the indexes this erases.
+    void drop(JString token) {
+        auto it = mTokens.find(token);
+        if (it == mTokens.end()) return;
+        const Token& t = it->second;
+        mOrder.erase(t.serial);
+        eraseFrom(mOfUser, t.userId, t.serial);
+        eraseFrom(mOfHost, t.host, t.serial);
+        mTokens.erase(it);
+    }
+
+    void dropExpired(uint32_t now) {
+        std::vector<JString> expired;
+        for (const auto& [token, t] : mTokens)
+            if (static_cast<int32_t>(t.expiry - now) <= 0) expired.push_back(token);
+        for (const JString& token : expired) drop(token);
+    }
+
+private:
+    // Dropping may erase the index entry itself: it is looked up each time.
+    template <class Key>
+    void dropOldestWhileAtLeast(const std::map<Key, std::set<uint64_t>>& index, const Key& key, size_t bound) {
+        for (auto it = index.find(key); it != index.end() && it->second.size() >= std::max<size_t>(1, bound);
+             it = index.find(key))
+            drop(mOrder.at(*it->second.begin()));
+    }
+    template <class Key>
+    static void eraseFrom(std::map<Key, std::set<uint64_t>>& index, const Key& key, uint64_t serial) {
+        auto it = index.find(key);
+        if (it == index.end()) return;
+        it->second.erase(serial);
+        if (it->second.empty()) index.erase(it);
+    }
+
+    const CloudOptions& mOptions;
+    std::map<JString, Token> mTokens;
+    std::map<uint64_t, JString> mOrder;
+    std::map<JString, std::set<uint64_t>> mOfUser;
+    std::map<std::string, std::set<uint64_t>> mOfHost;
+    uint64_t mNextSerial = 1;
 };
 
 struct Server {
@@ -172,7 +254,7 @@ struct Cloud::Impl {
     std::vector<Server> servers;
     std::vector<Region> regions;
     std::map<SessionId, Session> sessions;
-    std::map<JString, Token> tokens;
+    TokenTable tokens{options};
     SessionId nextSession = 1;
     uint64_t nextRoomSeq = 1;
     int nextUser = 1;
@@ -357,12 +439,14 @@ struct Cloud::Impl {
             JString userId;
             std::string region;
             if (secret) {
-                auto it = tokens.find(*secret);
-                if (it == tokens.end()) return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication, L"unknown token");
-                if (static_cast<int32_t>(it->second.expiry - now()) <= 0)
+                const Token* known = tokens.find(*secret);
+                if (!known) return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication, L"unknown token");
+                if (static_cast<int32_t>(known->expiry - now()) <= 0)
                     return respond(s, Op::Authenticate, ErrorCode::AuthenticationTicketExpired, L"token expired");
-                userId = it->second.userId;
-                region = it->second.region;
+                userId = known->userId;
+                region = known->region;
+                // The client keeps the token of this answer in place of it.
+                tokens.drop(*secret);
             } else {
                 const JString* appId = param<JString>(p, Param::ApplicationId);
                 if (!appId || appId->isEmpty())
@@ -383,8 +467,11 @@ struct Cloud::Impl {
                 userId = given && !given->isEmpty() ? *given : JString("user-") + nextUser++;
             }
             size_t index = std::find(options.regions.begin(), options.regions.end(), region) - options.regions.begin();
-            JString token = newToken();
-            tokens[token] = Token{userId, region, now() + options.tokenLifetimeMs};
+            // A session that authenticates again gets a new token in place of
+            // the one it had.
+            if (!s.token.isEmpty()) tokens.drop(s.token);
+            s.token = tokens.issue(newToken(), userId, region, now() + options.tokenLifetimeMs, hostOfLabel(s.label));
+            const JString& token = s.token;
             s.authenticated = true;
             s.userId = userId;
             Parameters out;
@@ -395,14 +482,14 @@ struct Cloud::Impl {
         }
         if (!secret)
             return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication, L"a token of the name server is needed");
-        auto it = tokens.find(*secret);
-        if (it == tokens.end()) return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication, L"unknown token");
-        if (static_cast<int32_t>(it->second.expiry - now()) <= 0)
+        const Token* known = tokens.find(*secret);
+        if (!known) return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication, L"unknown token");
+        if (static_cast<int32_t>(known->expiry - now()) <= 0)
             return respond(s, Op::Authenticate, ErrorCode::AuthenticationTicketExpired, L"token expired");
-        if (it->second.region != regions[server.region].code)
+        if (known->region != regions[server.region].code)
             return respond(s, Op::Authenticate, ErrorCode::InvalidAuthentication, L"token of another region");
         s.authenticated = true;
-        s.userId = it->second.userId;
+        s.userId = known->userId;
         s.lobbyStats = lobbyStats;
         Parameters out;
         out.put(Param::UserId, Object::single<JString>(s.userId));
@@ -912,8 +999,7 @@ struct Cloud::Impl {
 
     void sweep() {
         uint32_t t = now();
-        for (auto it = tokens.begin(); it != tokens.end();)
-            it = static_cast<int32_t>(it->second.expiry - t) <= 0 ? tokens.erase(it) : std::next(it);
+        tokens.dropExpired(t);
         for (Region& region : regions) {
             for (auto it = region.rooms.begin(); it != region.rooms.end();) {
                 Room& room = it->second;
@@ -1079,6 +1165,7 @@ uint32_t Cloud::serverTime() const { return mImpl->now() + mImpl->options.server
 Cloud::Stats Cloud::stats() const {
     Stats s = mImpl->counters;
     s.sessions = static_cast<int>(mImpl->sessions.size());
+    s.tokens = static_cast<int>(mImpl->tokens.size());
     s.rooms = 0;
     s.activeActors = 0;
     for (const Region& region : mImpl->regions) {

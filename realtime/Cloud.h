@@ -13,6 +13,7 @@
 // Single-threaded: every call from the one thread that drives it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +43,12 @@ struct CloudOptions {
     uint32_t reservationMs = 10000;
     // How long a token of the name server stays valid.
     uint32_t tokenLifetimeMs = 4u * 3600u * 1000u;
+    // The most tokens the name server keeps for one user id, for one client
+    // host and in all; a new token beyond a bound drops the oldest under it.
+    // A session that authenticates again gives up the token it had.
+    size_t maxTokensPerUser = 4;
+    size_t maxTokensPerHost = 64;
+    size_t maxTokens = 4096;
     // Fewest ms the server clock reads: it never reads 0.
     uint32_t serverTimeBase = 100000;
     // When not empty, the parameters a client's custom authentication must
@@ -81,6 +88,8 @@ public:
     // The region of a master or game server; empty for the name server.
     const std::string& serverRegion(int server) const;
 
+    // `peerLabel` names the client, "host:port" for a network address (the
+    // name server bounds its tokens per host).
     SessionId open(int server, const std::string& peerLabel);
     void receive(SessionId session, const uint8_t* data, size_t size, bool reliable, uint8_t channel);
     // The client of the session is gone (it disconnected or timed out).
@@ -93,6 +102,7 @@ public:
         int sessions = 0;
         int rooms = 0;
         int activeActors = 0;
+        int tokens = 0;  // tokens the name server keeps
         uint64_t eventsIn = 0;   // raised events received
         uint64_t eventsOut = 0;  // events delivered to actors
         uint64_t malformed = 0;  // frames dropped as malformed

@@ -8,6 +8,7 @@
 #include "entry/arena_bridges.h"
 #include "entry/arena_entry.h"
 #include "app/arena_autoplay.h"
+#include "app/arena_boot.h"
 
 namespace desktop {
 
@@ -49,6 +50,15 @@ struct WindowLibrary {
     decltype(&arena_inputChanged) inputChanged = nullptr;
     // Optional: with it the window plays the game's sounds.
     decltype(&arena_setAudioOutput) setAudioOutput = nullptr;
+};
+
+// What the boot to the main menu needs on top (all optional).
+struct BootLibrary {
+    decltype(&arena_startAccountAutopilot) startAccountAutopilot = nullptr;
+    decltype(&arena_topScreenName) topScreenName = nullptr;
+    decltype(&arena_mainMenuSettled) mainMenuSettled = nullptr;
+    decltype(&arena_desktopSetAccount) setAccount = nullptr;
+    decltype(&arena_desktopServicesAreLocal) servicesAreLocal = nullptr;
 };
 
 // What --play needs on top.

@@ -9,6 +9,7 @@
 //                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
 //           [--play wardrobe] [--game-server URL]
+//           [--account NAME] [--login auto|manual]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -44,9 +45,11 @@
 // through the waves for a while, then leaves by the open door; the report
 // adds the stage's score.
 // --play online: an online quick battle through the realtime cloud: the
-// in-process cloud (this device alone in a room of 1), or with --cloud the
-// services/realtime-cloud server at HOST:PORT over UDP (a room of 2, or
-// --room-size N). From the main menu the autopilot takes the mode menu's
+// in-process cloud, or with --cloud (or ARENA_REALTIME_TRANSPORT=udp, which
+// means the server at the default address) the services/realtime-cloud
+// server at HOST:PORT over UDP; a room of 2, or --room-size N (a room of 1
+// is taken as 2: it would hold no opponent). Alone in its room the device
+// plays the warm-up and waits for an opponent. From the main menu the autopilot takes the mode menu's
 // quick battle and the battle-type menu's classic (a person clicks them
 // with --autopilot off); the search joins or creates a quick-battle room of
 // that size. The device plays the warm-up and the first real round, prints
@@ -60,7 +63,18 @@
 // --play wardrobe: the game opens the customisation screen (over the main
 // menu) instead of the account screen, for a person to dress the character
 // (with --window); headless it runs the frames asked for.
-// Without --play the game boots to its first screen as on a phone.
+// Without --play the game boots as on a phone: through the logo to the
+// account screen, which logs in (against the game server, with the desktop
+// host's publisher SDK answering as a local guest account, or as the formal
+// account --account NAME), syncs the player's server state and hands over
+// to the main menu. Without --frames the boot runs in real time until the
+// main menu has stood alone on the scene for a second (at most a minute).
+// Headless, nobody is there to press the account screen's buttons: the game
+// presses them as a person would (--login auto, the default without a
+// window): the login button, the name panel's OK with the proposed name, the
+// close button of the account dialog the menu offers a guest; --login manual
+// leaves them (to a person in a window, the default there). The second boot
+// on the same profile logs the stored account in by itself.
 //
 // The publisher's services (game server, data platform, redeem service):
 // by default the desktop starts the local game server (services/gameserver)
@@ -72,6 +86,8 @@
 // In a window the keyboard also answers the game's text input (a name, a
 // chat line; see InteractiveWindow.h); headless the game is told that the
 // desktop has no text input.
+//
+// The last line names the screen on top: "screen: OmbraMainMenu".
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
 // point missing or wrong, 5 a screenshot could not be written, 6 no window
@@ -104,6 +120,10 @@ namespace fs = std::filesystem;
 
 constexpr float kFrameDelta = 1.f / 30.f;
 constexpr int kDefaultFrames = 90;  // three seconds of game time
+// A boot without --frames stops here at the latest (a minute of game time),
+// and a second after the main menu stood alone on the scene.
+constexpr int kBootFrameLimit = 30 * 60;
+constexpr int kBootSettleFrames = 30;
 
 enum Exit {
     OK = 0,
@@ -144,6 +164,8 @@ struct Options {
     std::string cloud;
     std::string roomSize;
     std::string gameServer;
+    std::string account;
+    std::string login;
 };
 
 void usage(FILE* out) {
@@ -155,6 +177,7 @@ void usage(FILE* out) {
                  "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
                  "               [--play wardrobe] [--game-server URL]\n"
+                 "               [--account NAME] [--login auto|manual]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -233,6 +256,12 @@ bool parseArgs(int argc, char** argv, Options* o) {
             o->gameServer = v;
             ok = (o->gameServer.rfind("http://", 0) == 0 || o->gameServer.rfind("https://", 0) == 0) &&
                  o->gameServer.back() == '/';
+        } else if (a == "--account") {
+            o->account = v;
+            ok = !o->account.empty();
+        } else if (a == "--login") {
+            o->login = v;
+            ok = o->login == "auto" || o->login == "manual";
         } else if (a == "--cloud") {
             o->cloud = v;
             ok = !o->cloud.empty();
@@ -273,6 +302,10 @@ bool parseArgs(int argc, char** argv, Options* o) {
     }
     if ((!o->cloud.empty() || !o->roomSize.empty()) && o->play != "online") {
         std::fprintf(stderr, "desktop: --cloud and --room-size need --play online\n");
+        return false;
+    }
+    if (!o->login.empty() && !o->play.empty()) {
+        std::fprintf(stderr, "desktop: --login is the boot's, not --play's\n");
         return false;
     }
     // The cloud's clock is the wall clock.
@@ -416,6 +449,22 @@ std::unique_ptr<gameserver::GameServer> startGameServer(void* handle) {
     return server;
 }
 
+// The game's services run on this machine when the server is in this
+// process or answers on a loopback address.
+bool isLoopbackServer(const std::string& url) {
+    for (const char* host : {"http://127.", "https://127.", "http://localhost", "https://localhost", "http://[::1]",
+                             "https://[::1]"})
+        if (url.rfind(host, 0) == 0) return true;
+    return false;
+}
+
+std::string topScreen(const desktop::BootLibrary& boot) {
+    if (!boot.topScreenName) return std::string();
+    std::vector<char> name(256);
+    return boot.topScreenName(name.data(), static_cast<int>(name.size())) > 0 ? std::string(name.data())
+                                                                                : std::string();
+}
+
 bool screenshot(const Library& lib, const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
@@ -454,10 +503,29 @@ int main(int argc, char** argv) {
         return NO_ENTRY;
     }
     lib.installDesktopHost();
+    desktop::BootLibrary boot;
+    boot.startAccountAutopilot =
+        reinterpret_cast<decltype(boot.startAccountAutopilot)>(dlsym(handle, "arena_startAccountAutopilot"));
+    boot.topScreenName = reinterpret_cast<decltype(boot.topScreenName)>(dlsym(handle, "arena_topScreenName"));
+    boot.mainMenuSettled = reinterpret_cast<decltype(boot.mainMenuSettled)>(dlsym(handle, "arena_mainMenuSettled"));
+    boot.setAccount = reinterpret_cast<decltype(boot.setAccount)>(dlsym(handle, "arena_desktopSetAccount"));
+    boot.servicesAreLocal =
+        reinterpret_cast<decltype(boot.servicesAreLocal)>(dlsym(handle, "arena_desktopServicesAreLocal"));
+    if (!o.account.empty()) {
+        if (!boot.setAccount) {
+            std::fprintf(stderr, "desktop: the library cannot log in as an account of a name\n");
+            return NO_ENTRY;
+        }
+        boot.setAccount(o.account.c_str());
+    }
     // Stopped when main returns, after the last frame.
     std::unique_ptr<gameserver::GameServer> gameServer;
     if (o.gameServer.empty()) gameServer = startGameServer(handle);
     else usePublisherServer(handle, o.gameServer);
+    if (boot.servicesAreLocal && (gameServer || isLoopbackServer(o.gameServer))) boot.servicesAreLocal(1);
+    const bool booting = o.play.empty();
+    if (booting && (o.login.empty() ? !o.window : o.login == "auto") && boot.startAccountAutopilot)
+        boot.startAccountAutopilot();
     if (o.window && windowLib.enableTextInput && windowLib.takeTextRequest && windowLib.inputChanged)
         windowLib.enableTextInput(1);
     AutoplayLibrary autoplay;
@@ -507,6 +575,7 @@ int main(int argc, char** argv) {
         std::printf("desktop: %llu frames run in a window of %d x %d%s\n",
                     static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
                     r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
+        if (booting || wardrobe) std::printf("screen: %s\n", topScreen(boot).c_str());
         if (!o.play.empty() && !wardrobe &&
             !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
             return AUTOPLAY_UNFINISHED;
@@ -516,9 +585,21 @@ int main(int argc, char** argv) {
     const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
     int series = 0;
     auto next = std::chrono::steady_clock::now();
-    while (frame < o.frames && !lib.isEndRequested()) {
+    // A boot without --frames: until the main menu stood alone for a while,
+    // paced to the wall clock as on a phone, so that the game server's
+    // answers take the frames they would there (the account screen counts
+    // its timeouts in frames).
+    const bool untilMenu = booting && !o.framesGiven && boot.mainMenuSettled;
+    const int frameLimit = untilMenu ? kBootFrameLimit : o.frames;
+    if (untilMenu) o.realtime = true;
+    int settled = 0;
+    while (frame < frameLimit && !lib.isEndRequested()) {
         lib.nativeRender(nullptr, nullptr, kFrameDelta);
         ++frame;
+        if (untilMenu) {
+            settled = boot.mainMenuSettled() ? settled + 1 : 0;
+            if (settled >= kBootSettleFrames) break;
+        }
         if (o.screenshotEvery > 0 && frame % o.screenshotEvery == 0) {
             failed |= !screenshot(lib, seriesName(seriesBase, frame));
             ++series;
@@ -534,6 +615,7 @@ int main(int argc, char** argv) {
                 lib.isEndRequested() ? ", ended by the game" : "");
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
+    if (booting || wardrobe) std::printf("screen: %s\n", topScreen(boot).c_str());
     if (!o.play.empty() && !wardrobe && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
     return failed ? SCREENSHOT_FAILED : OK;
 }

@@ -74,12 +74,19 @@ bool GameServer::start(std::string* error) {
         mPort = mOptions.port;
     }
     mRunning = true;
-    mThread = std::thread([this] { mHttp->listen_after_bind(); });
+    mListenEnded = false;
+    mThread = std::thread([this] {
+        mHttp->listen_after_bind();
+        mListenEnded = true;
+    });
     return true;
 }
 
 void GameServer::stop() {
     if (!mRunning) return;
+    // A stop that comes before the thread began to listen would be lost (the
+    // server only stops what is listening), and the join would wait forever.
+    while (!mHttp->is_running() && !mListenEnded) std::this_thread::yield();
     mHttp->stop();
     if (mThread.joinable()) mThread.join();
     mRunning = false;

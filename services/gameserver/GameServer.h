@@ -53,6 +53,7 @@ private:
     std::unique_ptr<httplib::Server> mHttp;
     std::thread mThread;
     std::atomic<bool> mRunning{false};
+    std::atomic<bool> mListenEnded{false};
     int mPort = 0;
 };
 

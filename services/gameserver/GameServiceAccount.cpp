@@ -79,8 +79,33 @@ Envelope GameService::uploadPlayerInfo(Call& c) {
 Envelope GameService::guestFormalPlayer(Call& c) {
     const std::vector<SqlRow> rows = mDb.query("SELECT formal FROM players WHERE ombraid = ?", {c.player});
     if (!rows.empty() && rows[0].integer("formal") != 0) return {kAlreadyFormal, ""};
-    mDb.run("UPDATE players SET formal = 1, playersource = ? WHERE ombraid = ?",
-            {static_cast<int64_t>(c.form.getInt("playersource").value_or(0)), c.player});
+    const int64_t source = c.form.getInt("playersource").value_or(0);
+    const std::string formal = c.form.get("formalid");
+    if (formal.empty() || formal == c.player) {
+        mDb.run("UPDATE players SET formal = 1, playersource = ? WHERE ombraid = ?", {source, c.player});
+        return {1000, ""};
+    }
+    // The guest becomes the formal account "formalid": its progress moves
+    // there, unless the formal account holds progress of its own (then
+    // nothing moves and the formal account stays as it is).
+    const bool formalHasProgress =
+        !mDb.query("SELECT 1 FROM numbers WHERE ombraid = ? LIMIT 1", {formal}).empty() ||
+        !mDb.query("SELECT 1 FROM pairs WHERE ombraid = ? LIMIT 1", {formal}).empty() ||
+        !mDb.query("SELECT 1 FROM players WHERE ombraid = ? AND (bound <> 0 OR nickname <> '')", {formal}).empty();
+    if (formalHasProgress) return {kAlreadyFormal, ""};
+    mDb.run("INSERT OR IGNORE INTO players(ombraid, register_version, created) VALUES(?, ?, ?)",
+            {formal, c.form.get("version"), c.now});
+    mDb.run("UPDATE players SET nickname = g.nickname, sex = g.sex, headicon = g.headicon,"
+            " nickname_changes = g.nickname_changes, last_login_time = g.last_login_time,"
+            " register_version = g.register_version, bound = 1, formal = 1, playersource = ?"
+            " FROM (SELECT * FROM players WHERE ombraid = ?) AS g WHERE players.ombraid = ?",
+            {source, c.player, formal});
+    for (const char* table : {"numbers", "pairs", "friends", "redeemed"})
+        mDb.run(std::string("UPDATE OR REPLACE ") + table + " SET ombraid = ? WHERE ombraid = ?", {formal, c.player});
+    mDb.run("UPDATE OR REPLACE friends SET friend = ? WHERE friend = ?", {formal, c.player});
+    mDb.run("UPDATE OR REPLACE friend_requests SET asker = ? WHERE asker = ?", {formal, c.player});
+    mDb.run("UPDATE OR REPLACE friend_requests SET asked = ? WHERE asked = ?", {formal, c.player});
+    mDb.run("UPDATE players SET formal = 1, playersource = ? WHERE ombraid = ?", {source, c.player});
     return {1000, ""};
 }
 

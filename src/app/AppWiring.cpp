@@ -1,6 +1,8 @@
 #include "app/AppWiring.h"
 
+#include "app/AccountWiring.h"
 #include "app/AutoPlaySession.h"
+#include "app/FactoryCampaignLevel.h"
 #include "app/WardrobeStart.h"
 #include "framework/AppHooks.h"
 #include "match/GameDefinitions.h"
@@ -73,6 +75,8 @@ void installHooks() {
     hooks.reportOnlineTime = [](int seconds) { OmbraReportingInterface::GetInstance()->sendgameevent_link(seconds); };
     hooks.grantOfferWallCoins = grantOfferWallCoins;
     installLoginDialogHooks();
+    installCampaignLevelHooks();
+    wireAccountServices();
     MultiplayControllerPhoton::setLoadingScreenMaker(
         [](MultiplayControllerPhoton* controller, GameModel* model) -> VortScreenBase* {
             return new LoadingScreenPhoton(controller, model);

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "campaign/SingleplayController.h"
+#include "campaignscreens/CampaignShopInLevelDialog.h"
 #include "campaignscreens/LevelStartDialog.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -29,6 +30,7 @@
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
 #include "app/CampaignAutopilot.h"
+#include "app/LevelScreensAutopilot.h"
 #include "matchscreen/GameUI.h"
 #include "app/MatchAutopilot.h"
 #include "matchscreen/TutorialHandler.h"
@@ -40,6 +42,7 @@
 #include "onlinescreens/ChooseBattleTypeDialog.h"
 #include "onlinescreens/SearchingQuickGameDialogPhoton.h"
 #include "onlinescreens/SelectGameDialog.h"
+#include "realtime/Transport.h"
 #include "match/MpPlayer.h"
 #include "monsters/SeasonalController.h"
 #include "wardrobe/PlayerData.h"
@@ -137,6 +140,13 @@ VortScreenBase* createFirstScreen() {
     // would be sent to the tutorial. The tutorial run wants exactly that.
     if (gOptions.mode != "tutorial") TutorialHandler::disableTutorial();
     if (gOptions.seeded) srand48(gOptions.seed);
+    // The transport setting and the cloud option agree: UDP without a server
+    // named is the server at the connection's default address.
+    if (gOptions.mode == "online" && gOptions.cloud.empty() &&
+        realtime::transportKindFromSettings() == realtime::TransportKind::Udp) {
+        gOptions.cloud = PhotonSettings::configured().nameServerChina;
+        engine::log("Autoplay: ARENA_REALTIME_TRANSPORT=udp: the realtime cloud server at %s", gOptions.cloud.c_str());
+    }
     VortScene* scene = VortScene::getInstance();
     auto* session = engine::make<AutoPlaySession>(gOptions);
     scene->addChild(session);
@@ -154,9 +164,21 @@ VortScreenBase* createFirstScreen() {
             setenv("ARENA_REALTIME_TRANSPORT", "udp", 1);
             PhotonSettings::setNameServerAddress(gOptions.cloud);
         }
-        const int size = gOptions.roomSize > 0 ? gOptions.roomSize : (gOptions.cloud.empty() ? 1 : 2);
-        engine::log("Autoplay: online quick battle in a room of %d over the %s cloud", size,
-                    gOptions.cloud.empty() ? "in-process" : gOptions.cloud.c_str());
+        // A room of 1 holds no opponent: its real round would start with
+        // this device alone and hand it the win at once. Rooms hold two at
+        // least, and the search and the warm-up wait for the other.
+        int size = gOptions.roomSize > 0 ? gOptions.roomSize : 2;
+        if (size < 2) {
+            engine::log("Autoplay: a room of 1 has no place for an opponent; the room is of 2");
+            size = 2;
+        }
+        if (gOptions.cloud.empty())
+            engine::log("Autoplay: online quick battle in a room of %d over the in-process cloud, where no other "
+                        "device comes: the search and the warm-up wait for an opponent",
+                        size);
+        else
+            engine::log("Autoplay: online quick battle in a room of %d over the cloud server at %s", size,
+                        gOptions.cloud.c_str());
         // From the main menu through the mode and battle-type menus to the
         // search, whose rooms are of this size.
         SearchingQuickGameDialogPhoton::setRoomSizeForThisRun(size);
@@ -280,6 +302,9 @@ void AutoPlaySession::update(float) {
                 finish("the match screen went away");
                 break;
             }
+            // On a board that scrolls for long the match may run before its
+            // level-start dialog comes up: go is pressed whenever it does.
+            startFromLevelDialog();
             play();
             // A picture falls due at its time but waits up to two seconds
             // for a blast on the board, so the middle one shows the game.
@@ -310,7 +335,7 @@ void AutoPlaySession::update(float) {
         case WAITING_FOR_END_SCREEN: {
             // A level ends on its finished board; a match on its lobby.
             const bool endScreen = autoplay::isLevelRun()
-                                       ? model && model->getGameState() == GAMESTATE_FINISHED
+                                       ? levelscreens::stepAfterLevelEnd()
                                        : screen && dynamic_cast<GameOverDialogNew*>(screen->getChildScreen());
             if (!endScreen) break;
             if (++mEndScreenFrames >= END_SCREEN_FRAMES) finish("");
@@ -318,7 +343,10 @@ void AutoPlaySession::update(float) {
         }
         case DONE: break;
     }
-    if (mPhase != DONE && mFrames > 30L * 60L * 10L) finish("the run took too long");
+    if (mPhase != DONE && mFrames > 30L * 60L * 10L)
+        finish(mOptions.mode == "online" && mPhase == WAITING_FOR_START
+                   ? "no opponent came to the room; the warm-up waited for one"
+                   : "the run took too long");
 }
 
 void AutoPlaySession::waitForRealRound(GameScreen* screen, GameModel* model) {
@@ -363,6 +391,15 @@ void AutoPlaySession::startFromLobby() {
 void AutoPlaySession::startFromLevelDialog() {
     if (!mOptions.autopilot || !autoplay::isLevelRun()) return;
     GameScreen* screen = GameScreen::getInstance();
+    // A shop the hero opened on a merchant is left again, as a person who
+    // came for the level's objectives would.
+    if (auto* shop = screen ? dynamic_cast<CampaignShopInLevelDialog*>(screen->getLastChildInHierarchy()) : nullptr) {
+        if (!shop->isClosingThisOrChildScreen()) {
+            shop->keyBackClicked();
+            engine::log("Autoplay: the merchant's shop was left");
+        }
+        return;
+    }
     auto* dialog = screen ? dynamic_cast<LevelStartDialog*>(screen->getLastChildInHierarchy()) : nullptr;
     VortButton* go = dialog ? dialog->getGoButton() : nullptr;
     if (!go || !go->getParent() || dialog->hasStarted()) return;
@@ -486,6 +523,7 @@ std::string AutoPlaySession::levelReport() const {
     std::snprintf(line, sizeof line, "match time: %.2f s\n", mEndTime);
     text += line;
     if (mOptions.mode == "challenge") text += "score: " + std::to_string(mScore) + "\n";
+    text += levelscreens::resultsReport();
     GameScreen* screen = GameScreen::getInstance();
     const GameModel* model = screen ? screen->getGameModel() : nullptr;
     if (SingleplayController* rules = model ? model->getSPController_DontAssertIfNull() : nullptr) {

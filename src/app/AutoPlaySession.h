@@ -43,9 +43,10 @@ struct Options {
     bool autopilot = true;   // false: the match waits for a person's input
     bool seeded = false;
     long seed = 0;
-    // Online: the realtime cloud's name server ("host:port") over UDP;
-    // empty: the in-process cloud. The room's size (0: 2 with a cloud
-    // server, 1 in-process, where this device plays alone).
+    // Online: the realtime cloud's name server ("host:port") over UDP
+    // (ARENA_REALTIME_TRANSPORT=udp without one: the connection's default
+    // address); empty: the in-process cloud, where no other device comes.
+    // The room's size (0: 2; a room holds 2 at least, for an opponent).
     std::string cloud;
     int roomSize = 0;
 };

@@ -1,25 +1,90 @@
 #include "app/CampaignAutopilot.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "campaign/SingleplayController.h"
 #include "match/GameChar.h"
 #include "match/GameModel.h"
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
 #include "monsters/MonsterChar.h"
+#include "monsters/MonsterTypes.h"
 #include "monsters/SingleplayRules.h"
 
-CampaignAutopilot::CampaignAutopilot(GameModel* model, GameUI* hud) : MatchAutopilot(model, hud) {
+namespace {
+const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+bool isCyborg(int kind) { return kind == MONSTERTYPE_CYBORG || kind == MONSTERTYPE_CYBORGBOSS; }
+}  // namespace
+
+CampaignAutopilot::CampaignAutopilot(GameModel* model, GameUI* hud)
+    : MatchAutopilot(model, hud), mDigMap(model, true), mPersonMap(model, true) {
     // The whole board, and no walking into spikes, lava or beams.
     grid().mCellCap = 1 << 20;
     grid().mDangerousAsWalls = true;
+    mPersonMap.mCellCap = 1 << 20;
+    mPersonMap.mBombsBlock = false;
+    mDigMap.mCellCap = 1 << 20;
+    mDigMap.mBombsBlock = false;
+    mDigMap.mSkipDestroyables = MapHelper::SKIP_DESTROYABLE_BLOCKS;
+}
+
+void CampaignAutopilot::setShielded(bool shielded) {
+    mShielded = shielded;
+    // A shielded hero's routes may cross what only hurts.
+    grid().mDangerousAsWalls = !shielded;
 }
 
 void CampaignAutopilot::update() {
     markBombReach();
+    markMonsters();
+    mPlateHeld = findPlateHeld();
+    // A monster coming along a row or column within reach gets a bomb
+    // before the hero runs, danger or not, when a way out is left.
+    GameModel* model = getModel();
+    ModelCharacter* me = model && model->getGameState() == GAMESTATE_RUNNING ? model->getOurPlayer() : nullptr;
+    GameChar* character = me && me->mAlive ? me->mCharacter : nullptr;
+    if (!mShielded && character) {
+        const PointInt own = character->getWholeTilePosition();
+        const int reach = std::min(me->getItemCount(ITEM_BOMBPOWER) + 2, NEAR_MONSTER_STEPS);
+        if (monsterInLineOfFire(own, reach) && bombHere(own, me, character)) markBombReach();
+    }
     MatchAutopilot::update();
 }
+
+void CampaignAutopilot::markMonsters() {
+    GameModel* model = getModel();
+    const int height = model ? model->getMapHeight() : 0;
+    mMonsterNear.assign(static_cast<size_t>(mWidth * height), 0);
+    mMonsterCells.clear();
+    SingleplayRules* rules = model ? model->getSingleplayRules() : nullptr;
+    if (!rules) return;
+    for (const MonsterChar* monster : rules->getMonsters()) {
+        // A merchant (a person to save) does no harm.
+        if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
+        const PointInt m = monster->getTilePosInt();
+        mMonsterCells.push_back(m);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int d = std::abs(dx) + std::abs(dy);
+                const int x = m.x + dx;
+                const int y = m.y + dy;
+                if (d > 2 || x < 0 || y < 0 || x >= mWidth || y >= height) continue;
+                char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
+                near = static_cast<char>(std::max<int>(near, d <= 1 ? 2 : 1));
+            }
+    }
+}
+
+int CampaignAutopilot::monsterNearness(PointInt cell) const {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth) return 0;
+    const size_t at = static_cast<size_t>(cell.y * mWidth + cell.x);
+    return at < mMonsterNear.size() ? mMonsterNear[at] : 0;
+}
+
+bool CampaignAutopilot::nextToMonster(PointInt cell) const { return monsterNearness(cell) >= 2; }
 
 void CampaignAutopilot::markBombReach() {
     GameModel* model = getModel();
@@ -32,7 +97,6 @@ void CampaignAutopilot::markBombReach() {
             if (!cell || !cell->mBomb) continue;
             mBombReach[static_cast<size_t>(y * mWidth + x)] = 1;
             const int reach = cell->mBomb->mRange + 1;
-            static const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
             for (const auto& d : STEPS)
                 for (int s = 1; s <= reach; ++s) {
                     const int cx = x + d[0] * s;
@@ -47,52 +111,272 @@ void CampaignAutopilot::markBombReach() {
 bool CampaignAutopilot::isDeadly(PointInt cell) const {
     const ModelTile* tile = getModel() ? getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y) : nullptr;
     if (!tile) return true;
-    return tile->isLava() || tile->isBeamOrIsBeamOffTemporarily(1.f) || tile->mFireTimeLeft > 0.f ||
-           tile->isPotentiallyDangerousTile(MOVETYPE_WALKING);
+    if ((tile->isLava() && !mCrossLava) || tile->isBeamOrIsBeamOffTemporarily(1.f) || tile->mFireTimeLeft > 0.f)
+        return true;
+    if (tile->getTileState() == TILESTATE_TRAPDOOR_CLOSED) return !plateHeld();
+    if (mShielded) return false;
+    // Lowered spikes rise when a switch flips them; a monster's touch hurts.
+    return tile->getTileState() == TILESTATE_SPIKES_DOWN || nextToMonster(cell);
 }
 
 bool CampaignAutopilot::isDangerous(PointInt cell) const {
-    if (MatchAutopilot::isDangerous(cell) || isDeadly(cell)) return true;
+    if (isDeadly(cell)) return true;
+    if (mShielded) return false;
+    if (MatchAutopilot::isDangerous(cell)) return true;
     const size_t at = static_cast<size_t>(cell.y * mWidth + cell.x);
     if (cell.x >= 0 && cell.x < mWidth && at < mBombReach.size() && mBombReach[at]) return true;
-    SingleplayRules* rules = getModel() ? getModel()->getSingleplayRules() : nullptr;
-    if (!rules) return false;
-    for (const MonsterChar* monster : rules->getMonsters()) {
-        if (!monster || !monster->isAlive()) continue;
-        const PointInt at = monster->getTilePosInt();
-        if (std::abs(at.x - cell.x) + std::abs(at.y - cell.y) <= 2) return true;
+    return !mBlastsOnly && (monsterNearness(cell) >= 1 || trapWithMonsterNear(cell));
+}
+
+bool CampaignAutopilot::trapWithMonsterNear(PointInt cell) const {
+    // A dead end (one way in) is a trap while a monster roams near: it comes
+    // in by the one way out. An open door is the way out of the level.
+    const ModelTile* here = getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y);
+    if (!here || here->getTileState() == TILESTATE_DOOR_OPEN) return false;
+    int ways = 0;
+    for (const auto& d : STEPS) {
+        const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(cell.x + d[0], cell.y + d[1]);
+        if (c && c->isPassableByWalking(JOYSTICK_NONE)) ++ways;
     }
+    if (ways > 1) return false;
+    for (const PointInt& m : mMonsterCells)
+        if (std::abs(m.x - cell.x) + std::abs(m.y - cell.y) <= TRAP_MONSTER_STEPS) return true;
     return false;
 }
 
-bool CampaignAutopilot::routeToCellWhere(const std::function<bool(const ModelTile*)>& accept) {
+// --- what the level asks for ------------------------------------------------------------------
+
+std::vector<CampaignAutopilot::Target> CampaignAutopilot::targets(bool* waiting) const {
+    std::vector<Target> out;
     GameModel* model = getModel();
-    return planTo([&](PointInt p) {
-        const ModelTile* cell = model->getTileForCoordinatesOrNULL(p.x, p.y);
-        return cell && accept(cell) && !isDangerous(p);
-    });
+    SingleplayController* rules = model->getSPController_DontAssertIfNull();
+    if (!rules) return out;
+    for (const GameObjective& o : rules->getGameObjectives()) {
+        if (o.remaining <= 0) continue;
+        if (o.type == KILL_MONSTERS)
+            for (MonsterChar* m : rules->getMonsters())
+                if (m->isAlive() && m->getMonsterType() == o.parameter)
+                    out.push_back({m->getTilePosInt(), isCyborg(o.parameter)});
+        if (o.type == COLLECT_ITEMS && o.parameter == ITEM_KEY && !rules->getTileWithItemOrNull(ITEM_KEY))
+            for (MonsterChar* m : rules->getMonsters()) {
+                const int kind = m->getMonsterType();
+                if (m->isAlive() && MonsterChar::getItemsToDropWhenDeadStatic(model->getQuest(),
+                                                                             model->getSinglePlayerLevel(), kind)
+                                            .first == ITEM_KEY)
+                    out.push_back({m->getTilePosInt(), isCyborg(kind)});
+            }
+        if (o.type == DESTROY)
+            for (int y = 0; y < model->getMapHeight(); ++y)
+                for (int x = 0; x < model->getMapWidth(); ++x) {
+                    const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+                    if (c && c->getTileState() == TILESTATE_POWER_SOURCE && c->getLinkedTag() > 99)
+                        out.push_back({{x, y}});
+                }
+    }
+    if (!out.empty()) return out;
+    // Then a key that lies where no walk reaches it.
+    if (rules->getTileWithItemOrNull(ITEM_KEY) && rules->hasObjectiveRemaining(COLLECT_ITEMS, ITEM_KEY))
+        for (int y = 0; y < model->getMapHeight(); ++y)
+            for (int x = 0; x < model->getMapWidth(); ++x) {
+                const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+                if (c && c->getTileItem() == ITEM_KEY) out.push_back({{x, y}, false, true});
+            }
+    if (!out.empty()) return out;
+    // Then the persons to save that cannot walk to the open door, dug out;
+    // when all can, the hero waits and keeps its blasts away.
+    if (rules->hasObjectiveRemaining(SAVE_PERSON, -1)) {
+        const ModelTile* door = rules->getTileWithStateOrNull(TILESTATE_DOOR_OPEN, -1);
+        bool any = false;
+        for (const GameObjective& o : rules->getGameObjectives())
+            if (o.remaining > 0 && o.type == SAVE_PERSON)
+                for (MonsterChar* m : rules->getMonsters())
+                    if (m->isAlive() && (o.parameter == 0 || m->getMonsterType() == o.parameter)) {
+                        any = true;
+                        const PointInt at = m->getTilePosInt();
+                        if (door && mPersonMap.getDistanceToTile(at, door->getTileCoords()) < 0)
+                            out.push_back({at, false, true});
+                    }
+        if (waiting) *waiting = door && any && out.empty();
+        return out;
+    }
+    // Last the door, dug out when bricks or slime wall it in.
+    for (int y = 0; y < model->getMapHeight(); ++y)
+        for (int x = 0; x < model->getMapWidth(); ++x) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+            if (c && c->isTileStateAnyOf(TILESTATE_DOOR_OPEN, TILESTATE_DOOR_CLOSED)) out.push_back({{x, y}, false, true});
+        }
+    return out;
+}
+
+bool CampaignAutopilot::inLine(PointInt from, PointInt target, int reach) const {
+    if (from.x != target.x && from.y != target.y) return false;
+    const int d = std::abs(target.x - from.x) + std::abs(target.y - from.y);
+    if (d > reach) return false;
+    const int dx = target.x > from.x ? 1 : target.x < from.x ? -1 : 0;
+    const int dy = target.y > from.y ? 1 : target.y < from.y ? -1 : 0;
+    for (int i = 1; i < d; ++i) {
+        const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(from.x + dx * i, from.y + dy * i);
+        if (!c || !c->isPassableByFire(JOYSTICK_NONE)) return false;
+    }
+    return true;
+}
+
+bool CampaignAutopilot::findPlateHeld() const {
+    GameModel* model = getModel();
+    if (!model) return false;
+    for (int y = 0; y < model->getMapHeight(); ++y)
+        for (int x = 0; x < model->getMapWidth(); ++x) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+            if (c && c->getTileState() == TILESTATE_PLATE_PRESSED && c->mBomb &&
+                c->mBomb->mExplodeTime > model->getTimeElapsed() + 0.6f)
+                return true;
+        }
+    return false;
+}
+
+bool CampaignAutopilot::isPlate(PointInt p) const {
+    const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(p.x, p.y);
+    return c && c->getTileState() == TILESTATE_PLATE_RELEASED;
+}
+
+bool CampaignAutopilot::onMerchant(PointInt cell) const {
+    SingleplayController* rules = getModel()->getSPController_DontAssertIfNull();
+    if (!rules) return false;
+    for (MonsterChar* m : rules->getMonsters())
+        if (m->isAlive() && m->getMonsterType() == MONSTERTYPE_MERCHANT && m->getTilePosInt() == cell) return true;
+    return false;
+}
+
+bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept) {
+    if (mShielded) return planTo(accept);
+    // Unshielded, no way crosses a blast's line; the monsters' cells and
+    // their neighbours are deadly anyway, and a way that kept farther from
+    // them would leave the hero nowhere to go on crowded boards.
+    mBlastsOnly = true;
+    const bool found = planTo(accept, true);
+    mBlastsOnly = false;
+    return found;
+}
+
+bool CampaignAutopilot::bombHere(PointInt own, ModelCharacter* me, GameChar* character, bool tnt) {
+    const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
+    if (!cell || cell->mBomb || onMerchant(own)) return false;
+    const bool special = tnt && me->getItemCount(ITEM_SPECIAL_TNT) > 0;
+    if (!special && !character->hasNormalBombsRemaining()) return false;
+    if (!mShielded) {
+        // The bomb lands on the cell the hero stands on when it steps next:
+        // only from the middle of a cell is that the cell reckoned with.
+        const engine::Vec2 at = character->getExactTilePosition();
+        if (std::abs(at.x - static_cast<float>(own.x)) > 0.25f || std::abs(at.y - static_cast<float>(own.y)) > 0.25f)
+            return false;
+        // One reckoning a frame and cell: it walks the whole board twice.
+        const float now = getModel()->getTimeElapsed();
+        if (now != mWayOutTime || own != mWayOutCell) {
+            mWayOutTime = now;
+            mWayOutCell = own;
+            mWayOut = wayOut(own, me);
+        }
+        if (!mWayOut) return false;
+    }
+    if (special) character->setBombButtonPressed(GameChar::BUTTON_SPECIAL_FIRST);
+    else if (!tapBombButton(character)) return false;
+    if (!mShielded) planTo([&](PointInt p) { return !isDangerous(p) && p != own; });
+    return true;
+}
+
+// --- digging --------------------------------------------------------------------------------------
+
+int CampaignAutopilot::digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor, bool pits) const {
+    bool block = false;
+    bool pit = false;
+    for (const auto& d : STEPS) {
+        const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(p.x + d[0], p.y + d[1]);
+        block = block || (c && c->isDestroyable() && !c->isPassableByWalking(JOYSTICK_NONE));
+        pit = pit || (pits && c && (c->isTileStateAnyOf(TILESTATE_TRAPDOOR_OPEN, TILESTATE_SPIKES_UP) ||
+                                    (c->getTileState() == TILESTATE_TRAPDOOR_CLOSED && !plateHeld())));
+    }
+    if (trapdoor) *trapdoor = pit && !block;
+    if (!block && !pit) return -1;
+    int best = 1 << 20;
+    for (const Target& t : all) best = std::min(best, std::abs(t.cell.x - p.x) + std::abs(t.cell.y - p.y));
+    return best;
+}
+
+bool CampaignAutopilot::digTowards(PointInt own, ModelCharacter* me, const std::vector<Target>& all,
+                                   GameChar* character, bool pits) {
+    int best = -1;
+    bool trapdoor = false;
+    for (const PointInt& p : grid().getSortedList()) {
+        bool pit = false;
+        const int score = digScore(p, all, &pit, pits);
+        if (score >= 0 && (best < 0 || score < best) && !isDangerous(p)) {
+            best = score;
+            trapdoor = pit;
+        }
+    }
+    if (best < 0) return false;
+    const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
+    if (trapdoor) {
+        if (isPlate(own) || (cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb)) {
+            bombHere(own, me, character);
+            return true;
+        }
+        if (walkTo([&](PointInt p) { return isPlate(p) && !isDangerous(p); })) return true;
+        std::vector<Target> plates;
+        for (int y = 0; y < getModel()->getMapHeight(); ++y)
+            for (int x = 0; x < getModel()->getMapWidth(); ++x)
+                if (isPlate({x, y})) plates.push_back({{x, y}});
+        if (!plates.empty()) return digTowards(own, me, plates, character, false);
+    }
+    if (digScore(own, all, nullptr, pits) == best) {
+        bombHere(own, me, character);
+        return true;
+    }
+    if (walkTo([&](PointInt p) { return digScore(p, all, nullptr, pits) == best && !isDangerous(p); })) return true;
+    // The way there crosses trapdoors that a plate holds shut: a bomb on the
+    // plate keeps them shut while the hero crosses.
+    if (pits && cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb) {
+        bombHere(own, me, character);
+        return true;
+    }
+    return pits && walkTo([&](PointInt p) { return isPlate(p) && !isDangerous(p); });
+}
+
+bool CampaignAutopilot::digAlong(PointInt own, ModelCharacter* me, PointInt target, GameChar* character) {
+    // mDigMap holds the distances from `own` (the caller measured them).
+    std::vector<PointInt> way;
+    if (!mDigMap.getRouteToTile(target, way, false) || way.empty()) return false;
+    PointInt stand = own;
+    bool blocked = false;
+    for (const PointInt& p : way) {
+        const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(p.x, p.y);
+        if (!c) return false;
+        if (c->isCurrentlyDestroying()) return true;  // burning away: wait
+        if (!c->isPassableByWalking(JOYSTICK_NONE)) {
+            blocked = true;
+            break;
+        }
+        stand = p;
+    }
+    if (!blocked || onMerchant(stand) || isDangerous(stand)) return false;
+    if (stand == own) {
+        bombHere(own, me, character);
+        return true;
+    }
+    return walkTo([&](PointInt p) { return p == stand; });
 }
 
 bool CampaignAutopilot::monsterInLineOfFire(PointInt own, int reach) const {
     SingleplayRules* rules = getModel()->getSingleplayRules();
     if (!rules) return false;
     for (const MonsterChar* monster : rules->getMonsters()) {
-        if (!monster || !monster->isAlive()) continue;
-        const PointInt at = monster->getTilePosInt();
-        if (at.x != own.x && at.y != own.y) continue;
-        const int dx = at.x > own.x ? 1 : at.x < own.x ? -1 : 0;
-        const int dy = at.y > own.y ? 1 : at.y < own.y ? -1 : 0;
-        const int distance = std::abs(at.x - own.x) + std::abs(at.y - own.y);
-        if (distance > reach) continue;
-        bool open = true;
-        for (int step = 1; step < distance && open; ++step) {
-            const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x + dx * step, own.y + dy * step);
-            open = cell && cell->isPassableByFire(JOYSTICK_NONE);
-        }
-        if (open) return true;
+        if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
+        if (inLine(own, monster->getTilePosInt(), reach)) return true;
     }
     return false;
 }
+
+// --- the choice -----------------------------------------------------------------------------------
 
 bool CampaignAutopilot::wantsToLeave(GameChar* character) const {
     const GameModel* model = getModel();
@@ -103,17 +387,96 @@ bool CampaignAutopilot::wantsToLeave(GameChar* character) const {
 }
 
 bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) {
-    if (wantsToLeave(character) &&
-        routeToCellWhere([](const ModelTile* c) { return c->getTileState() == TILESTATE_DOOR_OPEN; }))
+    GameModel* model = getModel();
+    auto open = [&](PointInt p) {
+        const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
+        return c && c->getTileState() == TILESTATE_DOOR_OPEN;
+    };
+    // On a merchant the bomb button opens the shop, and the door counts when
+    // it is stepped on: step off first.
+    if (onMerchant(own) || open(own))
+        if (walkTo([&](PointInt p) { return p != own && !open(p) && !isDangerous(p); })) return true;
+    SingleplayController* rules = model->getSPController_DontAssertIfNull();
+    // Persons to save walk out through the door on their own: until they
+    // have, the hero stays in to clear their way.
+    const bool saving = rules && rules->hasObjectiveRemaining(SAVE_PERSON, -1);
+    if (wantsToLeave(character) && !saving && walkTo([&](PointInt p) { return open(p) && !isDangerous(p); }))
         return true;
-    if (routeToCellWhere([](const ModelTile* c) {
-            return c->getTileState() == TILESTATE_FLOOR && c->getTileItem() == ITEM_KEY;
+    if (walkTo([&](PointInt p) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
+            return c && c->getTileItem() == ITEM_KEY && c->getTileState() == TILESTATE_FLOOR && !isDangerous(p);
         }))
         return true;
-    const int reach = me->getItemCount(ITEM_BOMBPOWER) + 1;
-    if (character->hasNormalBombsRemaining() && monsterInLineOfFire(own, reach) && wayOut(own, me)) {
-        if (tapBombButton(character)) planTo([&](PointInt p) { return !isDangerous(p) && p != own; });
+    bool waiting = false;
+    std::vector<Target> all = targets(&waiting);
+    if (waiting) return true;
+    // A challenge stage asks for no target: score on what comes.
+    if (model->isChallenge()) all.clear();
+    const int reach = me->getItemCount(ITEM_BOMBPOWER) + 2;
+    std::vector<Target> bombed;
+    for (const Target& t : all)
+        if (!t.reachOnly) bombed.push_back(t);
+    // In line with a target: a bomb, or a wait while the bombs are out.
+    const ModelTile* here = model->getTileForCoordinatesOrNULL(own.x, own.y);
+    for (const Target& t : bombed)
+        if (inLine(own, t.cell, reach) && here && !here->mBomb &&
+            (bombHere(own, me, character, t.tnt) || !character->hasNormalBombsRemaining()))
+            return true;
+    if (!bombed.empty() && walkTo([&](PointInt p) {
+            if (isDangerous(p)) return false;
+            for (const Target& t : bombed)
+                if (p != t.cell && inLine(p, t.cell, reach)) return true;
+            return false;
+        }))
+        return true;
+    if (!all.empty()) {
+        if (bombed.empty()) {
+            // Nearest first, counting blocks as steps.
+            mDigMap.invalidate();
+            mDigMap.updateTilesDistancesIfNeeded(own);
+            auto steps = [&](const Target& t) {
+                const int d = mDigMap.getDistance(t.cell);
+                return d < 0 ? 1 << 20 : d;
+            };
+            std::stable_sort(all.begin(), all.end(), [&](const Target& a, const Target& b) { return steps(a) < steps(b); });
+            for (const Target& t : all)
+                if (digAlong(own, me, t.cell, character)) return true;
+        } else if (digTowards(own, me, all, character)) {
+            return true;
+        }
+    }
+    // What the level asks for is out of reach: a lever walked over may lower
+    // the spikes or close the trapdoors in the way (now and then, so that
+    // the switches get a while to show what they changed).
+    if (!all.empty() && model->getTimeElapsed() >= mNextLeverTime &&
+        walkTo([&](PointInt p) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
+            return c && c->isTileStateAnyOf(TILESTATE_LEVER_OFF, TILESTATE_LEVER_ON) && !isDangerous(p);
+        })) {
+        mNextLeverTime = model->getTimeElapsed() + LEVER_PAUSE_SECONDS;
         return true;
     }
+    // A monster that guards a lever (stands beside it) is bombed from its
+    // row or column first.
+    if (!all.empty() && model->getTimeElapsed() >= mNextLeverTime) {
+        std::vector<PointInt> guards;
+        for (const PointInt& m : mMonsterCells)
+            for (const auto& d : STEPS) {
+                const ModelTile* c = model->getTileForCoordinatesOrNULL(m.x + d[0], m.y + d[1]);
+                if (c && c->isTileStateAnyOf(TILESTATE_LEVER_OFF, TILESTATE_LEVER_ON)) guards.push_back(m);
+            }
+        for (const PointInt& g : guards)
+            if (inLine(own, g, reach) && bombHere(own, me, character)) return true;
+        if (!guards.empty() && walkTo([&](PointInt p) {
+                if (isDangerous(p)) return false;
+                for (const PointInt& g : guards)
+                    if (p != g && inLine(p, g, reach)) return true;
+                return false;
+            }))
+            return true;
+    }
+    // Nothing asked for in reach: a monster in the line of fire, then what
+    // any match offers (bricks to bomb, items to fetch).
+    if (monsterInLineOfFire(own, reach) && bombHere(own, me, character)) return true;
     return false;
 }

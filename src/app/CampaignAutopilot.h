@@ -1,15 +1,27 @@
 // Plays the hero of a campaign, quest or challenge level the way a person
-// would, through the HUD like the match autopilot it builds on: it keeps
-// away from bombs about to burn and from the monsters' cells, walks through
-// an open door (on a challenge stage only after a while of scoring), picks up a key lying on the floor, bombs a monster in its
-// line of fire when it can get away, and otherwise bombs bricks (where keys
-// hide) and fetches items. Its grid reading covers the whole board.
+// would, through the HUD like the match autopilot it builds on. It hunts
+// what the level's objectives ask for: the monsters to kill (TNT for
+// cyborgs), the monsters that carry the keys, the power sources to destroy,
+// keys lying on the floor; it bombs a target from its row or column, digs
+// through bricks on the shortest way to the nearest target (crossing
+// trapdoors with a bomb on a pressure plate), digs out the persons to save
+// that cannot walk to the open door (and waits while they all can), and
+// walks through the open door last (on a challenge stage only after a while
+// of scoring). It steps off a merchant before it bombs (there the bomb
+// button opens the shop).
+//
+// Unshielded (a person's hero) it keeps away from the cells bombs are about
+// to burn and from the monsters' cells, and drops a bomb only with a way out;
+// shielded (a hero that takes no harm, as the tests give it) it keeps out of
+// deadly cells only. Its grid reading covers the whole board.
 //
 // Used by the desktop's autoplay of a level and by the tests that play one.
 #pragma once
 
+#include <functional>
 #include <vector>
 
+#include "match/MapHelper.h"
 #include "app/MatchAutopilot.h"
 
 class CampaignAutopilot : public MatchAutopilot {
@@ -19,25 +31,84 @@ public:
     // down to this.
     static constexpr float CHALLENGE_STAY_SECONDS = 40.f;
     static constexpr float CHALLENGE_LEAVE_HEALTH = 2.f;
+    // Unshielded, a monster this many cells away in the line of fire gets a
+    // bomb before anything else.
+    static constexpr int NEAR_MONSTER_STEPS = 3;
+    // Seconds between two walks to a lever when the objectives are out of
+    // reach.
+    static constexpr float LEVER_PAUSE_SECONDS = 10.f;
+    // Unshielded, a dead end counts as danger while a monster is this many
+    // steps away or nearer.
+    static constexpr int TRAP_MONSTER_STEPS = 6;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
     void update() override;
 
-    // Cells a monster stands on or next to count as danger, and the deadly
-    // ones.
+    // A hero that takes no harm: only deadly cells are kept out of, and a
+    // bomb needs no way out.
+    void setShielded(bool shielded);
+    // Lava only hurts: where the ways lead over lava the hero may walk on it.
+    void setCrossesLava(bool crosses) { mCrossLava = crosses; }
+
+    // Unshielded: cells a bomb will burn, cells a monster stands on or next
+    // to, and the deadly ones.
     bool isDangerous(PointInt cell) const override;
-    // Lava, a beam, spikes up: no route crosses them.
+    // Lava (unless crossed), a beam, fire, closed trapdoors unless a bomb
+    // holds a pressure plate down for a while yet; unshielded also lowered
+    // spikes and the cells a monster's touch reaches.
     bool isDeadly(PointInt cell) const override;
 
 protected:
     bool chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) override;
 
 private:
+    struct Target {
+        PointInt cell;
+        bool tnt = false;        // a cyborg: TNT works where bombs do not
+        bool reachOnly = false;  // dug towards, never bombed
+    };
+
     // Whether an open door is a goal yet.
     bool wantsToLeave(GameChar* character) const;
-    // The route to the first reachable cell the test accepts, nearest first.
-    bool routeToCellWhere(const std::function<bool(const ModelTile*)>& accept);
+    // What the objectives ask for, nearest concern first; `waiting` is set
+    // when every person to save can walk to the door on its own.
+    std::vector<Target> targets(bool* waiting) const;
+    // A target cell in line with `from` within the reach, nothing between.
+    bool inLine(PointInt from, PointInt target, int reach) const;
+    // Whether a bomb holds a pressure plate down for a while yet (as of this
+    // frame).
+    bool plateHeld() const { return mPlateHeld; }
+    bool findPlateHeld() const;
+    bool isPlate(PointInt p) const;
+    bool onMerchant(PointInt cell) const;
+    // The route to the nearest cell the test accepts; unshielded it crosses
+    // nothing dangerous.
+    bool walkTo(const std::function<bool(PointInt)>& accept);
+    // A monster that hurts stands on the cell or next to it.
+    bool nextToMonster(PointInt cell) const;
+    // 2: a monster that hurts stands on the cell or next to it; 1: two steps
+    // away; 0: farther (as of this frame).
+    int monsterNearness(PointInt cell) const;
+    void markMonsters();
+    bool trapWithMonsterNear(PointInt cell) const;
+    // Drops a bomb (or TNT) here when the hero may: shielded always,
+    // unshielded with a way out, then runs for safety. False when none was
+    // dropped.
+    bool bombHere(PointInt own, ModelCharacter* me, GameChar* character, bool tnt = false);
+    // Next to a block that can burn or a pit: how near the cell is to the
+    // nearest target (lower is nearer), or -1.
+    int digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor = nullptr, bool pits = true) const;
+    // No target in reach: bombs the block nearest to a target that the hero
+    // can walk to; where the way on is over trapdoors or spikes, a bomb on a
+    // pressure plate opens it.
+    bool digTowards(PointInt own, ModelCharacter* me, const std::vector<Target>& all, GameChar* character,
+                    bool pits = true);
+    // Digs along the shortest way to the target that counts blocks as
+    // passable: walks to the cell before the first block on it and bombs
+    // there. False when no such way exists or nothing blocks it. The dig
+    // map holds the distances from `own`.
+    bool digAlong(PointInt own, ModelCharacter* me, PointInt target, GameChar* character);
     // A live monster in the row or column within the bombs' reach, with
     // nothing between that stops the blast.
     bool monsterInLineOfFire(PointInt own, int reach) const;
@@ -45,6 +116,21 @@ private:
     // do not stop the reckoning), marked again each frame.
     void markBombReach();
 
+    bool mShielded = false;
+    bool mCrossLava = false;
     std::vector<char> mBombReach;
+    std::vector<char> mMonsterNear;
+    std::vector<PointInt> mMonsterCells;  // the monsters that hurt, this frame
+    bool mPlateHeld = false;
+    bool mBlastsOnly = false;  // while walkTo plans: danger is a blast's line
+    float mNextLeverTime = 0.f;
+    // The last way-out reckoning: its match time, cell and answer.
+    float mWayOutTime = -1.f;
+    PointInt mWayOutCell{-1, -1};
+    bool mWayOut = false;
     int mWidth = 0;
+    // Distances that count blocks as passable, for digging.
+    MapHelper mDigMap;
+    // Distances from a person to save to the door.
+    mutable MapHelper mPersonMap;
 };

@@ -4,6 +4,7 @@
 
 #include "campaignscreens/CampaignShopInLevelDialog.h"
 #include "campaignscreens/LevelStartDialog.h"
+#include "campaignscreens/PauseDialogCampaign.h"
 #include "engine/Log.h"
 #include "match/GameDefinitions.h"
 #include "match/GameScreenInterface.h"
@@ -120,7 +121,8 @@ VortScreenBase* Factory::createChooseBattleTypeDialog(int multiplayType, VortPho
 bool Factory::isMainMenu(const VortScreenBase* screen) { return dynamic_cast<const MainMenu*>(screen) != nullptr; }
 
 bool Factory::isPauseDialog(const VortScreenBase* screen) {
-    return dynamic_cast<const PauseDialog*>(screen) != nullptr;
+    return dynamic_cast<const PauseDialog*>(screen) != nullptr ||
+           dynamic_cast<const PauseDialogCampaign*>(screen) != nullptr;
 }
 
 bool Factory::isSeasonalStoreDialog(const VortScreenBase* screen) {

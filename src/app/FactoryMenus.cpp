@@ -1,14 +1,11 @@
 // The factory's forms for the main menu, the settings and the shared
 // dialogs. The screens of the daily boxes, shops, statistics, sharing,
-// tileset and power-saving choices, friends, agreement, redeem codes and the
-// campaign world map are not part of this build: their forms answer null
+// tileset and power-saving choices, friends and redeem codes are not part of this build: their forms answer null
 // (and their questions no), with a log line, and the menus open nothing.
 #include "engine/Log.h"
 #include "match/Factory.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/TutorialHandler.h"
-#include "menus/MainMenu.h"
-#include "publisherscreens/OnlineAccount.h"
 #include "wardrobescreens/CustomizeDialog.h"
 #include "wardrobescreens/CustomizeItemsDialog.h"
 
@@ -22,12 +19,8 @@ VortScreenBase* notInThisBuild(const char* screen) {
 }  // namespace
 
 VortScreenBase* Factory::createEditionMainMenu(bool skipAnalyticsView) {
-    return MainMenu::createMainMenu(skipAnalyticsView);
+    return createOmbraMainMenu(skipAnalyticsView);
 }
-
-VortScreenBase* Factory::createOnlineAccount() { return new OnlineAccount(); }
-
-VortScreenBase* Factory::createWorldScreen() { return notInThisBuild("campaign world map"); }
 
 VortScreenBase* Factory::createCustomizeItemsDialogForFlags() {
     return new CustomizeItemsDialog(nullptr, ITEMTYPE_FLAGS);
@@ -43,7 +36,6 @@ VortScreenBase* Factory::createInviteFriendsDialog() { return notInThisBuild("fr
 VortScreenBase* Factory::createRankUpgradeScreen() { return notInThisBuild("rank-up screen"); }
 VortScreenBase* Factory::createTilesetDialog(bool) { return notInThisBuild("tileset dialog"); }
 VortScreenBase* Factory::createPowerSavingDialog() { return notInThisBuild("power-saving dialog"); }
-VortScreenBase* Factory::createAgreementDialog() { return notInThisBuild("agreement dialog"); }
 VortScreenBase* Factory::createRedeemDialog() { return notInThisBuild("redeem-code dialog"); }
 
 bool Factory::shouldCreateDailySpinnerDialog() { return false; }

@@ -131,6 +131,12 @@ void MapEditorHelper::populateTileFromMapEditorFile(unsigned int column, unsigne
             createPylon(cell, code, column, row);
         } else if (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) {
             cell->setState(code);
+        } else {
+            // A start, a box or an unknown code on the border would open the
+            // outer ring: the border stays closed.
+            engine::log("MapEditorHelper: border cell (%d, %d) has code %d, which is no cell state; it is a wall", c, r,
+                        code);
+            cell->setState(TILESTATE_WALL);
         }
     } else if (code >= TILESTATE_FIRST && code <= TILESTATE_LAST) {
         cell->setState(code);

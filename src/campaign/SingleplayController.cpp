@@ -15,6 +15,7 @@
 #include "framework/Audio.h"
 #include "framework/Localization.h"
 #include "match/GameLayer.h"
+#include "match/GameScreenInterface.h"
 #include "match/GameModel.h"
 #include "match/GameUIInterface.h"
 #include "match/ModelCharacter.h"
@@ -222,6 +223,29 @@ int SingleplayController::checkEndConditions() {
     v->doorReached = false;
     if (model && model->isCampaignOrQuest() && v->gameUI) v->gameUI->updateCurrentObjectives();
     return v->endState;
+}
+
+namespace {
+SingleplayController::ResultsScreenMaker& resultsScreenMaker() {
+    static SingleplayController::ResultsScreenMaker maker;
+    return maker;
+}
+}  // namespace
+
+void SingleplayController::setResultsScreenMaker(ResultsScreenMaker maker) { resultsScreenMaker() = std::move(maker); }
+
+void SingleplayController::showSingleplayGameOverDialog(GameScreenInterface* screen, GameModel* model) {
+    if (!screen || !model) {
+        engine::log("SingleplayController: no match screen or model to show the results on");
+        return;
+    }
+    VortScreenBase* results = resultsScreenMaker() ? resultsScreenMaker()(model) : nullptr;
+    if (!results) {
+        engine::log("SingleplayController: no results screen to open");
+        return;
+    }
+    if (screen->getChildScreen()) screen->replaceChildScreen(results);
+    else screen->addChildScreen(results);
 }
 
 void SingleplayController::setLevelAsCompletedImpl() {

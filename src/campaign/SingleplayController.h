@@ -21,6 +21,8 @@
 // engine or dialog callback.
 #pragma once
 
+#include <functional>
+
 #include <list>
 #include <memory>
 #include <vector>
@@ -30,6 +32,8 @@
 
 class GameLayer;
 class GameModel;
+class GameScreenInterface;
+class VortScreenBase;
 class GameUIInterface;
 class ItemController;
 class ModelTile;
@@ -140,6 +144,12 @@ public:
     virtual int checkEndConditions();
     // Won: the board ends the match for the hero, the level-completed sound.
     virtual void setLevelAsCompletedImpl();
+    // The level-end results for the model, as the match screen's child (in
+    // place of a child it has). The results screen comes from the maker the
+    // composition root sets (none: nothing opens, logged).
+    void showSingleplayGameOverDialog(GameScreenInterface* screen, GameModel* model);
+    using ResultsScreenMaker = std::function<VortScreenBase*(GameModel*)>;
+    static void setResultsScreenMaker(ResultsScreenMaker maker);
     // Opens the first closed door (rows from the top, each from the left).
     virtual void openDoorIfExists();
     // The notifications.

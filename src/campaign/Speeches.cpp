@@ -250,6 +250,9 @@ void Speeches::showSpeechImpl(const std::string& text, float seconds) {
     full->addChild(bubble.get(), BUBBLE_Z_ORDER);
 
     engine::Label* label = VUU::addLabelMultiLine(bubble.get(), text, Vec2(0.5f, 0.55f), Vec2(0.5f, 0.5f), size->text, 1);
+    // A word is never broken between its letters: the line grows instead,
+    // and a text too wide for the picture is scaled down below.
+    VUU::keepWordsWhole(label);
     engine::Sprite* back = engine::Sprite::create(BUBBLE_PICTURE);
     if (back) {
         const float labelHeight = label ? label->getBoundingBox().size.height : 0.f;

@@ -10,22 +10,6 @@
 using engine::Size;
 using engine::Vec2;
 
-engine::Sprite* addNotificationIconToBtn(engine::Node* node, bool throb) {
-    if (!node) return nullptr;
-    engine::Sprite* badge =
-        VUU::addSprite(node, "ui/notification2.png", Vec2(1.f, 1.f), Vec2(0.6f, 0.8f), Size(0.375f, 0.3375f), 1000);
-    if (!badge) return nullptr;
-    badge->setTag(NOTIFICATION_BADGE_TAG);
-    badge->setColor(engine::Color3B(255, 0, 0));
-    if (throb) VU::throbbingAnim(badge, 1.f, 1.08f, 0.3f);
-    return badge;
-}
-
-void removeNotificationSpriteFromNodeIfExists(engine::Node* node) {
-    if (!node) return;
-    if (engine::Node* badge = node->getChildByTag(NOTIFICATION_BADGE_TAG)) badge->removeFromParentAndCleanup(true);
-}
-
 void addRunningPresidentIconsToNode(engine::Node* node, float fade, float show, const Vec2& position,
                                     const Size& size, bool shift) {
     if (!node) return;

@@ -1,4 +1,5 @@
-// Text and reward effects shared by the edition's screens.
+// Text and reward effects shared by the edition's screens (the text helpers and the
+// local data reset of the publisher services come with them).
 #pragma once
 
 #include <string>
@@ -6,6 +7,8 @@
 #include "engine/Label.h"
 #include "engine/Types.h"
 #include "framework/VortLayout.h"
+#include "publisher/OmbraLocalData.h"
+#include "publisher/OmbraToolsText.h"
 
 namespace OmbraTools {
 
@@ -22,9 +25,45 @@ engine::Label* textAddStroke(engine::Node* parent, const std::string& text, cons
                              FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float outline,
                              const VortTextLayout& layout, bool flag, int z = 0);
 
-// Reward toasts: the text of `textKey` with "%d" replaced by the amount, as
-// the scene's toast over the deepest screen, and the amount in the log.
-void playCoinRain(const std::string& textKey, int amount);
-void playGoldRain(const std::string& textKey, int amount);
+// Gives a label already laid out the same outline: four black copies of it
+// (children at z -1) `pixels` window pixels off each corner. A label whose
+// text changes later keeps its outline through setStrokedText.
+void addStrokeToLabel(engine::Label* label, float pixels);
+// A new text for the label and its outline copies.
+void setStrokedText(engine::Label* label, const std::string& text);
+
+}  // namespace OmbraTools
+
+// --- reward feedback (OmbraToolsRewards.cpp) ---------------------------------------------------
+// Each does nothing before the scene exists.
+namespace OmbraTools {
+
+// A toast of the key's translation over the scene (nothing for a missing key).
+void playTips(const std::string& key);
+// With a key, a toast of its translation with "%d" as the amount (the plain
+// translation for 0); then twenty coins (gold bars) rain over the scene.
+void playCoinRain(const std::string& key, int amount);
+void playGoldRain(const std::string& key, int amount);
+// The rains alone, over a node.
+void playCoinRain(engine::Node* node);
+void playGoldRain(engine::Node* node);
+
+}  // namespace OmbraTools
+
+// --- reward feedbacks (nothing happens before the scene exists) --------------------
+
+namespace OmbraTools {
+
+// A toast with the localised text of the key (nothing for a missing key).
+void playTips(const std::string& key);
+// With a key: a toast of its text with "%d" replaced by the amount (the
+// plain text for amount 0); then, with or without a key, twenty coins (gold
+// bars) falling over the scene with ten coin sounds.
+void playCoinRain(const std::string& key, int amount);
+void playGoldRain(const std::string& key, int amount);
+// The rains alone over a node.
+void playCoinRain(engine::Node* node);
+void playGoldRain(engine::Node* node);
+void initallurl();
 
 }  // namespace OmbraTools

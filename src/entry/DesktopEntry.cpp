@@ -58,6 +58,15 @@ int arena_desktopWritablePath(char* path, int size) {
     return static_cast<int>(folder.size());
 }
 
+void arena_desktopSetAccount(const char* name) {
+    if (host::DesktopHost* desktop = host::DesktopHost::current()) desktop->setAccountName(name ? name : "");
+    else engine::log("desktop account: the desktop host is not installed");
+}
+
+void arena_desktopServicesAreLocal(int local) {
+    if (host::DesktopHost* desktop = host::DesktopHost::current()) desktop->setServicesLocal(local != 0);
+}
+
 int arena_desktopLastSharedPicture(char* path, int size) {
     host::DesktopHost* desktop = host::DesktopHost::current();
     if (!desktop || desktop->getLastSharedPicture().empty()) return 0;

@@ -92,6 +92,12 @@ void arena_desktopEnableTextInput(int on);
  * characters (0 = none), and 1; 0 when none waits. Answer it with
  * arena_inputChanged. */
 int arena_desktopTakeTextRequest(char* title, int titleSize, char* initial, int initialSize, int* maxLength);
+/* With the desktop host installed: the publisher SDK logs in as the formal
+ * account of this name (null or empty: the local guest account). */
+void arena_desktopSetAccount(const char* name);
+/* The game's services run on this machine (the in-process game server, or
+ * one on a loopback address): the network they need counts as there. */
+void arena_desktopServicesAreLocal(int local);
 /* The path of the last picture the game shared (copied like above); its
  * length, 0 when nothing was shared. */
 int arena_desktopLastSharedPicture(char* path, int size);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -18,6 +20,9 @@ const char* const NAME_ATTRIBUTE = "name";
 struct LocalizationVariables {
     Language language = LANGUAGE_CHINESE;
     std::map<std::string, std::string> strings;
+    // The tables of the languages whose texts stand in for a key this
+    // language's file lacks, in the order they are asked.
+    std::vector<std::map<std::string, std::string>> fallbacks;
     // Keys asked for but missing: getStr hands out a reference, so the key it
     // shows in place of a text lives here, with the table.
     std::set<std::string> missing;
@@ -54,6 +59,20 @@ void retireCurrent() {
 
 std::string languageFile(const std::string& code) { return "languages/language-" + code + ".xml"; }
 
+// The languages whose texts stand in, key by key, for those a language's own
+// file lacks (or all of them, when it has no file). Simplified Chinese is the
+// last resort of every language; the languages written in the Latin font
+// (every one but the two Chinese) ask English first, since the Chinese texts
+// are not drawn in their font, and traditional Chinese asks simplified
+// Chinese. Simplified Chinese has none.
+std::vector<Language> fallbackLanguages(Language language) {
+    std::vector<Language> chain;
+    if (language != LANGUAGE_ENGLISH && language != LANGUAGE_CHINESE && language != LANGUAGE_CHINESE_TRADITIONAL)
+        chain.push_back(LANGUAGE_ENGLISH);
+    if (language != LANGUAGE_CHINESE) chain.push_back(LANGUAGE_CHINESE);
+    return chain;
+}
+
 // The four cleaning steps of a text read from a language file.
 std::string cleanText(std::string text) {
     Helpers::replaceAllInPlace(text, "\\n", kLineBreakMarker);
@@ -69,13 +88,32 @@ std::string cleanText(std::string text) {
 // Table object
 
 Localization::Localization(Language language) : mVars(std::make_unique<LocalizationVariables>()) {
+    // The table keeps the language it was asked for, whatever its file holds:
+    // a language without a file of its own is still that language (its font,
+    // its pictures), its texts coming from the fallbacks.
     mVars->language = language;
     retireCurrent();
     tables().current = this;
-    if (!readLocalizationFileToMap(languageFile(languageTypeToCode(language)), mVars->strings)) {
-        mVars->language = LANGUAGE_CHINESE;
-        readLocalizationFileToMap(languageFile("cn"), mVars->strings);
+    const std::string code = languageTypeToCode(language);
+    const bool own = readLocalizationFileToMap(languageFile(code), mVars->strings);
+    for (Language other : fallbackLanguages(language)) {
+        std::map<std::string, std::string> texts;
+        if (readLocalizationFileToMap(languageFile(languageTypeToCode(other)), texts))
+            mVars->fallbacks.push_back(std::move(texts));
     }
+    if (!own)
+        engine::log("Localization: no texts of language %d (%s); each key comes from the fallback languages",
+                    static_cast<int>(language), code.c_str());
+}
+
+const std::string* Localization::find(const std::string& key) const {
+    auto it = mVars->strings.find(key);
+    if (it != mVars->strings.end()) return &it->second;
+    for (const auto& table : mVars->fallbacks) {
+        auto found = table.find(key);
+        if (found != table.end()) return &found->second;
+    }
+    return nullptr;
 }
 
 Localization::~Localization() {
@@ -119,18 +157,16 @@ bool Localization::readLocalizationFileToMap(const std::string& path, std::map<s
 // Lookup
 
 const std::string& Localization::getStr(const std::string& key) {
-    LocalizationVariables& v = *current()->mVars;
-    auto it = v.strings.find(key);
-    if (it != v.strings.end()) return it->second;
+    Localization* table = current();
+    if (const std::string* text = table->find(key)) return *text;
     ENGINE_ASSERT(false, ("Could not find value from languagemap! key: " + key).c_str());
-    return *v.missing.insert(key).first;
+    return *table->mVars->missing.insert(key).first;
 }
 
 bool Localization::tryGetStr(const std::string& key, std::string& out) {
-    const LocalizationVariables& v = *current()->mVars;
-    auto it = v.strings.find(key);
-    if (it == v.strings.end()) return false;
-    out = it->second;
+    const std::string* text = current()->find(key);
+    if (!text) return false;
+    out = *text;
     return true;
 }
 

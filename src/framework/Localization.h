@@ -10,6 +10,12 @@
 // simplified Chinese while none is stored (or the stored code is none of the
 // table's). Storing another language replaces the loaded table at once.
 //
+// A table is of the language it was loaded for, also when that language has
+// no file. A key its file lacks comes from the fallback languages, key by
+// key: English and then simplified Chinese for the languages drawn in the
+// Latin font, simplified Chinese for English and traditional Chinese; a key
+// no table holds shows as itself.
+//
 // Lifetime: a table that is replaced (language change, debug purge) is kept,
 // not deleted, until the process ends, so a reference from getStr or a
 // pointer from getC stays valid however long a screen holds it.
@@ -91,9 +97,8 @@ public:
     static void loadIfNeeded();
     // Drops the current table; the next lookup loads again.
     static void purgeLocalizationFORDEBUG();
-    // Replaces the current table by one loaded for `language` ("cn" when its
-    // file cannot be read). Test and tool support: the game loads through
-    // loadIfNeeded.
+    // Replaces the current table by one loaded for `language`. Test and tool
+    // support: the game loads through loadIfNeeded.
     static void loadLanguageTable(Language language);
     // Test support: frees every table, current and replaced ones (references
     // handed out before are invalid afterwards).
@@ -143,6 +148,9 @@ public:
 private:
     explicit Localization(Language language);
     static Localization* current();
+    // The text of the key in this language or its fallbacks; null when none
+    // has it.
+    const std::string* find(const std::string& key) const;
     // 0 to 6 for the seven-way choices.
     static int languageChoiceIndex(const char* assertText);
     template <class T>

@@ -79,7 +79,7 @@ private:
     bool mStrokeActive;
     bool mEndedJustNow = false;
     bool mTouching = false;
-    bool mSecondFlag;
+    [[maybe_unused]] bool mSecondFlag;
     int mCount = 0;
     engine::Vec2 mLastTrailPoint{-1000.f, -1000.f};
     float mSpriteScale;

@@ -702,6 +702,26 @@ Label* addLabelMultiLineHeightInPixels(Node* parent, const std::string& text, co
     return label;
 }
 
+bool keepWordsWhole(Label* label) {
+    if (!label || !label->isBMFont() || label->getMaxLineWidth() <= 0.f) return false;
+    const std::string& text = label->getString();
+    if (text.find(' ') == std::string::npos) return false;
+    float widest = 0.f;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            Label* probe = Label::createWithBMFont(text.substr(start, end - start), label->getBMFontFilePath());
+            widest = std::max(widest, probe->getContentSize().width);
+        }
+        start = end + 1;
+    }
+    if (widest <= label->getMaxLineWidth()) return false;
+    label->setMaxLineWidth(std::ceil(widest) + 1.f);
+    return true;
+}
+
 Label* createLabelMultiLine(const std::string& text, float width, float lineHeightPixels,
                             engine::TextHAlignment alignment) {
     const float lineHeight = static_cast<float>(engine::FontDescription::lineHeightOf(getDefaultFont()));

@@ -222,6 +222,11 @@ engine::Label* addLabelMultiLineHeightInPixels(engine::Node* parent, const std::
                                                const engine::Vec2& ownAnchor = LAYOUT_CENTER);
 engine::Label* createLabelMultiLine(const std::string& text, float width, float lineHeightPixels,
                                     engine::TextHAlignment alignment = engine::TextHAlignment::LEFT);
+// A wrapped label of words (a text with spaces) whose wrap width is
+// narrower than one of its words would break that word between letters:
+// the wrap width grows to the widest word instead. Texts without spaces
+// (Chinese) are left as they are. True when the width changed.
+bool keepWordsWhole(engine::Label* label);
 
 // A button from picture files, fitted into the box (aspect kept) and
 // registered for gamepad navigation with the screen that holds it.

@@ -27,9 +27,9 @@
 // pointer here; a registered button that is no longer on the stage is not
 // touched.
 //
-// The optional 3D look of the original design (items orbiting away from the
-// centre) is not built: set3Deffect records its settings and logs that the
-// look is unavailable.
+// The slider is drawn flat: set3Deffect keeps the angle and divisor of a 3D
+// look (items orbiting away from the centre) and logs that the slider stays
+// flat; no screen asks for that look.
 #pragma once
 
 #include <memory>

@@ -401,11 +401,7 @@ void Client::onConnectToMasterFinished(bool comingBack) {
         return;
     }
     if (mCachedErrorCodeFromGameServer == ErrorCode::OK) {
-        int code = mLeaveErrorCode;
-        JString text = mLeaveErrorString;
-        mLeaveErrorCode = ErrorCode::OK;
-        mLeaveErrorString = JString();
-        mListener.leaveRoomReturn(code, text);
+        mListener.leaveRoomReturn(ErrorCode::OK, JString());
         return;
     }
     int code = mCachedErrorCodeFromGameServer;

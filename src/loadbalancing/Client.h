@@ -287,8 +287,6 @@ private:
     int mLastCacheSliceIndex = 0;
     int mCachedErrorCodeFromGameServer = ErrorCode::OK;
     Common::JString mCachedErrorStringFromGameServer;
-    int mLeaveErrorCode = ErrorCode::OK;
-    Common::JString mLeaveErrorString;
     int mDisconnectedCause = DisconnectCause::NONE;
     int mPeerCount = 0;
     int mRoomCount = 0;

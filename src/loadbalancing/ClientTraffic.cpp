@@ -252,10 +252,12 @@ void Client::handleLeaveRoomResponse(const OperationResponse& response) {
         engine::log("LoadBalancing: a leave-room answer arrived in state %d without a leave request; ignored", mState);
         return;
     }
-    // A refused leave is still a leave (the client goes back to the master
-    // server), but the refusal is reported there.
-    mLeaveErrorCode = response.getReturnCode();
-    mLeaveErrorString = mLeaveErrorCode ? response.getDebugMessage() : JString();
+    // The answer's code is not looked at: a leave the server refuses (the room
+    // or our place in it was already gone) is a leave all the same, and the
+    // trip back ends as every leave does. The refusal is only logged.
+    if (response.getReturnCode() != ErrorCode::OK)
+        engine::log("LoadBalancing: the server refused the leave with code %d (%s); the room is left all the same",
+                    response.getReturnCode(), response.getDebugMessage().UTF8Representation().c_str());
     Internal::PlayerMovementInformant::onLeaveLocal(getCurrentlyJoinedRoom(), getLocalPlayer().getNumber());
     replaceLocalPlayer(-1);
     mIsFetchingFriendList = false;

@@ -100,6 +100,7 @@ public:
 
     bool getIsMutable() const override { return true; }
     Common::JString typeToString() const override { return L"MutableRoom"; }
+    using Room::toString;
     Common::JString toString(bool withTypes, bool withCustomProperties) const override {
         return toString(withTypes, withCustomProperties, false);
     }
@@ -110,6 +111,7 @@ protected:
     void cacheProperties(const Common::Hashtable& properties) override;
     virtual Player* createPlayer(int number, const Common::Hashtable& properties) const;
     virtual void destroyPlayer(const Player* player) const;
+    using Room::payloadToString;
     virtual Common::JString payloadToString(bool withTypes, bool withCustomProperties, bool withPlayers) const;
 
 private:

@@ -805,10 +805,28 @@ void BaseChar::showSpeechTextOnCharImpl(bool longBubble, const std::string& text
     bubble->setPosition(Vec2(90.f, 450.f + yOffset));
     addChild(bubble, 1001, SPEECH_NODE_TAG);
     engine::Label* label = VUU::addLabelMultiLine(bubble, text, Vec2(0.5f, 0.55f), Vec2(0.5f, 0.5f), area, 1);
-    if (label) label->setTag(100);
+    if (label) {
+        label->setTag(100);
+        // A word is never broken between its letters; the line grows instead
+        // (and the text is scaled down below when that is too wide).
+        if (VUU::keepWordsWhole(label)) VUU::calculatePosition(bubble, label, Vec2(0.5f, 0.55f), Vec2(0.5f, 0.5f),
+                                                               Vec2(0.5f, 0.5f), false, false);
+    }
+    // The picture is 1.1 bubbles wide and as high as the text needs: the
+    // bubble's height while the text fills less than 95 % of it, else the
+    // text's share and 0.4 more.
+    const float textShare = label ? label->getBoundingBox().size.height / std::max(1.f, bubble->getContentSize().height)
+                                  : 0.f;
+    const float backHeight = textShare < 0.95f ? 1.f : textShare + 0.4f;
     engine::Sprite* back = VUU::addSpriteStreched(bubble, "singleplay/puhekupla2.png", Vec2(0.5f, 0.5f),
-                                                  Vec2(0.5f, 0.5f), engine::Size(1.1f, 1.f), 0);
+                                                  Vec2(0.5f, 0.5f), engine::Size(1.1f, backHeight), 0);
     if (back) back->setTag(101);
+    // A text wider than 95 % of the bubble is scaled down to fit.
+    if (label) {
+        const float width = label->getBoundingBox().size.width;
+        const float room = 0.95f * bubble->getContentSize().width;
+        if (width > room && width > 0.f) label->setScale(label->getScaleX() * room / width, label->getScaleY() * room / width);
+    }
     const float target = std::fabs(bubbleScale - 1.f) >= 0.0001f ? bubbleScale : 1.f;
     bubble->setScale(0.01f * target);
     bubble->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, target), engine::DelayTime::create(seconds),

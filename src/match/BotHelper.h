@@ -69,7 +69,7 @@ private:
     void steer(int direction, bool drop);
 
     GameModel* mModel;
-    Bot* mBot;
+    [[maybe_unused]] Bot* mBot;
     BotVariables* v;
     std::vector<PointInt> mRoute;
     ModelBomb mPretendBomb;

@@ -64,6 +64,33 @@ public:
                                                                   bool initialLobby);
     static VortScreenBase* createControllerDialog(GameScreenInterface* screen);
 
+    // --- campaign level screens: start, pause, death, reload lives, results ----------------
+    // (src/app/FactoryCampaignLevel.cpp)
+    // The pause dialog of a campaign, quest or challenge level.
+    static VortScreenBase* createPauseDialogCampaign(GameScreenInterface* screen);
+    // The continue offer after the hero's death in a single-player level.
+    static VortScreenBase* createPlayerDiedDialog(GameScreenInterface* screen);
+    // The results of a single-player level that ended, for its model.
+    static VortScreenBase* createSingleplayGameOverDialog(GameModel* model);
+    // A fresh match screen restarting the screen's level (its tile set for
+    // the next arena; -1 none), or null when it is no match screen.
+    static VortScreenBase* createGameScreenCopy(GameScreenInterface* screen, int tileType);
+    // The challenge-welfare offer at the third start of a level in a row;
+    // null when there is none to show (the level then starts at once).
+    static VortScreenBase* createChallengeWelfareView(GameScreenInterface* screen);
+    // Where the results lead: the campaign's world map, a quest's map (1
+    // robot, 2 medieval) and the gem inventory (tutorial stage 0 to 3; the
+    // flag as the inventory takes it).
+    static VortScreenBase* createWorldScreen();
+    static VortScreenBase* createQuestScreen(int questType);
+    static VortScreenBase* createCampaignShop(int tutorialStage, bool flag);
+    // What those are; the quest of a quest map and the tutorial stage of an
+    // inventory go to the pointers when given.
+    static bool isWorldScreen(const VortScreenBase* screen);
+    static bool isQuestScreen(const VortScreenBase* screen, int* questType = nullptr);
+    static bool isCampaignShop(const VortScreenBase* screen, int* tutorialStage = nullptr);
+    static bool isSingleplayGameOverDialog(const VortScreenBase* screen);
+
     // --- menus, shops and the wardrobe -----------------------------------------------
     // The main menu that matches, lobbies and the wardrobe leave to, showing
     // the message (none when empty).
@@ -81,13 +108,10 @@ public:
     // --- the main menu's, the settings' and the shared dialogs' destinations -----------
     // Each screen comes new, for the caller to open; null where this build has
     // no such screen (the caller then opens nothing).
-    // The edition's main menu (made as its own factory makes it; the base
-    // menu where the edition has none); the flag skips its analytics view.
+    // The edition's main menu, as the language screen rebuilds it; the flag
+    // skips its analytics view. (The account screen, the agreement and the
+    // campaign world map come from their own blocks.)
     static VortScreenBase* createEditionMainMenu(bool skipAnalyticsView);
-    // The account screen that starts the login.
-    static VortScreenBase* createOnlineAccount();
-    // The campaign world map of the campaign (no quest active).
-    static VortScreenBase* createWorldScreen();
     // The flag grid of the customisation screens, opened without one.
     static VortScreenBase* createCustomizeItemsDialogForFlags();
     static VortScreenBase* createStatisticsDialog(int page);
@@ -100,7 +124,6 @@ public:
     static VortScreenBase* createRankUpgradeScreen();
     static VortScreenBase* createTilesetDialog(bool fromMatch);
     static VortScreenBase* createPowerSavingDialog();
-    static VortScreenBase* createAgreementDialog();
     static VortScreenBase* createRedeemDialog();
     // Whether the daily reward is due today; whether the rate prompt would
     // show (asking counts toward its test).
@@ -121,6 +144,17 @@ public:
     // (multiplay type 0) or a tournament (1).
     static VortScreenBase* createSelectGameDialog(VortPhotonImpl* connection);
     static VortScreenBase* createChooseBattleTypeDialog(int multiplayType, VortPhotonImpl* connection);
+
+    // --- the publisher's account screens (src/app/FactoryAccount.cpp) ------------------
+    // The account screen: logs in and leads to the edition's main menu.
+    static VortScreenBase* createOnlineAccount();
+    // The edition's main menu; the flag marks a menu built for a moment.
+    static VortScreenBase* createOmbraMainMenu(bool flag);
+    static VortScreenBase* createPlayerInfoAndRecord();
+    // The dialog that turns a guest into a formal account.
+    static VortScreenBase* createOnlineAccountDialog();
+    static VortScreenBase* createAgreementDialog();
+    static bool isOmbraMainMenu(const VortScreenBase* screen);
 
     // --- what a screen is ----------------------------------------------------------------
     // For the screens that act on where they were opened from or on which

@@ -14,6 +14,7 @@ class SpriteBatchNode;
 }
 class GameChar;
 class GameModel;
+class GameOverDialogInterface;
 class GameUIInterface;
 class ModelCharacter;
 class ModelTile;
@@ -81,6 +82,23 @@ public:
     }
     // This device's player's character, or null.
     virtual GameChar* getOurGameChar() const { return nullptr; }
+
+    // --- what the level dialogs ask of the board -------------------------
+    // Neutral defaults as above.
+
+    // A lost single-player level goes on: the hero comes back near where it
+    // fell with the level's full health (afterVideo: a watched video paid).
+    virtual void playerWantsToContinueCampaignAfterDeath(bool afterVideo) {}
+    // The end of the match: the results of a single-player level, the
+    // lobby of other matches (see the board view). Returns the lobby opened.
+    virtual GameOverDialogInterface* showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart) {
+        return nullptr;
+    }
+    // The level start's last step when the necessary gift bag is pending:
+    // its tips, then the match starts with the boosts.
+    virtual void addNecessaryAttribute() {}
+    // The match starts at once, with the challenge welfare when it is pending.
+    virtual void challengeWelfareFadeOutCallBack() {}
 
     // --- what the characters ask of the board ---------------------------
     // Each has a neutral default, so boards that do not show characters

@@ -356,6 +356,7 @@ float GameModel::getTimeToMatchStartDelta() const {
 
 int GameModel::getTimeOfMatchStart_SyncedTimeMS() const { return v->matchStart; }
 float GameModel::getTimeElapsed() const { return v->matchTime; }
+void GameModel::setTimeElapsedForTests(float seconds) { v->matchTime = seconds; }
 float GameModel::getTotalGameTime() const { return doPlayersRespawnInThisBattleType() ? 70.f : 90.f; }
 float GameModel::getTimeLeft() const { return getTotalGameTime() - v->matchTime; }
 

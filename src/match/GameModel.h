@@ -121,6 +121,8 @@ public:
     float getTimeToMatchStartDelta() const;
     int getTimeOfMatchStart_SyncedTimeMS() const;
     float getTimeElapsed() const;
+    // Test support: the match clock stands at `seconds`.
+    void setTimeElapsedForTests(float seconds);
     float getTotalGameTime() const;
     float getTimeLeft() const;
     bool isTimeElapsed() const;

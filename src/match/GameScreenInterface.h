@@ -15,6 +15,7 @@ namespace engine {
 class Event;
 class Touch;
 }  // namespace engine
+class GameLayer;
 class GameModel;
 class GameUIInterface;
 
@@ -38,6 +39,11 @@ public:
     virtual GameUIInterface* getGameUI() const = 0;
     virtual int getCampaignGameLevelNo() const = 0;
     virtual bool isThisInviteOnlyGame() const = 0;
+
+    // The board view of the match, null while none is built.
+    virtual GameLayer* getBoardView() const { return nullptr; }
+    // The in-match tutorial stays off for the rest of the run.
+    virtual void disableTutorialForThisRun() {}
 
     // The screen paused the match itself (back key or return from the
     // background, offline); the dialogs over the match clear it when they

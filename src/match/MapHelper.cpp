@@ -20,12 +20,85 @@ const int NEIGHBOUR_ORDERS[4][4] = {
     {JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_UP, JOYSTICK_LEFT},
 };
 
+// The neighbour in a direction (getDeltaIntFromDir's steps, spelled out
+// here: the searches take millions of steps a match).
 PointInt step(PointInt p, int direction) {
-    const PointInt d = getDeltaIntFromDir(direction);
-    return PointInt(p.x + d.x, p.y + d.y);
+    switch (direction) {
+        case JOYSTICK_UP: return PointInt(p.x, p.y - 1);
+        case JOYSTICK_RIGHT: return PointInt(p.x + 1, p.y);
+        case JOYSTICK_DOWN: return PointInt(p.x, p.y + 1);
+        case JOYSTICK_LEFT: return PointInt(p.x - 1, p.y);
+        default: return p;
+    }
 }
 
 bool isCurse(int item) { return item >= ITEM_CURSE_FASTBOMB && item <= ITEM_CURSE_NOPOWERBOMBS; }
+
+// The map's cells of one pass over the whole grid, looked up once: a pass
+// asks for each cell and its neighbours many times. Filled at the start of
+// a pass and read only within it (the passes run one at a time, on the main
+// thread); a cell outside the map is null, as the model answers.
+struct CellGrid {
+    std::vector<ModelTile*> cells;
+    int width = 0, height = 0;
+
+    void fill(const GameModel* model, int w, int h) {
+        width = w;
+        height = h;
+        cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    model ? model->getTileForCoordinatesOrNULL(x, y) : nullptr;
+    }
+    ModelTile* at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+        return cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    bool wall(int x, int y) const {
+        const ModelTile* cell = at(x, y);
+        return !cell || cell->isUndestroyable();
+    }
+};
+
+CellGrid& passGrid() {
+    static CellGrid grid;
+    return grid;
+}
+
+// What a bomb on `cell` at p would destroy or clear (see
+// MapHelper::getThisTileScoreForBombing), its neighbours from the grid.
+int bombingScore(const CellGrid& grid, const ModelTile* cell, PointInt p) {
+    if (!cell) return 0;
+    int total = 0;
+    for (int direction : {JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT}) {
+        if (cell->getFenceForDirectionOrNull(direction)) continue;
+        const PointInt n1 = step(p, direction);
+        const ModelTile* a = grid.at(n1.x, n1.y);
+        if (!a) continue;
+        if (a->isDestroyable()) {
+            total += 1;
+            continue;
+        }
+        if (!a->isPassableByWalking(JOYSTICK_NONE)) continue;
+        const int item = a->getTileItem();
+        if (isCurse(item)) {
+            total += 3;
+            continue;
+        }
+        if (item != ITEM_EMPTY) {
+            total -= 1;
+            continue;
+        }
+        if (a->getFenceForDirectionOrNull(direction)) continue;
+        const PointInt n2 = step(n1, direction);
+        const ModelTile* b = grid.at(n2.x, n2.y);
+        if (!b) continue;
+        if (b->isDestroyable()) total += 1;
+        else if (isCurse(b->getTileItem())) total += 2;
+    }
+    return total;
+}
 
 }  // namespace
 
@@ -60,10 +133,12 @@ bool MapHelper::isTileUndestroyable(PointInt p) const {
 
 void MapHelper::resetMap() {
     if (!ensureSize()) return;
+    CellGrid& grid = passGrid();
+    grid.fill(mModel, mWidth, mHeight);
     for (int y = 0; y < mHeight; ++y)
         for (int x = 0; x < mWidth; ++x) {
             const PointInt p(x, y);
-            const bool wall = isTileUndestroyable(p);
+            const bool wall = grid.wall(x, y);
             mDistance[static_cast<size_t>(index(p))] = wall ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
             if (!mNoBombMaps) {
                 mDanger[static_cast<size_t>(index(p))] = wall ? DANGER_WALL : DANGER_SAFE;
@@ -121,15 +196,19 @@ void MapHelper::computeDistances(PointInt start) {
         resetMap();
     } else {
         // Keep the danger and score maps; only the distances start over.
+        CellGrid& grid = passGrid();
+        grid.fill(mModel, mWidth, mHeight);
         for (int y = 0; y < mHeight; ++y)
             for (int x = 0; x < mWidth; ++x)
                 mDistance[static_cast<size_t>(index(PointInt(x, y)))] =
-                    isTileUndestroyable(PointInt(x, y)) ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
+                    grid.wall(x, y) ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
         mSorted.clear();
     }
     mStart = start;
     mDistanceValid = true;
     if (!isTileValid(start)) return;
+    // Filled by the reset above (the search changes no cell).
+    const CellGrid& grid = passGrid();
     const int order = RandomEngine::randomInt(0, 3);
     mDistance[static_cast<size_t>(index(start))] = 0;
     if (mRecordSorted) mSorted.push_back(start);
@@ -144,7 +223,7 @@ void MapHelper::computeDistances(PointInt start) {
                 if (!isTileValid(p)) continue;
                 int& distance = mDistance[static_cast<size_t>(index(p))];
                 if (distance != DISTANCE_UNKNOWN) continue;
-                const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(p.x, p.y);
+                const ModelTile* cell = grid.at(p.x, p.y);
                 if (!cell) {
                     distance = DISTANCE_BLOCKED;
                     continue;
@@ -218,16 +297,18 @@ void MapHelper::updateBombs(int itemCount) {
     if (mNoBombMaps || mDangerValid || !ensureSize()) return;
     if (!mDistanceValid) resetMap();
     mDangerValid = true;
+    CellGrid& grid = passGrid();
+    grid.fill(mModel, mWidth, mHeight);
     auto danger = [&](PointInt p) -> int& { return mDanger[static_cast<size_t>(index(p))]; };
     auto score = [&](PointInt p) -> int& { return mScore[static_cast<size_t>(index(p))]; };
     // Undestroyable cells keep their marks; everything else starts safe.
     for (int y = 0; y < mHeight; ++y)
         for (int x = 0; x < mWidth; ++x)
-            if (!isTileUndestroyable(PointInt(x, y))) danger(PointInt(x, y)) = DANGER_SAFE;
+            if (!grid.wall(x, y)) danger(PointInt(x, y)) = DANGER_SAFE;
     for (int y = 0; y < mHeight; ++y) {
         for (int x = 0; x < mWidth; ++x) {
             const PointInt p(x, y);
-            const ModelTile* cell = mModel->getTileForCoordinatesOrNULL(x, y);
+            const ModelTile* cell = grid.at(x, y);
             if (!cell || cell->isUndestroyable()) continue;
             if (cell->getTileState() == TILESTATE_BEAM_PYLON && !cell->mBomb) {
                 danger(p) = 0;
@@ -242,7 +323,7 @@ void MapHelper::updateBombs(int itemCount) {
                     PointInt q = p;
                     for (int s = 1; s <= range + 1; ++s) {
                         q = step(q, direction);
-                        const ModelTile* t = mModel->getTileForCoordinatesOrNULL(q.x, q.y);
+                        const ModelTile* t = grid.at(q.x, q.y);
                         if (!t || !t->isPassableByFire(direction)) break;
                         int& d = danger(q);
                         // Several bombs: the soonest reach counts.
@@ -259,7 +340,7 @@ void MapHelper::updateBombs(int itemCount) {
             } else if (item >= ITEM_CURSE_FASTBOMB) {
                 score(p) = -100;
             } else {
-                score(p) = getThisTileScoreForBombing(p);
+                score(p) = bombingScore(grid, cell, p);
             }
         }
     }

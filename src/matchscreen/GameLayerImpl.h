@@ -177,13 +177,16 @@ public:
     engine::Node* getWinnerLabel() const;
     // The result line of an arcade match for that winner value.
     std::string getArcadeResultText(int winner) const;
-    // The end screen, 3.5 s after the first decision.
+    // The end screen, 3.5 s after the first decision: a lost single-player
+    // level that can go on offers the continue first.
     void showMatchEndedDialog();
     // Opens the between-rounds lobby (or, in single-player levels, their
     // end); with both flags false the round is settled first, once per
     // match. Returns the lobby it opened, or null.
-    GameOverDialogInterface* showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart);
+    GameOverDialogInterface* showMatchEndedDialogImpl(bool tournamentStart, bool lobbyStart) override;
     GameOverDialogInterface* showInitialTournamentStartDialog();
+    // The results of the single-player level, opened by its rules.
+    void showLevelResults();
     // The round's coins (stored in the model for the lobby), statistics and
     // achievements of this device's player; the counters start again.
     void sendItemAchievementsAndCalculateMoneyCollected();
@@ -192,7 +195,12 @@ public:
     // alive near where it fell (on the revive cell), with the level's full
     // health and a moment of immortality, the end state is playing again
     // and the match runs. afterVideo counts a watched video.
-    void playerWantsToContinueCampaignAfterDeath(bool afterVideo);
+    void playerWantsToContinueCampaignAfterDeath(bool afterVideo) override;
+    // The level start's boosts (see GameLayer); the necessary bag's tips run
+    // 3 s on the match screen first.
+    void addNecessaryAttribute() override;
+    void necessaryFadeOutCallBack();
+    void challengeWelfareFadeOutCallBack() override;
 
     // --- coordinates (board positions are in the map root) -----------------
     // x = start.x + cell.x / 12 * area width, y = start.y - cell.y / 10 *

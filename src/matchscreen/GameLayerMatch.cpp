@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "campaign/OmbraTempRefuelData.h"
 #include "campaign/SingleplayController.h"
+#include "commonscreens/OmbraTipsView.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -649,8 +651,57 @@ void GameLayerImpl::setDancingAnimationForWinner(int winner, int team) {
 // --- the end screen and the round's settlement --------------------------------------------------------------
 
 void GameLayerImpl::showMatchEndedDialog() {
-    // No campaign continue offer and no interstitial: the end screen opens.
+    GameModel* m = v->model;
+    const SingleplayController* rules = m ? m->getSPController_DontAssertIfNull() : nullptr;
+    ModelCharacter* ours = m ? m->getOurPlayer() : nullptr;
+    if (m && v->screen && rules && ours && m->isCampaignOrChallengeOrQuest() && !m->isTutorial() &&
+        rules->getEndState() == ENDSTATE_LOST && !rules->isObjectivesFailed() &&
+        m->findRandomNearTileFor_PlayerResurrecting_OrNull(ours->getPosition(), ours->mCharacter)) {
+        // The hero may go on: the continue offer first.
+        if (VortScreenBase* offer = Factory::createPlayerDiedDialog(v->screen)) {
+            v->screen->addChildScreen(offer);
+            return;
+        }
+    }
     showMatchEndedDialogImpl(false, false);
+}
+
+void GameLayerImpl::addNecessaryAttribute() {
+    GameScreen* screen = v->screen;
+    if (!screen) {
+        necessaryFadeOutCallBack();
+        return;
+    }
+    engine::RefPtr<GameLayerImpl> self(this);
+    screen->addChildScreen(new OmbraTipsView("", 3.f, [self] { self->necessaryFadeOutCallBack(); }));
+}
+
+void GameLayerImpl::necessaryFadeOutCallBack() {
+    GameModel* m = v->model;
+    if (!m) return;
+    if (v->screen) v->screen->setGamePausedByScreen(false);
+    m->setMatchToStartImmediately_ForCampaign();
+    OmbraTempRefuelData* boosts = OmbraTempRefuelData::getInstance();
+    if (boosts->isNecessaryPending()) boosts->addPlayerAttribute(m->getOurPlayer());
+}
+
+void GameLayerImpl::challengeWelfareFadeOutCallBack() {
+    GameModel* m = v->model;
+    if (!m) return;
+    if (v->screen) v->screen->setGamePausedByScreen(false);
+    m->setMatchToStartImmediately_ForCampaign();
+    OmbraTempRefuelData* boosts = OmbraTempRefuelData::getInstance();
+    if (boosts->isChallengePending()) boosts->addPlayerAttribute(m->getOurPlayer());
+}
+
+void GameLayerImpl::showLevelResults() {
+    GameModel* m = v->model;
+    SingleplayController* rules = m ? m->getSPController_DontAssertIfNull() : nullptr;
+    if (!rules || !v->screen) {
+        engine::log("GameLayer: a single-player level ended without its rules or screen; no results to show");
+        return;
+    }
+    rules->showSingleplayGameOverDialog(v->screen, m);
 }
 
 GameOverDialogInterface* GameLayerImpl::showInitialTournamentStartDialog() { return showMatchEndedDialogImpl(true, false); }
@@ -672,13 +723,27 @@ GameOverDialogInterface* GameLayerImpl::showMatchEndedDialogImpl(bool tournament
 
     if (GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL) {
         GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
-        engine::log("GameLayer: the tutorial is over; the multiplayer menu follows the main menu");
-        VortScene::replaceTopmostVortScreen(Factory::createMainMenu(""), true);
+        engine::log("GameLayer: the tutorial is over; the main menu opens with the multiplayer menu on it");
+        VortScreenBase* menu = Factory::createMainMenu("");
+        VortScene::replaceTopmostVortScreen(menu, true);
+        if (menu) menu->addChildScreen(Factory::createSelectGameDialog(nullptr));
         return nullptr;
     }
     if (m->isCampaignOrChallengeOrQuest()) {
-        engine::log("==============================isCampaignOrChallengeOrQuest");
-        engine::log("GameLayer: a single-player level ended; there is no level-end screen to open");
+        // The video the level start's boost was given for plays first (when
+        // one is ready); the results follow it.
+        OmbraTempRefuelData* boosts = OmbraTempRefuelData::getInstance();
+        OmbraJniCall* bridge = OmbraJniCall::GetInstance();
+        if (boosts->isVideoOwed()) {
+            boosts->setVideoOwed(false);
+            if (bridge->LUPOVideoready()) {
+                bridge->playLUPOVideo(this, [](engine::Ref* target, float) {
+                    if (auto* board = dynamic_cast<GameLayerImpl*>(target)) board->showLevelResults();
+                });
+                return nullptr;
+            }
+        }
+        showLevelResults();
         return nullptr;
     }
     if (!v->screen) {

@@ -574,6 +574,10 @@ int GameScreen::getGameMode() const { return mRecord ? mRecord->gameMode : GAMEM
 int GameScreen::getGameType() const { return mRecord ? mRecord->gameType : NO_GAME_TYPE; }
 int GameScreen::getQuestType() const { return mRecord ? mRecord->questType : 0; }
 GameModel* GameScreen::getGameModel() const { return mBoard ? mBoard->getGameModel() : nullptr; }
+
+GameLayer* GameScreen::getBoardView() const { return mBoard; }
+
+void GameScreen::disableTutorialForThisRun() { TutorialHandler::disableTutorial(); }
 MultiplayController* GameScreen::getMultiplayOrNull() const { return mRecord ? mRecord->controller.get() : nullptr; }
 bool GameScreen::isThisInviteOnlyGame() const { return mRecord && mRecord->inviteOnly; }
 int GameScreen::getCampaignGameLevelNo() const { return mRecord ? mRecord->level : 0; }

@@ -109,6 +109,8 @@ public:
     int getQuestType() const;
     GameModel* getGameModel() const override;
     GameLayerImpl* getGameLayer() const { return mBoard; }
+    GameLayer* getBoardView() const override;
+    void disableTutorialForThisRun() override;
     GameUI* getGameUI() const override { return mHud; }
     MultiplayController* getMultiplayOrNull() const;
     TutorialHandler* getTutorial() const { return mTutorial.get(); }

@@ -5,6 +5,7 @@
 
 #include "campaign/SingleplayController.h"
 #include "campaign/Speeches.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -270,6 +271,11 @@ void GameUISingleplay::createAndAddPlayerStatsNode() {
     VUU::addExistingNodeToParentIMPL(holder, node, Vec2(0.04f, 0.82f), Vec2(0.5f, 1.f), Size(0.15f, 1.f), 99, false,
                                      true, LAYOUT_CENTER, false);
     mStatsNode = node;
+    // Outlined, the values read over the board's cells when a wide board
+    // scrolls under the column.
+    for (int tag : STAT_TAGS)
+        if (Label* label = getStatLabel(tag)) OmbraTools::addStrokeToLabel(label, 1.5f);
+    if (Label* health = getPlayerValueLabelFromNode(node, HEALTH_ATTRIBUTE)) OmbraTools::addStrokeToLabel(health, 1.5f);
     for (int& value : mShownStats) value = -1;
     if (Node* first = node->getChildByTag(STAT_TAGS[0])) mStatLabelScale = first->getScaleX();
     mHealthShown = false;
@@ -289,7 +295,7 @@ void GameUISingleplay::updatePlayerStatsNodeValues() {
         if (values[i] == mShownStats[i]) continue;
         Label* label = getStatLabel(STAT_TAGS[i]);
         if (!label) continue;
-        label->setString(std::to_string(values[i]));
+        OmbraTools::setStrokedText(label, std::to_string(values[i]));
         label->stopAllActions();
         label->setScale(mStatLabelScale * (i == 4 ? 1.3f : 1.f));
         VU::throbbingAnimOnce(label, 1.f, 1.4f, 0.3f);
@@ -301,7 +307,7 @@ void GameUISingleplay::updatePlayersHealthsSingleplayer() {
     GameChar* hero = getOurChar();
     if (!mStatsNode || !hero) return;
     if (Label* label = getPlayerValueLabelFromNode(mStatsNode.get(), HEALTH_ATTRIBUTE)) {
-        label->setString(std::to_string(static_cast<int>(hero->getHealth() + 0.499f)));
+        OmbraTools::setStrokedText(label, std::to_string(static_cast<int>(hero->getHealth() + 0.499f)));
         mHealthShown = true;
     }
 }

@@ -16,7 +16,6 @@
 #include "match/GameDefinitions.h"
 #include "match/MultiplayController.h"
 #include "matchscreen/GameScreen.h"
-#include "matchscreen/PauseDialogCampaign.h"
 #include "matchscreen/TutorialHandler.h"
 #include "online/VortPhoton.h"
 #include "wardrobe/PlayerData.h"
@@ -50,10 +49,10 @@ void restoreNormalPace() {
 
 }  // namespace
 
-PauseDialog* PauseDialog::createFor(GameScreen* screen) {
+VortScreenBase* PauseDialog::createFor(GameScreen* screen) {
     const int type = screen ? screen->getGameType() : -1;
     if (type == GAMETYPE_CAMPAIGN || type == GAMETYPE_CHALLENGE || type == GAMETYPE_QUEST)
-        return new PauseDialogCampaign();
+        return Factory::createPauseDialogCampaign(screen ? screen : GameScreen::getInstance());
     return new PauseDialog(screen);
 }
 

@@ -40,8 +40,8 @@ public:
     // The dialog of `screen`; null means the live match screen.
     explicit PauseDialog(GameScreen* screen = nullptr);
     // The pause dialog for a match screen: a level's (campaign, challenge,
-    // quest) or this one.
-    static PauseDialog* createFor(GameScreen* screen);
+    // quest; from the factory) or this one.
+    static VortScreenBase* createFor(GameScreen* screen);
 
     void init_OverrideThis() override;
     void keyBackClicked_OverrideThis() override;

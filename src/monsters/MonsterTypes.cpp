@@ -65,6 +65,7 @@ struct DefaultLooks {
         looks[24] = humanoid(ORANGE, 44, 99, 25, 62);
         looks[25] = humanoid(ORANGE, 0, 101, 25, 64);
         looks[26] = humanoid(ORANGE, 45, 100, 44, 63);
+        looks[26].costume.accessory[1] = 0;
         looks[26].costume.accessory[2] = 38;
         looks[27] = humanoid(ORANGE, 46, 102, 45, 65);
         looks[28] = humanoid(ORANGE, 0, 101, 25, 64);

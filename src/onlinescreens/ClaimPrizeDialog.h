@@ -22,7 +22,7 @@ public:
     const std::string& getPrizeText() const { return mPrizeText; }
 
 private:
-    VortScreenBase* mOwner;
+    [[maybe_unused]] VortScreenBase* mOwner;
     int mStanding;
     std::string mPrizeText;
 };

@@ -143,9 +143,11 @@ GameOverDialogBase::~GameOverDialogBase() = default;
 
 void GameOverDialogBase::init_OverrideThis() {
     engine::Director::getInstance()->setDeltaTimeMultiplier(-1);
-    if (mModel && mRoundSettledHere && !mInitialLobby && !mOpeningLobby) {
+    if (mModel && mRoundSettledHere && !mOpeningLobby) {
         PlayerData* profile = PlayerData::getInstance();
-        profile->modifyProperty(PD::ONLINE_ROUNDS_PLAYED, 1, true);
+        // The tournament's lobby before its first round counts no round played,
+        // but it does take part in the achievements and the win streak.
+        if (!mInitialLobby) profile->modifyProperty(PD::ONLINE_ROUNDS_PLAYED, 1, true);
         if (!mModel->isPrematchWarmupRound()) {
             for (int a = Achievements::ONLINE_ROUNDS_1; a <= Achievements::ONLINE_ROUNDS_4; ++a)
                 Achievements::incrementAchievement(a, 1);
@@ -257,6 +259,7 @@ void GameOverDialogBase::updateMatchStartCounters(float dt) {
     } else {
         mCountdownLabel->setString(isTournament() ? "Go!" : Localization::getStr("rematch"));
     }
+    keepInsideWindow(mCountdownLabel);
 }
 
 void GameOverDialogBase::closeAndStartNextMatch() {
@@ -527,8 +530,9 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
             d->teamBadge = VUU::addSprite(slotNode, team == 1 ? "ombraui/gameWin.png" : "ombraui/gameLose.png",
                                           Vec2(0.155f + shift, 0.5f), Vec2(0.5f, 0.5f), Size(0.03f, 0.45f), 20);
         }
+        // As wide as the room left of the figure's column.
         d->nameLabel = VUU::addLabel(slotNode, player->mName, Vec2(0.1925f + shift, 0.4f), Vec2(0.f, 0.5f),
-                                     Size(0.1f, 0.35f), 21, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
+                                     Size(0.075f, 0.3f), 21, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
         if (d->nameLabel) d->nameLabel->setColor(Color3B(0, 0, 0));
     }
 
@@ -542,12 +546,20 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
     if (d->rankArrow)
         d->rankLabel = VUU::addLabel(d->rankArrow, std::to_string(score) + "\n" + changeText, Vec2(0.5f, 0.5f),
                                      Vec2(0.5f, 0.5f), Size(0.9f, 0.8f), 1);
+    // Outlined, the figures read on the badge and on its arrow alike.
+    OmbraTools::addStrokeToLabel(d->rankLabel, 1.5f);
     const int rank = RANKS::getRankForScore(score);
     d->rankIcon = VUU::addSprite(slotNode, RANKS::getRankIconForRank(rank), Vec2(arrowAt.x - 0.1f, arrowAt.y),
                                  Vec2(0.5f, 0.5f), Size(0.05f, 0.55f), 20);
-    d->rankNameLabel = VUU::addLabelMultiLine(slotNode, RANKS::getRankNameForRank(rank),
-                                              Vec2(arrowAt.x - 0.17f, arrowAt.y), Vec2(0.5f, 0.5f), Size(0.08f, 0.2f),
-                                              20, false, engine::TextHAlignment::CENTER);
+    // The rank's name on as many lines as it has words, never breaking a
+    // word, fitted to its place beside the icon.
+    std::string rankName = RANKS::getRankNameForRank(rank);
+    for (char& c : rankName)
+        if (c == ' ') c = '\n';
+    d->rankNameLabel = VUU::addLabel(slotNode, rankName, Vec2(arrowAt.x - 0.17f, arrowAt.y), Vec2(0.5f, 0.5f),
+                                     Size(0.09f, 0.3f), 20, false, engine::TextHAlignment::CENTER);
+    // On the scoreboard's light rows the rank is written in black, as the name is.
+    if (d->rankNameLabel && scoreboard) d->rankNameLabel->setColor(Color3B(0, 0, 0));
     if (scoreboard && RANKS::getRankIconForRank(RANKS::getRankForScore(score - change)) != RANKS::getRankIconForRank(rank))
         d->levelUpMark = VUU::addSprite(slotNode, "ombraui/levelUp.png", Vec2(arrowAt.x - 0.1f, arrowAt.y + 0.3f),
                                         Vec2(0.5f, 0.5f), Size(0.05f, 0.3f), 21);
@@ -561,6 +573,27 @@ void GameOverDialogBase::initPlayerToNode(engine::Node* slotNode, VisibleDataFor
         if (d->itemMarks[i])
             d->itemMarks[i]->setVisible(mModel && mModel->isItemBoughtForPlayerInTournament(player->mPlayerId, i));
     }
+}
+
+void GameOverDialogBase::keepInsideWindow(engine::Node* label) {
+    if (!label || !label->getParent()) return;
+    const engine::Size size = label->getContentSize();
+    const engine::Rect box =
+        label->getNodeToWorldTransform().applyRect(engine::Rect(0.f, 0.f, size.width, size.height));
+    if (box.size.width <= 0.f || box.size.height <= 0.f) return;
+    const Vec2 anchor = label->getAnchorPoint();
+    const Vec2 at(box.getMinX() + anchor.x * box.size.width, box.getMinY() + anchor.y * box.size.height);
+    float k = 1.f;
+    const auto limit = [&k](float room, float reach) {
+        if (reach > 0.f && room < reach) k = std::min(k, std::max(0.f, room) / reach);
+    };
+    // A margin of 1 % of the window's width from its edges.
+    const float margin = 0.01f * WIN_WIDTH;
+    limit(at.x - margin, anchor.x * box.size.width);
+    limit(WIN_WIDTH - margin - at.x, (1.f - anchor.x) * box.size.width);
+    limit(at.y, anchor.y * box.size.height);
+    limit(WIN_HEIGHT - at.y, (1.f - anchor.y) * box.size.height);
+    if (k < 1.f && k > 0.f) label->setScale(label->getScaleX() * k, label->getScaleY() * k);
 }
 
 void GameOverDialogBase::updateFigures(float dt) {
@@ -739,13 +772,15 @@ void GameOverDialogBase::addCoinDisplays(engine::Node* parent) {
     mShownRunningCoins = 0;
     mCoinBox = VUU::addNode(parent, Vec2(0.83f, 0.99f), Vec2(1.f, 1.f), Size(0.1f, 0.13f), 100, false,
                             Vec2(0.8f, 0.2f));
+    // The total and its coin fill the box's upper part: the round's "+N" and
+    // its coin stand at the box's lower left.
     if (mCoinBox) {
         mCoinLabel = VortLabel::createUpdateableLabel(
-            mCoinBox, VortLayout(Vec2(0.7f, 0.5f), Vec2(1.f, 0.5f), Size(0.7f, 0.6f)), 1,
+            mCoinBox, VortLayout(Vec2(0.7f, 0.97f), Vec2(1.f, 1.f), Size(0.7f, 0.36f)), 1,
             [] { return PlayerData::getInstance()->getCoins(); }, "coinsamountwithoutsymbol",
-            engine::TextHAlignment::RIGHT, Vec2(1.f, 0.5f));
-        mCoinIcon = VUU::addSprite(mCoinBox, "ui/coin.png", Vec2(0.72f, 0.5f), Vec2(0.f, 0.5f), Size(0.28f, 0.6f), 1,
-                                   false, Vec2(0.f, 0.5f));
+            engine::TextHAlignment::RIGHT, Vec2(1.f, 1.f));
+        mCoinIcon = VUU::addSprite(mCoinBox, "ui/coin.png", Vec2(0.72f, 0.97f), Vec2(0.f, 1.f), Size(0.28f, 0.36f), 1,
+                                   false, Vec2(0.f, 1.f));
     }
     const GameScreenInterface* screen = GameScreenInterface::getInstance();
     if (screen && screen->isThisInviteOnlyGame())

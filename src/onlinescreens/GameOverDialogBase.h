@@ -178,6 +178,11 @@ public:
     // The mode part only; offline level matches say "挑战模式/".
     static std::string reportModePrefix(const GameModel* model);
 
+    // A label placed by the lobby's layout that would reach past the window
+    // (a long text at a place near the edge) is made smaller about its
+    // anchor point, so that it stays where it is put and is read whole.
+    static void keepInsideWindow(engine::Node* label);
+
 protected:
     // The match screen this lobby is open on (its parent), else the live one.
     GameScreenInterface* matchScreen();

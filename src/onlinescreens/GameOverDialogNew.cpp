@@ -66,8 +66,9 @@ void GameOverDialogNew::init_OverrideThis() {
                                   {"ombraui/grade1.png", 0.595f, 0.04f},
                                   {"ombraui/integral.png", 0.765f, 0.08f},
                                   {"ombraui/totalscore.png", 0.895f, 0.06f}};
+        // Over the slots, so that a figure's head does not hide its column's name.
         for (const Header& h : headers)
-            VUU::addSprite(layer, h.picture, Vec2(h.x, 0.832f), Vec2(0.5f, 0.5f), Size(h.width, 0.04f), 1);
+            VUU::addSprite(layer, h.picture, Vec2(h.x, 0.832f), Vec2(0.5f, 0.5f), Size(h.width, 0.04f), 1001);
     } else {
         if (engine::Sprite* light = VUU::addSpriteStreched(layer, "bg/spotlight0.png", Vec2(0.5f, 0.5f),
                                                            Vec2(0.5f, 0.5f), Size(1.f, 1.f), 1))
@@ -126,6 +127,9 @@ void GameOverDialogNew::init_OverrideThis() {
             mCountdownLabel = VUU::addLabel(layer, text, Vec2(scoreboard ? 0.83f : 0.67f, 0.01f), Vec2(0.5f, 0.f),
                                             Size(0.7f, 0.08f), 100, false, engine::TextHAlignment::CENTER,
                                             Vec2(0.5f, 0.f));
+            keepInsideWindow(mCountdownLabel);
+            // The scoreboard's lower edge is light: the countdown is written in black there.
+            if (mCountdownLabel && scoreboard) mCountdownLabel->setColor(Color3B(0, 0, 0));
         } else {
             mCountdownLabel = VUU::addLabel(layer, Localization::getStr("choosebattletypegameover"), Vec2(0.5f, 0.01f),
                                             Vec2(0.5f, 0.f), Size(0.55f, 0.07f), 100, false,

@@ -30,8 +30,10 @@ VoteDialog::VoteDialog(GameOverDialogNew* owner, float delay) : mOwner(owner), m
 
 engine::Node* VoteDialog::addOption(engine::Node* column, int row, int id, const char* picture,
                                     const std::string& label) {
-    engine::Node* node = VUU::addNode(column, Vec2(0.5f, 0.8f - 0.22f * static_cast<float>(row)), Vec2(0.5f, 0.5f),
-                                      Size(0.8f, 0.2f), 10);
+    // A row hangs from its height, so that each option fills a tile of the
+    // column below the title's.
+    engine::Node* node = VUU::addNode(column, Vec2(0.5f, 0.8f - 0.22f * static_cast<float>(row)), Vec2(0.5f, 1.f),
+                                      Size(0.8f, 0.2f), 10, false, Vec2(0.5f, 0.5f));
     if (engine::Sprite* backing = VUU::addSpriteStreched(node, "ui/flagfilter.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f),
                                                          Size(1.f, 1.f), 0))
         backing->setOpacity(200);
@@ -62,7 +64,8 @@ void VoteDialog::init_OverrideThis() {
     mOptionNodes[1] = addOption(column, 1, BUTTON_TEAM, "ui/teambattle.png", mWasPreviously8pGame ? "4vs4" : "2vs2");
 
     // The player count: both toggles hidden and off limits.
-    engine::Node* count = VUU::addNode(column, Vec2(0.5f, 0.8f - 0.22f * 3.f), Vec2(0.5f, 0.5f), Size(0.8f, 0.2f), 10);
+    engine::Node* count = VUU::addNode(column, Vec2(0.5f, 0.8f - 0.22f * 3.f), Vec2(0.5f, 1.f), Size(0.8f, 0.2f), 10,
+                                       false, Vec2(0.5f, 0.5f));
     mOptionNodes[3] = count;
     m4pToggle = VUU::addVortButton(count, "common/slot.png", "common/slottap.png", this, BUTTON_4P, Vec2(0.25f, 0.5f),
                                    Vec2(0.5f, 0.5f), Size(0.45f, 0.8f), 1);

@@ -1,16 +1,31 @@
 #include "publisher/CChatMgr.h"
 
+#include "publisher/OmbraJniCall.h"
+
 namespace {
-CChatMgr::WordCheck& wordCheck() {
-    static CChatMgr::WordCheck check;
-    return check;
+SByteNode* gRoot = nullptr;
 }
-}  // namespace
+
+CChatMgr::CChatMgr() { ReloadWords(false); }
 
 bool CChatMgr::HasStopWords(const std::string& text) {
     if (text.empty()) return false;
-    const WordCheck& check = wordCheck();
-    return check ? check(text) : false;
+    return OmbraJniCall::GetInstance()->stringContainsEmoji(text);
 }
 
-void CChatMgr::setWordCheck(WordCheck check) { wordCheck() = std::move(check); }
+bool CChatMgr::ReloadWords(bool flag) { return !flag && gRoot != nullptr; }
+
+void CChatMgr::ReleaseByteNode(SByteNode* node) {
+    if (!node) return;
+    for (auto& [byte, child] : node->next) ReleaseByteNode(child);
+    delete node;
+}
+
+void CChatMgr::ResetNodeRoot() {
+    if (!gRoot) return;
+    gRoot->wordEnd = false;
+    ReleaseByteNode(gRoot);
+    gRoot = nullptr;
+}
+
+SByteNode* CChatMgr::getNodeRoot() { return gRoot; }

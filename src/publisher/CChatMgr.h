@@ -1,22 +1,32 @@
-// The publisher's word check for chat lines. The host SDK answers it on the
-// phone; here the check is a replaceable function that finds nothing unless
-// one is set.
+// The publisher's forbidden-word check for names and chat lines. The check
+// itself is the host SDK's ("issensitiveword", OmbraJniCall); the game's own
+// word tree is kept for the SDK-less builds and is never built in this
+// edition, so reloading it finds nothing.
 #pragma once
 
-#include <functional>
+#include <map>
 #include <string>
+
+// One node of the word tree: the next node per byte, whether a word ends
+// here, and how many words pass through.
+struct SByteNode {
+    std::map<unsigned char, SByteNode*> next;
+    bool wordEnd = false;
+    int count = 0;
+};
 
 class CChatMgr {
 public:
-    using WordCheck = std::function<bool(const std::string& text)>;
+    CChatMgr();
 
-    // True when the text holds words that may not be shown; false for an
-    // empty text.
+    // True when the host finds a forbidden word in the text; false for an
+    // empty text, without asking the host.
     static bool HasStopWords(const std::string& text);
-    // The word list is the host's; nothing to reload here.
-    static void ReloadWords(bool) {}
-
-    // Replaces the check (an empty function restores the default, which
-    // finds nothing).
-    static void setWordCheck(WordCheck check);
+    // Loads nothing; true only when `flag` is false and a word tree exists.
+    static bool ReloadWords(bool flag);
+    // Clears the root's word-end marker, frees the whole tree and forgets it.
+    static void ResetNodeRoot();
+    static void ReleaseByteNode(SByteNode* node);
+    // The tree's root; null in this edition.
+    static SByteNode* getNodeRoot();
 };

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "host/Host.h"
+#include "publisher/OmbraLocalData.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "publisher/PublisherForm.h"
 #include "publisher/PublisherHooks.h"
@@ -284,10 +285,11 @@ void OmbraJniCall::logoutSequence() {
     OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
     reports->sendgameevent_login(1, 0, 0, 0);
     reports->sendActiveCostume();
-    if (publisherHooks().playerDataClean) publisherHooks().playerDataClean(true);
-    else engine::log("OmbraJniCall: no local data reset to run at the logout");
-    PlayerData::getInstance()->setOnlineAccountType(LOGIN_TYPE_LOGGED_OUT);
+    // Sent while the account's id is still stored: the reset deletes it.
     reports->sendupdatePlayerLastLoginInfo(false);
+    if (publisherHooks().playerDataClean) publisherHooks().playerDataClean(true);
+    else OmbraTools::PlayerDateClean(true);
+    PlayerData::getInstance()->setOnlineAccountType(LOGIN_TYPE_LOGGED_OUT);
     if (publisherHooks().showChannelLogoutDialog) publisherHooks().showChannelLogoutDialog();
     else engine::log("OmbraJniCall: no channel-logout dialog to show");
 }

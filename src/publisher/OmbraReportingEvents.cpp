@@ -242,6 +242,8 @@ void OmbraReportingInterface::ResSwitchServerDataCallBack(const engine::HttpResp
             engine::log("ResSwitchServerDataCallBack shardiconname=%s", activity->mShardIconFile.c_str());
             engine::log("ResSwitchServerDataCallBack seticonname=%s", activity->mSetIconFile.c_str());
             engine::log("ResSwitchServerDataCallBack gameiconname=%s", activity->mGameIconFile.c_str());
+            for (const char* address : {"shardicon", "seticon", "gameicon"})
+                engine::log("ResSwitchServerDataCallBack %s=%s", address, collect[address].GetString());
             if (collect["costume"].IsArray())
                 for (const auto& set : collect["costume"].GetArray())
                     if (set["settype"].IsInt() && set["setid"].IsInt())

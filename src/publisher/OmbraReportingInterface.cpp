@@ -253,7 +253,10 @@ const rapidjson::Value* OmbraReportingInterface::checkReply(const engine::HttpRe
 // unanswered.
 struct OmbraReportingInterface::FlightToken {
     FlightToken(OmbraReportingInterface* owner, const std::string& key) : owner(owner), keys(keysOf(key)) {
-        for (const std::string& k : keys) ++owner->mInFlight[k];
+        for (const std::string& k : keys) {
+            ++owner->mInFlight[k];
+            ++owner->mUploadsSent[k];
+        }
     }
     ~FlightToken() {
         for (const std::string& k : keys) {
@@ -271,6 +274,7 @@ void OmbraReportingInterface::postMirror(const std::string& key, const std::stri
         publisherform::sign(fields, PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
     if (logFormat) engine::log(logFormat, publisherform::masked(form.body).c_str());
     PendingUpload upload{key, path, form.body, ++mNextSeq};
+    if (!handler && waitForTheUploadOnItsWay(upload)) return;
     auto flight = std::make_shared<FlightToken>(this, key);
     const std::string url = getServerBaseUrl(path);
     OmbraHTTPHelp::post(url, tag, form.body, this,
@@ -281,11 +285,25 @@ void OmbraReportingInterface::postMirror(const std::string& key, const std::stri
                         });
 }
 
+bool OmbraReportingInterface::waitForTheUploadOnItsWay(const PendingUpload& upload) {
+    // Uploads carry whole values: two of the same value on their way at once
+    // could reach the server in the other order and leave it the older one.
+    // A newer one waits, kept, until the one on its way has settled.
+    if (keysOf(upload.key).size() != 1 || !mInFlight.count(upload.key)) return false;
+    auto kept = std::find_if(mPending.begin(), mPending.end(),
+                             [&](const PendingUpload& p) { return p.key == upload.key; });
+    if (kept != mPending.end()) mPending.erase(kept);
+    mPending.push_back(upload);
+    storePending();
+    return true;
+}
+
 void OmbraReportingInterface::postTaggedMirror(const std::string& key, const std::string& path,
                                                const std::string& uploaddata) {
     const SignedForm form = publisherform::sign(publisherform::merge(commonFields(), {{"uploaddata", uploaddata}}),
                                                 PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
     PendingUpload upload{key, path, form.body, ++mNextSeq};
+    if (waitForTheUploadOnItsWay(upload)) return;
     auto flight = std::make_shared<FlightToken>(this, key);
     engine::RefPtr<OmbraReportingInterface> self(this);
     OmbraHTTPHelp::GetInstance()->sendHttpClient(getServerBaseUrl(path), &uploaddata, nullptr, nullptr,
@@ -321,10 +339,13 @@ void OmbraReportingInterface::mirrorSettled(const PendingUpload& upload, const e
                              [&](const PendingUpload& p) { return p.key == upload.key; });
     if (settled) {
         // The server has this value now: a kept older one is obsolete; a
-        // kept newer one still has to go.
+        // kept newer one (one that waited for this) goes now.
         if (kept != mPending.end() && kept->seq <= upload.seq) {
             mPending.erase(kept);
             storePending();
+        } else if (kept != mPending.end()) {
+            const PendingUpload newer = *kept;
+            sendPending(newer);
         }
         return;
     }
@@ -344,6 +365,25 @@ std::vector<OmbraReportingInterface::PendingUpload> OmbraReportingInterface::pen
 bool OmbraReportingInterface::isUploadPending(const std::string& key) const {
     if (mInFlight.count(key)) return true;
     return std::any_of(mPending.begin(), mPending.end(), [&](const PendingUpload& p) { return namesKey(p.key, key); });
+}
+
+OmbraReportingInterface::UploadSnapshot OmbraReportingInterface::snapshotUploads(
+    const std::vector<std::string>& keys) const {
+    UploadSnapshot snapshot;
+    for (const std::string& key : keys) {
+        auto sent = mUploadsSent.find(key);
+        snapshot.values[key] = {isUploadPending(key), sent == mUploadsSent.end() ? 0 : sent->second};
+    }
+    return snapshot;
+}
+
+bool OmbraReportingInterface::downloadMayOverwrite(const UploadSnapshot& snapshot, const std::string& key) const {
+    if (isUploadPending(key)) return false;
+    auto at = snapshot.values.find(key);
+    if (at == snapshot.values.end()) return true;
+    auto sent = mUploadsSent.find(key);
+    const uint64_t now = sent == mUploadsSent.end() ? 0 : sent->second;
+    return !at->second.first && at->second.second == now;
 }
 
 void OmbraReportingInterface::resendPendingUploads() {

@@ -34,6 +34,7 @@
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -162,6 +163,21 @@ public:
     void ResgetDiamondBagInfoCallBack(const engine::HttpResponse* reply);
     void ResgetFormationInfoCallBack(const engine::HttpResponse* reply);
     void ResPlayerCurrencyInfoCallBack(const engine::HttpResponse* reply);
+    // What a download knew of the uploads of its values when it left: per
+    // mirrored value, whether an upload was kept or on its way, and how many
+    // had been sent.
+    struct UploadSnapshot {
+        std::map<std::string, std::pair<bool, uint64_t>> values;
+    };
+    UploadSnapshot snapshotUploads(const std::vector<std::string>& keys) const;
+    // A downloaded value may replace the device's own only when no upload of
+    // it was kept or on its way when the download left, none was sent since,
+    // and none is kept or on its way now: the server's copy may predate them.
+    bool downloadMayOverwrite(const UploadSnapshot& snapshot, const std::string& key) const;
+    void applyCurrencyReply(const engine::HttpResponse* reply, const UploadSnapshot* snapshot);
+    // Whether a currency download since the last start of a sync found coins
+    // or gold bars of the account on the server.
+    bool serverHasCurrency() const { return mServerHasCurrency; }
     void ResgetAdStatusCallBack(const engine::HttpResponse* reply);
     void ResgetAppVersionStatusCallBack(const engine::HttpResponse* reply);
     void ResgetFriendRequestCallBack(const engine::HttpResponse* reply);
@@ -201,6 +217,12 @@ public:
     void resendPendingUploads();
     // True while an upload of the value is kept or in flight.
     bool isUploadPending(const std::string& key) const;
+    // True while any upload is kept or in flight; while any is in flight.
+    bool hasPendingUploads() const { return !mPending.empty() || !mInFlight.empty(); }
+    bool hasUploadsInFlight() const { return !mInFlight.empty(); }
+    // Writes the kept uploads to the stored settings again (after the store
+    // was emptied).
+    void storePendingUploads() { storePending(); }
 
     // --- single requests --------------------------------------------------
 
@@ -288,6 +310,9 @@ private:
     // router (no target).
     void postTaggedMirror(const std::string& key, const std::string& path, const std::string& uploaddata);
     void sendPending(const PendingUpload& upload);
+    // True when an upload of the same single value is on its way: `upload`
+    // is then kept to go after it.
+    bool waitForTheUploadOnItsWay(const PendingUpload& upload);
     void mirrorSettled(const PendingUpload& upload, const engine::HttpResponse* reply);
     void storePending();
     void loadPending();
@@ -296,6 +321,9 @@ private:
     void postCounted(const std::string& path, const std::string& tag, const std::vector<FormField>& fields,
                      Handler handler, std::shared_ptr<void> whileInFlight = nullptr);
     void postCountedDirect(const std::string& path, Handler handler);
+    using ReplyAction = std::function<void(OmbraReportingInterface* self, const engine::HttpResponse* reply)>;
+    void postCountedWith(const std::string& path, const std::string& tag, const std::vector<FormField>& fields,
+                         ReplyAction action);
     // The generation a counted request sent now carries: the running sync's
     // while RegainServerData sends, else 0 (counts for no sync).
     int countedGeneration() const { return mSendingSync ? mSyncGeneration : 0; }
@@ -310,6 +338,7 @@ private:
     }
 
     int mSyncGeneration = 0;
+    bool mServerHasCurrency = false;
     bool mSendingSync = false;
     bool mCheckInFlight = false;
     bool mRepeatLoginDialogOpen = false;
@@ -320,6 +349,8 @@ private:
     // Uploads in flight per mirrored value (counted by FlightToken).
     struct FlightToken;
     std::map<std::string, int> mInFlight;
+    // Uploads sent per mirrored value in this run.
+    std::map<std::string, uint64_t> mUploadsSent;
     uint64_t mNextSeq = 0;
 
     std::vector<std::string> mCurrencyUploads;

@@ -51,6 +51,19 @@ void OmbraReportingInterface::postCounted(const std::string& path, const std::st
                         });
 }
 
+void OmbraReportingInterface::postCountedWith(const std::string& path, const std::string& tag,
+                                              const std::vector<FormField>& fields, ReplyAction action) {
+    const int generation = countedGeneration();
+    const SignedForm form =
+        publisherform::sign(fields, PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
+    OmbraHTTPHelp::post(getServerBaseUrl(path), tag, form.body, this,
+                        [generation, action](engine::Ref* self, const engine::HttpResponse& reply) {
+                            auto* reports = static_cast<OmbraReportingInterface*>(self);
+                            reports->syncReplyArrived(generation);
+                            action(reports, &reply);
+                        });
+}
+
 void OmbraReportingInterface::postCountedDirect(const std::string& path, Handler handler) {
     const int generation = countedGeneration();
     OmbraHTTPHelp::GetInstance()->sendHttpClientResponse(
@@ -65,6 +78,7 @@ void OmbraReportingInterface::RegainServerData() {
     // A new generation: replies of an earlier sync, or of a counted request
     // sent outside a sync, no longer count.
     ++mSyncGeneration;
+    mServerHasCurrency = false;
     // Uploads kept from a failed try go first; while they are on their way
     // the downloads leave the values they carry alone.
     resendPendingUploads();
@@ -151,9 +165,22 @@ void OmbraReportingInterface::sendgetFormationInfo() {
                 &OmbraReportingInterface::ResgetFormationInfoCallBack);
 }
 
+namespace {
+const std::vector<std::string>& currencyKeys() {
+    static const std::vector<std::string> keys = {"currency:gold", "currency:diamond", "currency:resurgence_card_num"};
+    return keys;
+}
+}  // namespace
+
 void OmbraReportingInterface::sendPlayerCurrencyInfo() {
-    postCounted("api/getPlayerCurrencyInfo.php", "sendbindingmsg", commonFields(),
-                &OmbraReportingInterface::ResPlayerCurrencyInfoCallBack);
+    // A grant made just before (a gift, a reward) is on its way up in a
+    // request of its own, which the server may take after this one: the
+    // reply must not put the amount from before the grant back.
+    const UploadSnapshot snapshot = snapshotUploads(currencyKeys());
+    postCountedWith("api/getPlayerCurrencyInfo.php", "sendbindingmsg", commonFields(),
+                    [snapshot](OmbraReportingInterface* self, const engine::HttpResponse* reply) {
+                        self->applyCurrencyReply(reply, &snapshot);
+                    });
 }
 
 void OmbraReportingInterface::sendgetAdStatus(const std::string& adtype) {
@@ -273,15 +300,22 @@ void OmbraReportingInterface::ResgetFormationInfoCallBack(const engine::HttpResp
 }
 
 void OmbraReportingInterface::ResPlayerCurrencyInfoCallBack(const engine::HttpResponse* reply) {
+    applyCurrencyReply(reply, nullptr);
+}
+
+void OmbraReportingInterface::applyCurrencyReply(const engine::HttpResponse* reply, const UploadSnapshot* snapshot) {
     rapidjson::Document doc;
     const rapidjson::Value* data = checkReply(reply, "ResPlayerCurrencyInfoCallBack", doc, DataKind::Object);
     if (!data) return;
+    if (data->HasMember("gold") || data->HasMember("diamond")) mServerHasCurrency = true;
     engine::UserDefault* store = engine::UserDefault::getInstance();
     auto take = [&](const char* name, const std::function<void(int)>& apply) {
         auto v = intOf(*data, name);
         if (!v) return;
-        if (isUploadPending(std::string("currency:") + name)) {
-            engine::log("ResPlayerCurrencyInfoCallBack: a newer %s is on its way up; the server's is not taken", name);
+        const std::string key = std::string("currency:") + name;
+        if (snapshot ? !downloadMayOverwrite(*snapshot, key) : isUploadPending(key)) {
+            engine::log("ResPlayerCurrencyInfoCallBack: a newer %s went up; the server's copy may be older and is not taken",
+                        name);
             return;
         }
         if (*v < 0) {

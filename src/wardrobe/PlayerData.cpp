@@ -630,23 +630,19 @@ void PlayerData::unlockAllThatStartWithSeasonalPrefix(const std::string& prefix)
 }
 
 void PlayerData::lockAllClothesFOR_DEBUG_HAX() {
-    // Every kind with a stored lock, so that nothing the previous account
-    // unlocked stays unlocked. Removing the key gives each item its
-    // fresh-install lock (the free items stay free).
+    // Every bomb skin, body, hat, face and hair is locked, the free ones
+    // too: the account reset unlocks the starting items again afterwards and
+    // the account's own unlocks come back from the game server.
     struct Kind {
         const char* prefix;
         int amount;
     };
     const Kind kinds[] = {
-        {"bt", BOMBS::getAmountOfBombs()},        {"bb", BODIES::getAmountOfBodies()},
-        {"h", HATS::getAmountOfHats()},           {"he", HEADS::getAmountOfHeads()},
-        {"ha", HEADS::getAmountOfHairs()},        {"t", TAUNTS::getAmountOfTaunts()},
-        {"g", GREETINGS::getAmountOfGreetings()}, {"ac", ACCESSORIES::getAmountOfAccessories()},
+        {"bt", BOMBS::getAmountOfBombs()}, {"bb", BODIES::getAmountOfBodies()}, {"h", HATS::getAmountOfHats()},
+        {"he", HEADS::getAmountOfHeads()}, {"ha", HEADS::getAmountOfHairs()},
     };
-    for (const auto& kind : kinds) {
-        for (int id = 0; id < kind.amount; ++id) store()->deleteValueForKey(catalogue_store::lockKey(kind.prefix, id));
-    }
-    flushStore();
+    for (const auto& kind : kinds)
+        for (int id = 0; id < kind.amount; ++id) catalogue_store::writeLock(kind.prefix, id, true, false);
 }
 
 // --- other --------------------------------------------------------------------

@@ -265,8 +265,8 @@ public:
     // Unlocks (without flush) every locked bomb skin, body, hat, face, hair,
     // greeting and accessory whose picture name starts with the prefix.
     void unlockAllThatStartWithSeasonalPrefix(const std::string& prefix);
-    // Returns every item lock of every kind to its fresh-install state and
-    // writes the store out (the account reset on logout).
+    // Locks every bomb skin, body, hat, face and hair, the free ones too
+    // (stored, not flushed); part of the account reset.
     void lockAllClothesFOR_DEBUG_HAX();
 
     // Logs the reason and asks the cloud-save bridge to upload; -1 when absent.

@@ -136,6 +136,25 @@ void CustomizeDialog::createSingleButton(int kind, bool rightSide, int z) {
     mState->cancelButtons[kind] = cancel;
 }
 
+// The corner placement hangs most of the OK button past the background's
+// corner; on a window not much wider than the background that is past the
+// window's edge, where the button is moved back in (1 % of the width from
+// the edge), keeping its height.
+void CustomizeDialog::keepButtonInsideWindow(VortButton* button) {
+    engine::Node* look = button ? button->getBgNode() : nullptr;
+    if (!look || !button->getParent()) return;
+    const engine::Size size = look->getContentSize();
+    const engine::Rect box = look->getNodeToWorldTransform().applyRect(engine::Rect(0.f, 0.f, size.width, size.height));
+    const float margin = 0.01f * WIN_WIDTH;
+    float dx = 0.f;
+    if (box.getMaxX() > WIN_WIDTH - margin) dx = WIN_WIDTH - margin - box.getMaxX();
+    if (box.getMinX() + dx < margin) dx = margin - box.getMinX();
+    if (dx == 0.f) return;
+    const Vec2 here = button->getParent()->convertToNodeSpace(Vec2(0.f, 0.f));
+    const Vec2 there = button->getParent()->convertToNodeSpace(Vec2(dx, 0.f));
+    button->setPositionX(button->getPositionX() + (there.x - here.x));
+}
+
 void CustomizeDialog::buildPreviewArea() {
     CustomizeDialogVariables* s = mState.get();
     mPreviewArea = VUU::addNode(mRoot, Vec2(0.5f, 0.05f), Vec2(0.5f, 0.f), Size(0.9f, 0.77f), 0);
@@ -199,9 +218,12 @@ void CustomizeDialog::buildLayout() {
                 VUU::relayoutSiblingNew(coin, mPlusButton, VortLayoutSibling(Vec2(1.f, 0.5f), Vec2(-0.7f, 0.f)));
         }
     }
+    // The title stands on the background's frame: outlined, it reads there.
     if (mBackground)
-        VUU::addLabel(mBackground, Localization::getStr("customizecharacter"), Vec2(0.08f, 0.95f), Vec2(0.f, 1.f),
-                      FONTSIZE::SIZE_5, 1, false, engine::TextHAlignment::LEFT, Vec2(0.f, 1.f));
+        OmbraTools::addStrokeToLabel(
+            VUU::addLabel(mBackground, Localization::getStr("customizecharacter"), Vec2(0.08f, 0.95f), Vec2(0.f, 1.f),
+                          FONTSIZE::SIZE_5, 1, false, engine::TextHAlignment::LEFT, Vec2(0.f, 1.f)),
+            1.5f);
 
     // Touches that land on nothing stop here.
     mTouchBlocker = VUU::addVortButton(mRoot, "common/graybackground.png", nullptr, this, BUTTON_TOUCH_BLOCKER,
@@ -239,6 +261,7 @@ void CustomizeDialog::buildLayout() {
         setActiveMogaButton(s->okButton, false);
         if (mBackground)
             VUU::relayoutSiblingNew(mBackground, s->okButton, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.3f, -0.3f)));
+        keepButtonInsideWindow(s->okButton);
     }
     mExitButton = VUU::addVortButton(mRoot, "ui/close_button_red.png", nullptr, this, BUTTON_EXIT, Vec2(0.2f, 0.1f),
                                      Vec2(0.5f, 0.5f), Size(0.08f, 1.f), 99);
@@ -257,6 +280,8 @@ void CustomizeDialog::buildLayout() {
                                     Size(0.8f, 0.8f), 100);
     s->coinIcon = VUU::addSprite(mRoot, "ui/coin.png", Vec2(0.9f, 0.1f), Vec2(0.5f, 0.5f), Size(0.1f, 0.1f), 1001);
     s->priceLabel = VUU::addLabel(mRoot, "500  ", Vec2(0.49f, 0.23f), Vec2(0.5f, 0.5f), Size(0.35f, 0.05f), 1001);
+    // Outlined, the price reads on the light preview stage.
+    OmbraTools::addStrokeToLabel(s->priceLabel, 1.5f);
     if (s->coinIcon && s->priceLabel)
         VUU::relayoutSibling(s->priceLabel, s->coinIcon, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.f, 0.1f)));
 
@@ -504,8 +529,10 @@ void CustomizeDialog::addCoinBadge(int kind, int price, bool onTheRight) {
                                   Vec2(0.5f, 0.5f), Size(1.f, 1.f), 1);
     if (!coin) return;
     coin->setTag(TAG_BADGE);
-    VUU::addLabel(coin, std::to_string(price), Vec2(-0.05f, 0.45f), Vec2(1.f, 0.5f), Size(2.f, 1.f), 1, false,
-                  engine::TextHAlignment::RIGHT, Vec2(1.f, 0.5f));
+    OmbraTools::addStrokeToLabel(VUU::addLabel(coin, std::to_string(price), Vec2(-0.05f, 0.45f), Vec2(1.f, 0.5f),
+                                               Size(2.f, 1.f), 1, false, engine::TextHAlignment::RIGHT,
+                                               Vec2(1.f, 0.5f)),
+                                 1.5f);
 }
 
 // --- pricing ------------------------------------------------------------------------------------
@@ -513,7 +540,7 @@ void CustomizeDialog::addCoinBadge(int kind, int price, bool onTheRight) {
 void CustomizeDialog::placePriceLine(const std::string& text, bool withCoin, float coinFactor) {
     CustomizeDialogVariables* s = mState.get();
     if (!s->priceLabel) return;
-    s->priceLabel->setString(text);
+    OmbraTools::setStrokedText(s->priceLabel, text);
     VUU::relayoutChild(s->priceLabel, VortLayout(Vec2(0.49f, 0.21f), Vec2(0.5f, 0.5f), Size(0.35f, 0.06f)));
     if (!s->coinIcon) return;
     if (!withCoin) {

@@ -112,6 +112,7 @@ private:
     void buildKindButton(int id, int kind, const engine::Vec2& pos, int z, const char* icon, float iconSize,
                          const engine::Vec2& iconPos, const char* textKey);
     void createSingleButton(int kind, bool rightSide, int z);
+    void keepButtonInsideWindow(VortButton* button);
     void buildPreviewArea();
     void updatePreviewEachFrame();
     void showCancelButton(int kind);

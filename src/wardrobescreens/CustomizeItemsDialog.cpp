@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "commonscreens/OmbraTools.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/Localization.h"
@@ -271,9 +272,11 @@ void CustomizeItemsDialog::buildAccessories() {
     }
     for (engine::Node* page : mPages)
         for (int slot = 0; slot < 3; ++slot)
-            VUU::addLabel(page, Localization::getStr(kRowTitles[slot]),
-                          Vec2(0.025f, 0.8f - 0.3f * static_cast<float>(slot) + 0.14f), Vec2(0.f, 0.5f),
-                          FONTSIZE::SIZE_4, 10000000, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
+            OmbraTools::addStrokeToLabel(
+                VUU::addLabel(page, Localization::getStr(kRowTitles[slot]),
+                              Vec2(0.025f, 0.8f - 0.3f * static_cast<float>(slot) + 0.14f), Vec2(0.f, 0.5f),
+                              FONTSIZE::SIZE_4, 10000000, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f)),
+                1.5f);
 }
 
 // --- icons and badges -------------------------------------------------------------------------
@@ -397,6 +400,7 @@ void CustomizeItemsDialog::addLockedIconAndPriceIfNeeded(int id, VortButton* but
     engine::Label* label =
         VUU::addLabel(badge, std::to_string(number), Vec2(0.37f, 0.5f), Vec2(0.5f, 0.5f), Size(0.75f, 0.75f), 1);
     if (!label) return;
+    OmbraTools::addStrokeToLabel(label, 1.5f);
     if (Sprite* icon = VUU::addSprite(badge, iconFile, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(0.5f, 0.75f), 1))
         VUU::relayoutSibling(label, icon, VortLayoutSibling(Vec2(1.f, 0.5f), Vec2(0.f, 0.44f)));
 }
@@ -465,6 +469,7 @@ void CustomizeItemsDialog::addPresetCharacter(int position, VortButton* button) 
     } else if (coins > 0) {
         engine::Label* label =
             VUU::addLabel(badge, std::to_string(coins), Vec2(0.37f, 0.5f), Vec2(0.5f, 0.5f), Size(0.75f, 0.75f), 10);
+        OmbraTools::addStrokeToLabel(label, 1.5f);
         Sprite* coin = VUU::addSprite(badge, "ui/coin.png", Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(0.5f, 0.75f), 2);
         if (label && coin) VUU::relayoutSibling(label, coin, VortLayoutSibling(Vec2(1.f, 0.5f), Vec2(0.f, 0.44f)));
     }

@@ -9,7 +9,7 @@
 
 #include "engine/Atlas.h"
 #include "engine/FileUtils.h"
-#include "engine/SvgPicture.h"
+#include "engine/CookedTexture.h"
 #include "wardrobe/Catalogue.h"
 
 namespace arttest {
@@ -127,7 +127,7 @@ std::map<std::string, std::string> picturesTheCodeLoads() {
 }
 
 bool hasSource(const std::string& picture) {
-    return engine::FileUtils::getInstance()->isFileExist(picture) || engine::SvgPicture::hasSource(picture);
+    return engine::FileUtils::getInstance()->isFileExist(picture) || !engine::CookedTexture::findFor(picture).empty();
 }
 
 }  // namespace arttest

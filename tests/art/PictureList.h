@@ -14,7 +14,7 @@ namespace arttest {
 // Picture path -> where the name was found (for messages).
 std::map<std::string, std::string> picturesTheCodeLoads();
 
-// True when the picture has a file of its name or a vector source.
+// True when the picture has a file of its name or a cooked texture.
 bool hasSource(const std::string& picture);
 
 }  // namespace arttest

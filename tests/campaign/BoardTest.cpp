@@ -55,7 +55,9 @@ TEST_F(BoardTest, ProceduralBoardsFollowTheRules) {
             // Ring and pillars stay walls.
             for (int r = 0; r < 11; ++r)
                 for (int col = 0; col < c.width; ++col)
-                    if (b.inRing(col, r) || isPillar(col, r)) EXPECT_EQ(b.state(col, r), TILESTATE_WALL) << col << "," << r;
+                    if (b.inRing(col, r) || isPillar(col, r)) {
+                        EXPECT_EQ(b.state(col, r), TILESTATE_WALL) << col << "," << r;
+                    }
             // The start zone is open, the hero starts in its middle.
             EXPECT_EQ(b.start(), PointInt(1, 5));
             for (PointInt p : {PointInt(1, 4), PointInt(1, 5), PointInt(1, 6), PointInt(2, 5)})
@@ -64,7 +66,9 @@ TEST_F(BoardTest, ProceduralBoardsFollowTheRules) {
             const auto doors = b.cellsInState(TILESTATE_DOOR_CLOSED);
             ASSERT_EQ(doors.size(), 1u);
             EXPECT_EQ(doors[0].x, c.door.x);
-            if (c.door.y >= 0) EXPECT_EQ(doors[0].y, c.door.y);
+            if (c.door.y >= 0) {
+                EXPECT_EQ(doors[0].y, c.door.y);
+            }
             // No generation marker is left.
             EXPECT_TRUE(b.cellsWithItem(ITEM_RANDOM_PLACEHOLDER).empty());
             EXPECT_TRUE(b.cellsWithItem(ITEM_RANDOM_PLACEHOLDER2).empty());
@@ -77,7 +81,9 @@ TEST_F(BoardTest, ProceduralBoardsFollowTheRules) {
             for (PointInt k : keys) {
                 EXPECT_GE(static_cast<float>(k.x), info.minKeyPosition * static_cast<float>(c.width)) << k.x;
                 EXPECT_EQ(b.state(k.x, k.y), TILESTATE_BRICK);
-                if (c.level == 1) EXPECT_LE(k.y, 5);
+                if (c.level == 1) {
+                    EXPECT_LE(k.y, 5);
+                }
             }
 
             // Hidden monsters: on floor, right of the level's column, far
@@ -91,12 +97,16 @@ TEST_F(BoardTest, ProceduralBoardsFollowTheRules) {
                     continue;
                 }
                 EXPECT_GT(m.position.x, minColumn);
-                if (c.level == 160) EXPECT_LT(m.position.x, 22);
+                if (c.level == 160) {
+                    EXPECT_LT(m.position.x, 22);
+                }
                 EXPECT_EQ(b.state(m.position.x, m.position.y), TILESTATE_FLOOR);
                 hidden.push_back(m.kind);
             }
             EXPECT_LE(static_cast<int>(hidden.size()) + (c.level == 1 ? 1 : 0), info.animals);
-            if (info.animals > 0) EXPECT_FALSE(hidden.empty());
+            if (info.animals > 0) {
+                EXPECT_FALSE(hidden.empty());
+            }
             for (size_t i = 0; i < hidden.size(); ++i)
                 EXPECT_EQ(hidden[i], info.monsterTypes[i % info.monsterTypes.size()]);
 
@@ -115,8 +125,9 @@ TEST_F(BoardTest, ProceduralBoardsFollowTheRules) {
             const int free = inside - 5;                 // less the start zone and the door
             const int stayed = inside - open - 1;        // bricks and what was carved from them
             EXPECT_LE(stayed, static_cast<int>(free * (info.walls + 0.05f)) + 1);
-            if (!boss && 4 * info.animals < free * (1.f - info.walls - 0.05f))
+            if (!boss && 4 * info.animals < free * (1.f - info.walls - 0.05f)) {
                 EXPECT_GE(stayed, static_cast<int>(free * (info.walls - 0.05f)) - 1);
+            }
         }
 }
 
@@ -552,7 +563,9 @@ TEST_F(BoardTest, PortalAndPowerSourceTagsOfWorldSix) {
     EXPECT_EQ(devices, static_cast<int>(portals.size()));
     for (PointInt p : b.cellsInState(TILESTATE_POWER_SOURCE)) {
         const int tag = b.at(p.x, p.y)->getLinkedTag();
-        if (tag >= 100) EXPECT_TRUE(portalTags.count(tag)) << p.x << "," << p.y << " tag " << tag;
+        if (tag >= 100) {
+            EXPECT_TRUE(portalTags.count(tag)) << p.x << "," << p.y << " tag " << tag;
+        }
     }
 }
 
@@ -729,8 +742,9 @@ TEST_F(BoardTest, EveryLevelBuildsAPlayableBoard) {
             // Closed ring, one start inside it, no markers.
             for (int r = 0; r < b.h(); ++r)
                 for (int c = 0; c < b.w(); ++c)
-                    if (b.inRing(c, r))
+                    if (b.inRing(c, r)) {
                         EXPECT_TRUE(b.state(c, r) == TILESTATE_WALL || b.state(c, r) == TILESTATE_BEAM_PYLON) << c << "," << r;
+                    }
             const PointInt start = b.start();
             EXPECT_FALSE(b.inRing(start.x, start.y));
             EXPECT_EQ(b.state(start.x, start.y), TILESTATE_FLOOR);
@@ -745,9 +759,15 @@ TEST_F(BoardTest, EveryLevelBuildsAPlayableBoard) {
             for (ItemController* d : b.rules()->getItemControllers()) {
                 const ModelTile* cell = d->getModelTile();
                 if (!cell) continue;
-                if (dynamic_cast<MonsterPortal*>(d)) EXPECT_EQ(cell->getTileState(), TILESTATE_MONSTER_PORTAL);
-                if (dynamic_cast<SlimeSource*>(d)) EXPECT_EQ(cell->getTileState(), TILESTATE_SLIME_SOURCE);
-                if (dynamic_cast<BeamPylon*>(d)) EXPECT_EQ(cell->getTileState(), TILESTATE_BEAM_PYLON);
+                if (dynamic_cast<MonsterPortal*>(d)) {
+                    EXPECT_EQ(cell->getTileState(), TILESTATE_MONSTER_PORTAL);
+                }
+                if (dynamic_cast<SlimeSource*>(d)) {
+                    EXPECT_EQ(cell->getTileState(), TILESTATE_SLIME_SOURCE);
+                }
+                if (dynamic_cast<BeamPylon*>(d)) {
+                    EXPECT_EQ(cell->getTileState(), TILESTATE_BEAM_PYLON);
+                }
             }
             EXPECT_FALSE(b.objectives().empty());
         }

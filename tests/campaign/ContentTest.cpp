@@ -162,7 +162,9 @@ TEST_F(Content, WorldSixMapsAreWinnable) {
         populateLevelInfo(level, info, &model);
         ASSERT_NE(info.mapRows, nullptr) << level;
         EXPECT_FALSE(log.contains("Assert failed")) << level << ": " << (log.lines().empty() ? "" : log.lines()[0]);
-        if (info.animals > 0) EXPECT_FALSE(info.monsterTypes.empty()) << level;
+        if (info.animals > 0) {
+            EXPECT_FALSE(info.monsterTypes.empty()) << level;
+        }
         for (int kind : info.monsterTypes) EXPECT_TRUE(kind == 3 || kind == 11 || (kind >= 16 && kind <= 19)) << level;
         ContentBoard board = ContentBoard::fromRows(*info.mapRows);
         LevelRules rules;
@@ -202,8 +204,9 @@ TEST_F(Content, RobotQuestMapsAreWinnable) {
             EXPECT_EQ(board.st(p.c, p.r), TILESTATE_FLOOR) << level;
             EXPECT_TRUE(board.walked().count(board.index(p.c, p.r))) << level;
         }
-        if (level == 30)
+        if (level == 30) {
             for (Cell p : {Cell{2, 5}, Cell{1, 4}, Cell{1, 6}}) EXPECT_EQ(board.st(p.c, p.r), TILESTATE_FLOOR);
+        }
         EXPECT_TRUE(board.problems.empty()) << "robot quest " << level << board.report();
     }
 }

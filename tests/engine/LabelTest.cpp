@@ -140,6 +140,13 @@ TEST_F(LabelTest, WrapsAtSpacesAndInsideOnlyTooLongWords) {
     l->setMaxLineWidth(1.f);
     l->setString("\xE4\xB8\xAD\xE6\x96\x87x");
     EXPECT_EQ(l->getStringNumLines(), 3);
+    // A closing mark never starts a line: the character before it goes down
+    // with it (a full stop, Chinese or not, is not left alone on a line).
+    l->setMaxLineWidth(static_cast<float>(advances(font, "abcd")));
+    l->setString("abcdefgh.");
+    EXPECT_EQ(l->getLines(), (std::vector<std::string>{"abcd", "efg", "h."}));
+    l->setString("abcdefgh\xE3\x80\x82");
+    EXPECT_EQ(l->getLines(), (std::vector<std::string>{"abcd", "efg", "h\xE3\x80\x82"}));
 
     // Wrapping and "\n" together; setWidth is the same as setMaxLineWidth.
     l->setString("ab abcd\nabcdefgh");

@@ -26,10 +26,11 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs a shell command line; stdout is captured, stderr dropped.
-RunResult run(const std::string& commandLine) {
+// Runs a shell command line; stdout is captured, stderr dropped (or, with
+// `withLog`, captured after it: the game's log).
+RunResult run(const std::string& commandLine, bool withLog = false) {
     RunResult r;
-    FILE* pipe = popen((commandLine + " 2>/dev/null").c_str(), "r");
+    FILE* pipe = popen((commandLine + (withLog ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf{};
     size_t n;
@@ -157,6 +158,32 @@ TEST(DesktopPlay, TheWardrobeOpensInsteadOfTheAccountScreen) {
     ASSERT_TRUE(opened.initWithFile(dir + "wardrobe.png"));
     ASSERT_TRUE(first.initWithFile(dir + "boot.png"));
     EXPECT_NE(opened.pixels(), first.pixels());
+}
+
+// Online a room holds an opponent: alone on the in-process cloud the search
+// and the warm-up wait for one (no round is won at once). The transport
+// setting and the cloud option agree: UDP without --cloud is the server at
+// the connection's default address.
+TEST(DesktopPlay, OnlineRunsWaitForAnOpponentAndUdpMeansTheServerAtTheDefaultAddress) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-online/";
+    for (const char* size : {"", " --room-size 1"}) {
+        SCOPED_TRACE(size);
+        RunResult alone = run("ARENA_REALTIME_TRANSPORT=inprocess " +
+                                  desktop(dir + "profile-alone", "--width 320 --height 240 --play online --seconds 13" +
+                                                                     std::string(size)),
+                              true);
+        EXPECT_EQ(alone.exitCode, 7) << alone.out;
+        EXPECT_NE(alone.out.find("room of 2 over the in-process cloud"), std::string::npos) << alone.out;
+        EXPECT_NE(alone.out.find("the online match did not come to its end"), std::string::npos) << alone.out;
+        EXPECT_EQ(line(alone.out, "winner: "), "") << alone.out;
+    }
+    // Nobody listens there: the search only tries.
+    RunResult udp = run("ARENA_REALTIME_TRANSPORT=udp ARENA_PHOTON_NAME_SERVER=127.0.0.1:9 " +
+                            desktop(dir + "profile-udp", "--width 320 --height 240 --play online --seconds 1"),
+                        true);
+    EXPECT_EQ(udp.exitCode, 7) << udp.out;
+    EXPECT_NE(udp.out.find("room of 2 over the cloud server at 127.0.0.1:9"), std::string::npos) << udp.out;
+    EXPECT_EQ(udp.out.find("in-process"), std::string::npos) << udp.out;
 }
 
 TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {

@@ -331,14 +331,14 @@ TEST_F(EntryTest, ScreenshotIsThePngOfTheRunningSceneAtTheWindowSize) {
     EXPECT_EQ(shot.width(), 320);
     EXPECT_EQ(shot.height(), 240);
 
-    // The account screen: the dark band across the middle, behind its text,
-    // is darker than the background above it.
+    // The account screen's login page: its sky is darker at the top than at
+    // the bottom.
     auto brightness = [&](int x, int y) {
         const engine::Color4B p = shot.pixel(x, y);
         EXPECT_EQ(p.a, 255);
         return p.r + p.g + p.b;
     };
-    EXPECT_LT(brightness(300, 120), brightness(300, 60));
+    EXPECT_LT(brightness(300, 10), brightness(300, 230));
 
     // The buffer render at the same size gives the same pixels.
     std::vector<uint8_t> buffer(320 * 240 * 4);

@@ -76,7 +76,8 @@ TEST(DesktopHost, BootsToTheFirstScreenAndSavesTheLastFrameAndASeries) {
     expectPng(dir + "shot-0010.png", 320, 240);
 
     // The game booted through the logo to its first screen: the launch event
-    // went out, and the account screen's dark text band crosses the middle.
+    // went out, the account screen's login page is drawn (its sky darker at
+    // the top than at the bottom) and the last line names it.
     EXPECT_NE(r.err.find("TD_OnEvent---android------Android----Td----"), std::string::npos) << r.err;
     engine::Image last;
     ASSERT_TRUE(last.initWithFile(shot));
@@ -84,7 +85,27 @@ TEST(DesktopHost, BootsToTheFirstScreenAndSavesTheLastFrameAndASeries) {
         const engine::Color4B p = last.pixel(x, y);
         return p.r + p.g + p.b;
     };
-    EXPECT_LT(brightness(300, 120), brightness(300, 60));
+    EXPECT_LT(brightness(300, 10), brightness(300, 230));
+    EXPECT_EQ(r.out.substr(r.out.rfind("screen: ")), "screen: OnlineAccount\n");
+}
+
+TEST(DesktopHost, BootsToTheMainMenuAndTheNextBootLogsInByItself) {
+    const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "boot-profile/";
+    run("rm -rf " + quote(profile) + " && mkdir -p " + quote(profile));
+    const std::string boot = "ARENA_WRITABLE_PATH=" + quote(profile) + " " + desktop("--width 320 --height 240");
+    const RunResult first = run(boot);
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_EQ(first.out.substr(first.out.rfind("screen: ")), "screen: OmbraMainMenu\n") << first.out;
+    // Nobody at the screen: the login button and the name's OK were pressed
+    // for the person.
+    EXPECT_NE(first.err.find("account autopilot: login button 5"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("account autopilot: the name panel's OK"), std::string::npos) << first.err;
+    const RunResult second = run(boot);
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_EQ(second.out.substr(second.out.rfind("screen: ")), "screen: OmbraMainMenu\n") << second.out;
+    EXPECT_EQ(second.err.find("account autopilot: login button"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("account autopilot: the name panel's OK"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("\"isBind\":true"), std::string::npos) << second.err;
 }
 
 TEST(DesktopHost, SecondsGiveThirtyFramesEach) {

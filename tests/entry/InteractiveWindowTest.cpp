@@ -348,9 +348,9 @@ TEST_F(InteractiveWindowMatch, ArrowKeysMoveThePlayer) {
         openWindow({"--play", "training", "--seed", "5", "--autopilot", "off", "--screenshot", shots});
     ASSERT_NE(window, 0ul) << desktop.transcript();
     // The lobby waits for us: nothing runs until a battle is voted on its
-    // panel (classic: at 0.06, 0.8 of the view from its bottom-left corner).
+    // panel (classic: at 0.06, 0.7 of the view from its bottom-left corner).
     EXPECT_FALSE(desktop.waitFor("player: cell ", 3.0)) << desktop.transcript();
-    xdotool("mousemove --window " + std::to_string(window) + " 38 72 click 1");
+    xdotool("mousemove --window " + std::to_string(window) + " 38 108 click 1");
     // The cell is reported once the countdown is over and the match runs.
     ASSERT_TRUE(desktop.waitFor("player: cell ", 40.0)) << desktop.transcript();
     Sighting start;

@@ -141,39 +141,60 @@ TEST_F(LocalizationTest, TheStoredLanguageLoadsAndAChangeReplacesTheTable) {
     EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);
 }
 
-TEST_F(LocalizationTest, FallsBackToChineseAndThenToKeys) {
-    writeLanguage("cn", "<texts><s name=\"plain\">cn text</s></texts>");
-    writeLanguage("en", "<texts><s name=\"plain\">en text</s></texts>");
-    writeLanguage("tw", "<texts><!-- no text elements --></texts>");
+TEST_F(LocalizationTest, EachLanguageKeepsItsNumberAndFallsBackKeyByKey) {
+    writeLanguage("cn", "<texts><s name=\"plain\">cn text</s><s name=\"onlycn\">cn only</s></texts>");
+    writeLanguage("en", "<texts><s name=\"plain\">en text</s><s name=\"enfr\">en for fr</s></texts>");
+    writeLanguage("fr", "<texts><s name=\"plain\">fr text</s></texts>");
+    writeLanguage("tw", "<texts><s name=\"plain\">tw text</s></texts>");
     writeLanguage("de", "<!-- no root element -->");
     writeLanguage("ru", "<texts><s name=\"a\">broken</texts>");
 
-    Localization::loadLanguageTable(LANGUAGE_ENGLISH);
-    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_ENGLISH);
-    EXPECT_EQ(Localization::getStr("plain"), "en text");
-
-    // A missing, rootless or malformed file: the Chinese table instead.
-    for (Language l : {LANGUAGE_FRENCH, LANGUAGE_GERMAN, LANGUAGE_RUSSIAN}) {
-        SCOPED_TRACE(l);
+    // Each key: the language's own text, else the first fallback that has it
+    // (the Latin-font languages ask English before Chinese), else the key.
+    struct Case {
+        Language language;
+        const char* plain;
+        const char* enfr;
+        const char* onlycn;
+        bool ownFile;
+    };
+    const Case cases[] = {
+        {LANGUAGE_CHINESE, "cn text", "enfr", "cn only", true},
+        {LANGUAGE_ENGLISH, "en text", "en for fr", "cn only", true},
+        {LANGUAGE_CHINESE_TRADITIONAL, "tw text", "enfr", "cn only", true},
+        {LANGUAGE_FRENCH, "fr text", "en for fr", "cn only", true},
+        {LANGUAGE_ITALIAN, "en text", "en for fr", "cn only", false},   // no file
+        {LANGUAGE_GERMAN, "en text", "en for fr", "cn only", false},    // no root element
+        {LANGUAGE_RUSSIAN, "en text", "en for fr", "cn only", false},   // malformed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
         engine::LogCapture logs;
-        Localization::loadLanguageTable(l);
-        EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);
-        EXPECT_EQ(Localization::getStr("plain"), "cn text");
-        EXPECT_TRUE(logs.contains("can not read xml file") || logs.contains("read root node error"));
+        Localization::loadLanguageTable(c.language);
+        EXPECT_EQ(Localization::getLanguage(), c.language);
+        EXPECT_EQ(Localization::getStr("plain"), c.plain);
+        EXPECT_EQ(Localization::getStr("enfr"), c.enfr);
+        EXPECT_EQ(Localization::getStr("onlycn"), c.onlycn);
+        EXPECT_EQ(logs.contains("each key comes from the fallback languages"), !c.ownFile);
+        std::string out = "untouched";
+        EXPECT_TRUE(Localization::tryGetStr("onlycn", out));
+        EXPECT_EQ(out, "cn only");
+        EXPECT_FALSE(Localization::tryGetStr("nowhere", out));
+        EXPECT_EQ(Localization::getStr("nowhere"), "nowhere");
+        EXPECT_TRUE(logs.contains("Could not find value from languagemap! key: nowhere"));
     }
-    // A readable file without texts is a table of its own language.
+    // The pictures and per-language choices follow the kept number.
     Localization::loadLanguageTable(LANGUAGE_CHINESE_TRADITIONAL);
-    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE_TRADITIONAL);
-    EXPECT_EQ(Localization::getStr("plain"), "plain");
+    EXPECT_EQ(Localization::getImageName("badge_EN.png"), "badge_TW.png");
 
-    // Without the Chinese file too, the table is empty and keys show.
-    fs::remove(dir + "languages/language-cn.xml");
+    // Without any file the table is empty and keys show; it stays loaded.
+    for (const char* code : {"cn", "en"}) fs::remove(dir + "languages/language-" + code + ".xml");
     Localization::destroyAllTablesFORTESTS();
     engine::LogCapture logs;
     EXPECT_EQ(Localization::getStr("plain"), "plain");
-    EXPECT_EQ(logs.count("can not read xml file"), 2u);  // the file, then the fallback (the same file)
+    EXPECT_EQ(logs.count("can not read xml file"), 1u);
     EXPECT_EQ(Localization::getStr("plain"), "plain");
-    EXPECT_EQ(logs.count("can not read xml file"), 2u);  // the empty table stays loaded
+    EXPECT_EQ(logs.count("can not read xml file"), 1u);
 }
 
 TEST_F(LocalizationTest, LanguageCodes) {

@@ -251,16 +251,19 @@ TEST_F(StartupTest, BootShowsTheLogoForOneFrameThenTheAccountScreenInTheWindowsR
         if (dynamic_cast<VortScreenBase*>(child)) ++screens;
     EXPECT_EQ(screens, 1u) << "the logo screen has gone";
 
-    // The account check text, localised, in the middle of the window, in the
-    // simplified-Chinese font.
-    engine::Label* text = account->getCheckingLabel();
+    // The login page's health statement, localised, across the bottom of the
+    // window, in the simplified-Chinese font.
+    const std::string statement = Localization::getStr("healthstatement");
+    ASSERT_NE(statement, "healthstatement");
+    engine::Label* text = nullptr;
+    for (engine::Node* child : account->getLoginPage()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child))
+            if (label->getString().rfind(statement.substr(0, 6), 0) == 0) text = label;
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->getString(), Localization::getStr("ombraaccountcheck"));
-    EXPECT_NE(text->getString(), "ombraaccountcheck");
     EXPECT_EQ(text->getBMFontFilePath(), "fonts/sapperpals_china.fnt");
     const engine::Rect box = text->getBoundingBox();
     EXPECT_NEAR(box.getMidX(), 640.f, 1.f);
-    EXPECT_NEAR(box.getMidY(), 360.f, 1.f);
+    EXPECT_NEAR(box.getMidY(), 72.f, 1.f);
 }
 
 }  // namespace

@@ -140,7 +140,9 @@ TEST_F(HostCallTest, HelpersAnswerTheirDefaultWhenAbsent) {
         else host::install(nullptr);
         EXPECT_EQ(host::current().hasClass(kCommon), desktop && host::current().hasMethod(kCommon, "shareImage"));
         EXPECT_FALSE(host::callVoid(kCommon, "openURL", "(Ljava/lang/String;)V", {"https://example.org"}));
-        if (!desktop) EXPECT_TRUE(host::callBool(kPlay, "isNetworkAvailable", "()Z", {}, true));
+        if (!desktop) {
+            EXPECT_TRUE(host::callBool(kPlay, "isNetworkAvailable", "()Z", {}, true));
+        }
         EXPECT_EQ(host::callInt("com/quillmoor/common/savegame/CloudSaveJNI", "requestSaveToCloud", "(Z)I", {false},
                                 -1),
                   -1);

@@ -121,7 +121,9 @@ TEST_F(PushTest, ABlockShakesAfterAThirdOfASecondAndMovesAfterASecond) {
     auto sounds = takeSounds();
     EXPECT_EQ(countSound(sounds, SOUND_DRAGSTART), 1);
     for (const engine::AudioCall& c : sounds)
-        if (c.path.find(SOUNDS[SOUND_DRAGSTART].getPath()) != std::string::npos) EXPECT_NEAR(c.pitch, 0.8f, 1e-4f);
+        if (c.path.find(SOUNDS[SOUND_DRAGSTART].getPath()) != std::string::npos) {
+            EXPECT_NEAR(c.pitch, 0.8f, 1e-4f);
+        }
 
     ASSERT_TRUE(runUntil([&] { return !board->wallMoves.empty(); }, 1.0));
     release(MogaKeyCode::DPAD_RIGHT);

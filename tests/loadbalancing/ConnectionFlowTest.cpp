@@ -2,6 +2,7 @@
 // from the name server to the master server and into the lobby, the trip to
 // a game server and back, status codes, authentication failures and the
 // errors of the flow.
+#include "engine/Log.h"
 #include "tests/loadbalancing/LoadBalancingTest.h"
 
 namespace lbtest {
@@ -301,17 +302,21 @@ TEST_F(ClientTest, CreatesARoomOnTheGameServerAndComesBackAfterLeaving) {
     EXPECT_EQ(listener.last("leaveRoomReturn")->code, 0);
 }
 
-TEST_F(ClientTest, ARefusedLeaveIsReportedAfterTheTripBack) {
+TEST_F(ClientTest, ARefusedLeaveIsALeaveAndItsCodeOnlyALogLine) {
     toRoom();
     client->opLeaveRoom();
+    engine::LogCapture log;
     respond(254, -3, Parameters(), L"not in a room");
+    EXPECT_TRUE(log.contains("the server refused the leave with code -3 (not in a room)"));
+    EXPECT_EQ(client->getState(), 18);
     status(1025);
     status(1024);
     respond(230);
     respond(229);
+    EXPECT_EQ(client->getState(), 9);
     ASSERT_EQ(listener.count("leaveRoomReturn"), 1u);
-    EXPECT_EQ(listener.last("leaveRoomReturn")->code, -3);
-    EXPECT_EQ(listener.last("leaveRoomReturn")->text, "not in a room");
+    EXPECT_EQ(listener.last("leaveRoomReturn")->code, 0);
+    EXPECT_EQ(listener.last("leaveRoomReturn")->text, "");
 }
 
 TEST_F(ClientTest, AJoinRefusedOnTheGameServerIsReportedOnceBackOnTheMaster) {

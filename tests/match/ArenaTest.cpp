@@ -364,6 +364,46 @@ TEST_F(ArenaTest, EditorMapCodes) {
     EXPECT_TRUE(log.contains("no valid tile number"));
 }
 
+TEST_F(ArenaTest, EditorBorderCodesThatAreNoCellStateBecomeWalls) {
+    // A 5 x 4 arena whose border carries a start, a maybe box and a key
+    // beside a forced box; the same codes stand inside.
+    const std::string json = R"({
+      "width": 5, "height": 4,
+      "tilesets": [{"firstgid": 1, "name": "tiles", "tiles": {
+          "0": {"image": "stone.png"}, "1": {"image": "brickforced.png"}, "2": {"image": "brickmaybe.png"},
+          "3": {"image": "playerstart1.png"}, "4": {"image": "key.png"}}}],
+      "layers": [{"name": "tiles", "data": [
+          1, 4, 3, 1, 1,
+          1, 4, 3, 0, 5,
+          2, 0, 0, 0, 1,
+          1, 1, 1, 1, 1]}]})";
+    LevelInfo info;
+    engine::LogCapture log;
+    ASSERT_TRUE(MapFileReader::readEditorJsonTextMultiplayer(json, info));
+    GameModel model(GAMEMODE_SINGLEPLAYER, GAMETYPE_TRAINING, 0, 0, 1);
+    model.setMap(new SapperMap(5, 4));
+    auto helper = MapEditorHelper::populateMapFromMapEditorFileMultiplayer(&model, info.mapDefinition.get());
+    ASSERT_NE(helper, nullptr);
+    const struct {
+        int x, y, state, item;
+    } cells[] = {
+        {1, 0, TILESTATE_WALL, ITEM_EMPTY},    // start on the border
+        {2, 0, TILESTATE_WALL, ITEM_EMPTY},    // maybe box on the border
+        {4, 1, TILESTATE_WALL, ITEM_EMPTY},    // key on the border
+        {0, 2, TILESTATE_BRICK, ITEM_EMPTY},   // a forced box is a cell state: kept
+        {1, 1, TILESTATE_FLOOR, ITEM_START_PLAYER1},
+        {2, 1, TILESTATE_BRICK, ITEM_EMPTY},
+        {3, 1, TILESTATE_FLOOR, ITEM_EMPTY},
+    };
+    for (const auto& c : cells) {
+        EXPECT_EQ(state(model, c.x, c.y), c.state) << c.x << ", " << c.y;
+        EXPECT_EQ(item(model, c.x, c.y), c.item) << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(helper->mStartCount, 1);
+    EXPECT_TRUE(log.contains("border cell (1, 0) has code 35, which is no cell state; it is a wall"));
+    EXPECT_FALSE(log.contains("border cell (0, 2)"));
+}
+
 TEST_F(ArenaTest, MalformedEditorDocuments) {
     const char* const documents[] = {
         R"({"width": 0, "height": 5, "layers": []})",

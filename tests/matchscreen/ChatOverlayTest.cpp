@@ -13,6 +13,7 @@
 #include "matchscreen/ChatUINode.h"
 #include "menus/MainMenu.h"
 #include "publisher/CChatMgr.h"
+#include "publisher/OmbraJniCall.h"
 #include "tests/matchscreen/ChatOnlineDoubles.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
@@ -34,7 +35,6 @@ protected:
     static void resetChat() {
         ChatModel::destroyInstance();
         InputHelper::destroyInstanceForTests();
-        CChatMgr::setWordCheck(nullptr);
         ChatUINode::inputSucceeded = false;
     }
 
@@ -53,6 +53,15 @@ protected:
             if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
         if (texts.size() != 2) return {};
         return {texts[0], texts[1]};
+    }
+
+    // The host SDK's word check finds "darn".
+    static void refuseDarn(host::ScriptableHost& sdk) {
+        sdk.answerWith(OmbraJniCall::HOST_CLASS, OmbraJniCall::HOST_METHOD, [](const std::vector<host::Value>& a) {
+            const bool check = std::get<std::string>(a[0]) == "issensitiveword";
+            const bool darn = std::get<std::string>(a[1]).find("darn") != std::string::npos;
+            return host::Value(std::string(check && darn ? "true" : "false"));
+        });
     }
 
     static int unread() { return ChatModel::getInstance()->getAmountOfUnreadMessages(); }
@@ -113,7 +122,7 @@ TEST_F(ChatTest, TheBadgeCountsUnreadMessagesWhileHiddenAndShowingTheListReadsTh
 TEST_F(ChatTest, ALineTypedInTheHostInputGoesOutAfterTheWordCheckAndShowsTheList) {
     auto& fakeHost = host::emplace<host::ScriptableHost>();
     fakeHost.answer(InputHelper::HOST_CLASS, "askForUserInput");
-    CChatMgr::setWordCheck([](const std::string& text) { return text.find("darn") != std::string::npos; });
+    refuseDarn(fakeHost);
     FakeOnlineController controller;
     ChatUINode* bar = addBar(&controller);
     ChatMessageNode* list = bar->getMessageNode();
@@ -193,7 +202,7 @@ TEST_F(ChatTest, ReceivedNamesAndTextsAreCleanedAndCutBeforeTheyAreShown) {
         {"long text cut to what a message carries", "Ann", std::string(50, 'w'), "Ann:", std::string(32, 'w')},
         {"rejected by the word check", "Ann", "you darn bot", "Ann:", "*****"},
     };
-    CChatMgr::setWordCheck([](const std::string& text) { return text.find("darn") != std::string::npos; });
+    refuseDarn(host::emplace<host::ScriptableHost>());
     for (const auto& c : cases) ChatModel::getInstance()->addMessage(c.name, c.text);
     ChatUINode* bar = addBar(nullptr);
     ChatMessageNode* list = bar->getMessageNode();

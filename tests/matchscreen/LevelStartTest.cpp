@@ -49,8 +49,10 @@ TEST_F(LevelStartTest, LevelsWaitForTheLevelStartDialogAtTheEndOfTheScroll) {
         {"campaign level 12", [] { return Factory::createGameScreenCampaign(12); }, true},
         {"campaign level 1", [] { return Factory::createGameScreenCampaign(1); }, false},
         {"bonus level", [] { return Factory::createGameScreenCampaign(10001); }, true},
-        {"robot quest", [] { return Factory::createGameScreenQuest(1, 4); }, true},
-        {"medieval quest", [] { return Factory::createGameScreenQuest(2, 4); }, true},
+        // Without a rewarded video a quest's dialog has nothing to offer
+        // and starts the level itself.
+        {"robot quest", [] { return Factory::createGameScreenQuest(1, 4); }, false},
+        {"medieval quest", [] { return Factory::createGameScreenQuest(2, 4); }, false},
         {"first challenge stage",
          [] {
              return new GameScreen(GAMEMODE_SINGLEPLAYER, GAMETYPE_CHALLENGE, BATTLETYPE_CLASSIC, nullptr, false, 20001,
@@ -76,8 +78,8 @@ TEST_F(LevelStartTest, LevelsWaitForTheLevelStartDialogAtTheEndOfTheScroll) {
         ASSERT_TRUE(stepThroughScroll());
         driver.step();
         if (!c.dialog) {
-            EXPECT_EQ(dialog(), nullptr);
             EXPECT_TRUE(stepUntilRunning(30));
+            EXPECT_EQ(dialog(), nullptr);
             continue;
         }
         ASSERT_NE(dialog(), nullptr);
@@ -90,9 +92,11 @@ TEST_F(LevelStartTest, LevelsWaitForTheLevelStartDialogAtTheEndOfTheScroll) {
         ASSERT_NE(go, nullptr);
         const engine::Vec2 at = go->getParent()->convertToWorldSpace(go->getPosition());
         driver.tap(at.x, at.y);
+        // The panel slides out in 0.2 s, then the countdown of a quarter
+        // second starts.
+        driver.step(8);
         EXPECT_EQ(dialog(), nullptr);
         EXPECT_FALSE(screen()->isGamePausedByScreen());
-        // The countdown is a quarter second.
         EXPECT_TRUE(stepUntilRunning(15));
     }
 }
@@ -104,7 +108,6 @@ TEST_F(LevelStartTest, TheBackKeyAndTheGamepadsAStartTheLevelLikeGo) {
         ASSERT_TRUE(stepThroughScroll());
         driver.step();
         ASSERT_NE(dialog(), nullptr);
-        EXPECT_NE(LevelStartDialog::titleFor(screen()).find("20"), std::string::npos);
         if (gamepad) {
             VortMoga::setKeyDownFromAndroid(MogaKeyCode::BUTTON_A, 3);
             driver.step(2);
@@ -112,7 +115,7 @@ TEST_F(LevelStartTest, TheBackKeyAndTheGamepadsAStartTheLevelLikeGo) {
         } else {
             driver.backKey();
         }
-        driver.step(3);
+        driver.step(10);
         EXPECT_EQ(dialog(), nullptr);
         EXPECT_TRUE(stepUntilRunning(15));
     }

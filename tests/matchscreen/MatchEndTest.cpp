@@ -7,8 +7,12 @@
 #include "engine/Label.h"
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
+#include "framework/VortScene.h"
+#include "match/Factory.h"
+#include "matchscreen/GameScreen.h"
 #include "match/MultiPlayerData.h"
 #include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/SelectGameDialog.h"
 #include "match/MpPlayer.h"
 #include "match/MultiplayController.h"
 #include "publisher/OmbraJniCall.h"
@@ -204,6 +208,19 @@ TEST_F(MatchEndTest, TheRoundIsSettledOnceAndItsCoinsArePaidOnce) {
     EXPECT_EQ(profile->getCoins(), coinsBefore + 81);
     first->release();
     second->release();
+}
+
+TEST_F(MatchEndTest, TheTutorialThatLeadsOnlineEndsOnTheMainMenuWithTheMultiplayerMenuOpen) {
+    makeModel(kArena);
+    makeBoard();
+    GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = true;
+    EXPECT_EQ(board->showMatchEndedDialogImpl(false, false), nullptr);
+    EXPECT_FALSE(GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL);
+    VortScreenBase* top = VortScene::getTopmostVortScreen();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(Factory::isMainMenu(top));
+    EXPECT_NE(dynamic_cast<SelectGameDialog*>(top->getChildScreen()), nullptr);
+    EXPECT_EQ(model->getGameOverDialogNew(), nullptr);
 }
 
 // The online controller as far as the match end needs it.

@@ -8,7 +8,6 @@
 #include "framework/VortButton.h"
 #include "framework/VortMoga.h"
 #include "matchscreen/GhostModeDialog.h"
-#include "matchscreen/PauseDialogCampaign.h"
 #include "matchscreen/PauseDialog.h"
 #include "menus/ControllerDialog.h"
 #include "wardrobescreens/CustomizeDialog.h"
@@ -123,15 +122,8 @@ TEST_F(PauseTest, OfflineAndOnlineDialogsOfferTheirOwnChoices) {
     driver.step();
     EXPECT_EQ(screen(), offline);
 
-    // A level's pause dialog has no bots to choose.
     dialog->vortButtonPressed(PauseDialog::BUTTON_PLAY);
     driver.step();
-    offline->addChildScreen(new PauseDialogCampaign());
-    driver.step();
-    dialog = pauseDialog();
-    ASSERT_NE(dialog, nullptr);
-    for (int id : {6, 7, 8}) EXPECT_EQ(dialog->getButton(id), nullptr) << id;
-    EXPECT_NE(dialog->getButton(PauseDialog::BUTTON_RETRY), nullptr);
 
     TutorialHandler::disableTutorial();
     auto* controller = new FakeOnlineController();

@@ -39,7 +39,9 @@ TEST_F(RealLevelsPlayedTest, TheAutopilotWinsRealLevelsThroughTheDoor) {
         const ModelTile* at = cell(heroRecord()->getPosInt().x, heroRecord()->getPosInt().y);
         EXPECT_EQ(at->getTileState(), TILESTATE_DOOR_OPEN);
         for (const GameObjective& o : rules()->getGameObjectives()) {
-            if (o.type != GOTO_DOOR) EXPECT_LE(o.remaining, 0) << "objective " << o.type;
+            if (o.type != GOTO_DOOR) {
+                EXPECT_LE(o.remaining, 0) << "objective " << o.type;
+            }
         }
         EXPECT_FALSE(end.objectivesFailed);
         // The level ends on its finished board.

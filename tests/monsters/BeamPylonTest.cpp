@@ -172,7 +172,9 @@ TEST_F(BeamPylonTest, ABeamSetsOffBombsLightsBarrelsAndBurnsBoxesAndSlimeAway) {
     pylon(BEAMTYPE_PERMANENT, 1, 1);
     pylon(BEAMTYPE_PERMANENT, 4, 1);
     frame();
-    if (cell(2, 1)->mBomb) EXPECT_FLOAT_EQ(cell(2, 1)->mBomb->mExplodeTime, 0.2f);
+    if (cell(2, 1)->mBomb) {
+        EXPECT_FLOAT_EQ(cell(2, 1)->mBomb->mExplodeTime, 0.2f);
+    }
 }
 
 TEST_F(BeamPylonTest, AWallPushedIntoABeamCutsItAndTheBeamFiresFromBothEndsUpToTheWall) {

@@ -1,6 +1,7 @@
 // The catalogue: names both ways, the looks by world, game type, level and
 // quest with their rotations, the folder rule, and that every skeleton and
 // atlas a look names is there with the animations the monsters play.
+#include <array>
 #include <cctype>
 #include <set>
 #include <string>
@@ -116,7 +117,15 @@ TEST_F(CatalogueTest, FolderRuleAndLooksOutsideTheTable) {
     EXPECT_EQ(getDefaultMonsterData(MONSTERTYPE_GHOSTMONSTER).getSkeletonPath(MONSTERTYPE_GHOSTMONSTER),
               "characters/ghost.json");
     EXPECT_EQ(getDefaultMonsterData(MONSTERTYPE_TULIOTUS).getAtlasPath(MONSTERTYPE_TULIOTUS), "monsters/flaym/flaym.atlas");
-    EXPECT_EQ(getDefaultMonsterData(MONSTERTYPE_KING).costume.accessory[2], 38);
+    // The accessories row: the king wears 0, 0, 38; every other humanoid the
+    // empty accessory of each slot.
+    for (int kind = 1; kind < MONSTERTYPE_AMOUNT; ++kind) {
+        const CostumeIDs& c = getDefaultMonsterData(kind).costume;
+        const std::array<int, 3> expected = kind == MONSTERTYPE_KING ? std::array<int, 3>{0, 0, 38}
+                                                                     : std::array<int, 3>{0, 1, 2};
+        EXPECT_EQ((std::array<int, 3>{c.accessory[0], c.accessory[1], c.accessory[2]}), expected) << kind;
+        for (const engine::Color3B& colour : c.accessoryColor) EXPECT_EQ(colour, engine::Color3B(255, 255, 255)) << kind;
+    }
     for (int kind : {-1, 0, 29, 1000}) {
         EXPECT_TRUE(getDefaultMonsterData(kind).atlasFile.empty()) << kind;
         EXPECT_TRUE(look(1, kind).skeletonFile.empty()) << kind;

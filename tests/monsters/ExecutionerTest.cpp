@@ -70,7 +70,9 @@ TEST_F(ExecutionerTest, NearTheTrapItArmsAndPullsWhenTheHeroIsOnItOrHasCrossedIt
         EXPECT_EQ(spikesUp(), c.pulled) << c.what;
         EXPECT_EQ(executioner->isTrapSprung(), c.pulled) << c.what;
         EXPECT_FALSE(executioner->isArmed()) << c.what;
-        if (c.line) EXPECT_TRUE(log.contains(c.line)) << c.what;
+        if (c.line) {
+            EXPECT_TRUE(log.contains(c.line)) << c.what;
+        }
         EXPECT_FALSE(log.contains("ALMOST INSIDE TILE"));
     }
 }

@@ -77,7 +77,9 @@ TEST_F(FireBreatherTest, AtTheWallTheFireLineLeavesFireCreaturesByLevelAndQuest)
         ASSERT_FALSE(board->puffs.empty()) << c.level;
         EXPECT_EQ(board->puffs.front().cell, PointInt(8, 1)) << c.level;
         for (MonsterChar* m : rules.monsters)
-            if (m->getMonsterType() == MONSTERTYPE_TULIOTUS) EXPECT_EQ(m->getLinkTag(), 0);
+            if (m->getMonsterType() == MONSTERTYPE_TULIOTUS) {
+                EXPECT_EQ(m->getLinkTag(), 0);
+            }
     }
 }
 

@@ -183,7 +183,9 @@ TEST_F(LineWalkerTest, TheJesterRunsAtABombOnAClearLineAndKicksItAtMostEveryThre
         auto* j = ready<BombKicker>(MONSTERTYPE_JESTER, 1, 1);
         for (PointInt b : c.bombs) model->addBombToTile(nullptr, b.x, b.y, 0, 1, 50.f, false);
         EXPECT_EQ(j->findKickAction(FRAME), c.target.x != 0) << c.what;
-        if (c.target.x) EXPECT_EQ(j->getTargetBombTile(), cell(c.target.x, c.target.y)) << c.what;
+        if (c.target.x) {
+            EXPECT_EQ(j->getTargetBombTile(), cell(c.target.x, c.target.y)) << c.what;
+        }
     }
 }
 

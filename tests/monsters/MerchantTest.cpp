@@ -184,7 +184,9 @@ TEST_F(MerchantTest, BombsAndBeamsStunTheMerchantInsteadOfHurtingItInTheRobotWor
         burn(3, 2, c.bombType);
         EXPECT_EQ(m->checkIfMonsterCanBeHitWithBomb(cell(3, 2)), c.hit) << c.what;
         EXPECT_EQ(m->getMonster()->isStunned(), c.stun > 0.f) << c.what;
-        if (c.stun > 0.f) EXPECT_NEAR(m->getMonster()->getStunEnd(), model->getTimeElapsed() + c.stun, 0.01f) << c.what;
+        if (c.stun > 0.f) {
+            EXPECT_NEAR(m->getMonster()->getStunEnd(), model->getTimeElapsed() + c.stun, 0.01f) << c.what;
+        }
     }
     const struct {
         int gameType, level, quest;
@@ -291,7 +293,9 @@ TEST_F(MerchantTest, RobotQuestMerchantsWalkTheirScriptsToTheirPoints) {
     MerchantAI* twentyFive = merchant(2, 3);
     for (int i = 0; i < 30 * 20 && cell(6, 3)->getTileState() == TILESTATE_POWER_SOURCE; ++i) {
         frame();
-        if (twentyFive->getMonster()->getTilePosInt() != PointInt(5, 3)) EXPECT_EQ(cell(6, 3)->getTileState(), TILESTATE_POWER_SOURCE);
+        if (twentyFive->getMonster()->getTilePosInt() != PointInt(5, 3)) {
+            EXPECT_EQ(cell(6, 3)->getTileState(), TILESTATE_POWER_SOURCE);
+        }
     }
     EXPECT_NE(cell(6, 3)->getTileState(), TILESTATE_POWER_SOURCE);
     EXPECT_EQ(twentyFive->getMonster()->getTilePosInt(), PointInt(5, 3));

@@ -258,7 +258,9 @@ TEST_F(MonsterCharTest, BombsHurtMonstersExceptWhereTheirKindIsSpared) {
         frame();
         EXPECT_EQ(m->getHealth() < before, c.hurt) << c.what;
         const auto sounds = takeSounds();
-        if (c.sound) EXPECT_TRUE(played(sounds, c.sound, c.gain)) << c.what;
+        if (c.sound) {
+            EXPECT_TRUE(played(sounds, c.sound, c.gain)) << c.what;
+        }
         if (c.kind == MONSTERTYPE_ROBOTTV) {
             EXPECT_TRUE(m->isStunned()) << c.what;
             EXPECT_NEAR(m->getStunEnd(), model->getTimeElapsed() + 3.5f, 0.05f);
@@ -456,7 +458,9 @@ TEST(MonsterDrops, TheDropTableByQuestLevelAndKind) {
     for (const auto& c : cases) {
         const std::pair<int, int> drop = MonsterChar::getItemsToDropWhenDeadStatic(c.quest, c.level, c.kind);
         EXPECT_EQ(drop.second, c.count) << c.quest << " " << c.level << " " << c.kind;
-        if (c.count) EXPECT_EQ(drop.first, c.item) << c.quest << " " << c.level << " " << c.kind;
+        if (c.count) {
+            EXPECT_EQ(drop.first, c.item) << c.quest << " " << c.level << " " << c.kind;
+        }
     }
 }
 

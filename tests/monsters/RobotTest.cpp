@@ -233,8 +233,12 @@ TEST_F(RobotTest, TheLevel300BossSpeaksAndSummonsUpToThreeHelpers) {
     ASSERT_GE(helpers.size(), 3u);
     EXPECT_NEAR(helpers[0].first, 10.f, 0.1f);
     for (size_t i = 0; i < helpers.size(); ++i) {
-        if (helpers[i].first < 40.f) EXPECT_EQ(helpers[i].second, MONSTERTYPE_AMPPARI) << i;
-        if (i > 0) EXPECT_GE(helpers[i].first - helpers[i - 1].first, 10.f) << i;
+        if (helpers[i].first < 40.f) {
+            EXPECT_EQ(helpers[i].second, MONSTERTYPE_AMPPARI) << i;
+        }
+        if (i > 0) {
+            EXPECT_GE(helpers[i].first - helpers[i - 1].first, 10.f) << i;
+        }
     }
     // The boss is cursed for good and wears the skull orbit.
     EXPECT_EQ(boss->getEffect(), ITEM_CURSE_FASTBOMB);

@@ -78,7 +78,9 @@ TEST(MonsterStats, TablesByKindWorldLevelAndQuest) {
     for (const Expect& e : cases) {
         const MonsterStats s = MonsterChar::computeStats(e.context);
         EXPECT_EQ(s.damage, e.damage) << e.what;
-        if (e.speed >= 0.f) EXPECT_NEAR(s.speed, e.speed, 1e-4f) << e.what;
+        if (e.speed >= 0.f) {
+            EXPECT_NEAR(s.speed, e.speed, 1e-4f) << e.what;
+        }
         EXPECT_FLOAT_EQ(s.health, e.health) << e.what;
         EXPECT_FLOAT_EQ(s.hitPause, e.hitPause) << e.what;
     }

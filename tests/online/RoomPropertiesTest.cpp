@@ -130,7 +130,9 @@ TEST_F(ListedRoomTest, PropertiesOfTheWrongKindOrSizeAreNotTrusted) {
         EXPECT_EQ(r.valid, c.valid);
         EXPECT_EQ(r.battleType, c.battleType);
         EXPECT_EQ(r.hasPassword, c.hasPassword);
-        if (!c.valid) EXPECT_TRUE(r.password.empty());
+        if (!c.valid) {
+            EXPECT_TRUE(r.password.empty());
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // listener sees them, the automatic reconnect, region pings and the
 // deferred disconnect, the room's questions, send targets, the payloads it
 // delivers and the room's properties.
+#include <algorithm>
+
 #include "online/PhotonHelpers.h"
 #include "tests/online/OnlineFixture.h"
 
@@ -155,6 +157,33 @@ TEST_F(WrapperTest, MessagesReachTheirTargetsAndOnlyByteArraysAreDelivered) {
     c.connection->quitRoomAndServerIfExists();
     ASSERT_TRUE(runUntil([&] { return !la.left.empty(); }, 300));
     EXPECT_EQ(la.left.front(), c.actor());
+}
+
+TEST_F(WrapperTest, LeavingARoomThatWasAlreadyGoneEndsBackOnTheMasterWithoutAnError) {
+    Device& a = addDevice();
+    Device& b = addDevice();
+    enterRoom(a, "room", 2);
+    enterRoom(b, "room", 2);
+    RecordingListener listener;
+    a.connection->setMPlistener(&listener);
+    // The game server lets go of our place behind the client's back, so the
+    // leave the client then sends is refused.
+    ASSERT_TRUE(a.client()->getPeerDEBUG()->opLeaveRoom(false, false));
+    frames(10);
+    ASSERT_TRUE(a.connection->isInGameRoom());
+    engine::LogCapture log;
+    a.connection->quitRoomIfExists_ONLY_ROOM();
+    ASSERT_TRUE(runUntil([&] { return a.connection->getState() == PHOTONSTATE_ROOM_LEFT ||
+                                      a.connection->getState() == PHOTONSTATE_ERROR; }, 600));
+    EXPECT_EQ(a.connection->getState(), PHOTONSTATE_ROOM_LEFT);
+    EXPECT_TRUE(log.contains("the server refused the leave with code"));
+    EXPECT_EQ(std::count(listener.states.begin(), listener.states.end(), PHOTONSTATE_ERROR), 0);
+    EXPECT_FALSE(a.connection->isInGameRoom());
+    // Back on the master server, where rooms are searched and made.
+    const int client = a.client()->getState();
+    EXPECT_TRUE(client == ExitGames::LoadBalancing::PeerStates::Authenticated ||
+                client == ExitGames::LoadBalancing::PeerStates::JoinedLobby)
+        << client;
 }
 
 TEST_F(WrapperTest, RoomPropertiesReadAsEmptyWhenAbsentAndByteArraysReachTheOtherDevices) {

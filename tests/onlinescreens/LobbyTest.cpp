@@ -247,7 +247,9 @@ TEST_F(LobbyTest, TheGreetingsPanelHoldsTheOwnedGreetingsFilledUpWithBuyableOnes
         const auto owned = std::count_if(panel.begin(), panel.end(), [](int g) { return !GREETINGS::isGreetingLocked(g); });
         EXPECT_EQ(owned, c.owned);
         for (int g : panel)
-            if (GREETINGS::isGreetingLocked(g)) EXPECT_TRUE(GREETINGS::canGreetingBeBoughtWithCoins(g)) << g;
+            if (GREETINGS::isGreetingLocked(g)) {
+                EXPECT_TRUE(GREETINGS::canGreetingBeBoughtWithCoins(g)) << g;
+            }
         model->setGameOverScreenNew(nullptr);
         lobby->closeScreen();
         frames(1);

@@ -3,6 +3,7 @@
 // battle-type menu's locks and guide arrow by the profile, its search and
 // its battle hall, and the hot-seat slots.
 #include "engine/Texture2D.h"
+#include "framework/Localization.h"
 #include "framework/VortMoga.h"
 #include "commonscreens/LogInDialog.h"
 #include "matchscreen/TutorialHandler.h"
@@ -134,12 +135,32 @@ TEST_F(MenusTest, TheBattleTypeMenuLocksAndHintsByTheProfile) {
         EXPECT_EQ(isLocked(hall), c.hallLocked);
         EXPECT_EQ(hall->isEnabled(), !c.hallLocked && !c.hallBadge);
         EXPECT_EQ(types->getBattleHallBadge() != nullptr, c.hallBadge);
-        if (c.hallBadge) EXPECT_EQ(types->getBattleHallBadge()->getTexture()->getPath(), "ombraui/battlehall_en.png");
+        if (c.hallBadge) {
+            EXPECT_EQ(types->getBattleHallBadge()->getTexture()->getPath(), "ombraui/battlehall_en.png");
+        }
         EXPECT_EQ(types->getGuideArrow() != nullptr, c.arrow);
         EXPECT_TRUE(types->getButton(ChooseBattleTypeDialog::BUTTON_CLASSIC)->isEnabled());
         types->removeFromParent();
         roots.clear();
     }
+
+    // The badge speaks the player's language; traditional Chinese has its own
+    // badge although its texts come from the simplified Chinese file.
+    const std::pair<Language, const char*> badges[] = {{LANGUAGE_ENGLISH, "ombraui/battlehall_en.png"},
+                                                       {LANGUAGE_CHINESE, "ombraui/battlehall_cn.png"},
+                                                       {LANGUAGE_CHINESE_TRADITIONAL, "ombraui/battlehall_tw.png"}};
+    for (const auto& [language, badge] : badges) {
+        SCOPED_TRACE(language);
+        Localization::loadLanguageTable(language);
+        setProfile(0, 1);
+        auto* types = open(d, new ChooseBattleTypeDialog(0, d.connection.get()));
+        frame();
+        ASSERT_NE(types->getBattleHallBadge(), nullptr);
+        EXPECT_EQ(types->getBattleHallBadge()->getTexture()->getPath(), badge);
+        types->removeFromParent();
+        roots.clear();
+    }
+    Localization::loadLanguageTable(LANGUAGE_ENGLISH);
 
     // The battle hall opened once hides the arrow for good.
     setProfile(5, 4);

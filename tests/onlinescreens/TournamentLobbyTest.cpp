@@ -224,10 +224,13 @@ TEST_F(TournamentLobbyTest, TheInitialLobbySendsOurDataCannotBeLeftAndClosesTwel
     model->setGameState(GAMESTATE_NOT_STARTED);
     model->getMpData()->setAmountOfPlayersInGame(0);
     const int coins = PlayerData::getInstance()->getCoins();
+    PlayerData::getInstance()->setProperty(PD::ONLINE_WIN_STREAK, 4, true);
     auto* lobby = open<GameOverDialogTournament>(true);
     EXPECT_EQ(controller->playerDataTargets, std::vector<int>{-1});
     EXPECT_EQ(model->getMpData()->getAmountOfPlayersInGame(), 2);
+    // No round is counted, but the streak step runs: nobody has won yet.
     EXPECT_EQ(PlayerData::getInstance()->getProperty(PD::ONLINE_ROUNDS_PLAYED), 0);
+    EXPECT_EQ(PlayerData::getInstance()->getProperty(PD::ONLINE_WIN_STREAK), 0);
     EXPECT_EQ(PlayerData::getInstance()->getCoins(), coins);
     ASSERT_NE(lobby->getCloseButton(), nullptr);
     EXPECT_FALSE(lobby->getCloseButton()->isVisible());

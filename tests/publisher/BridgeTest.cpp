@@ -219,4 +219,22 @@ TEST_F(Bridge, TheHostsLogoutRunsItsSequence) {
     EXPECT_NE(requestsTo("api/updatePlayerLastLoginInfo.php")[0].body.find("&imei=logout&"), std::string::npos);
 }
 
+TEST_F(Bridge, TheHostsLogoutReachesTheServerUnderTheAccountItsResetDeletes) {
+    profile()->setOnlineAccountType(3);
+    profile()->setProperty(0, 4321, true);
+    bridge()->invokeCommandToC("CallbackOnlineLogout", "");
+    // The stored settings are gone with the account.
+    EXPECT_EQ(profile()->getOnlineAccountUserid(), "");
+    EXPECT_NE(profile()->getCoins(), 4321);
+    EXPECT_EQ(profile()->getOnlineAccountType(), OmbraJniCall::LOGIN_TYPE_LOGGED_OUT);
+    ASSERT_TRUE(settle());
+    const auto logout = requestsTo("api/updatePlayerLastLoginInfo.php");
+    ASSERT_EQ(logout.size(), 1u);
+    EXPECT_NE(logout[0].body.find(std::string("ombraid=") + kPlayer), std::string::npos) << logout[0].body;
+    EXPECT_EQ(server->service().query("SELECT last_login_imei FROM players WHERE ombraid = ?", {std::string(kPlayer)})
+                  .at(0)
+                  .text("last_login_imei"),
+              "logout");
+}
+
 }  // namespace

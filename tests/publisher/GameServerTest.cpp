@@ -5,6 +5,7 @@
 
 #include <rapidjson/document.h>
 
+#include "GameServer.h"
 #include "GameService.h"
 #include "engine/Md5.h"
 #include "publisher/PublisherForm.h"
@@ -105,6 +106,25 @@ TEST_F(GameServerRules, LoginBindingAndTheDevice) {
     EXPECT_EQ(dataInt(call("api/checkPlayerNickName.php", "p1"), "flag"), 1);
 }
 
+TEST_F(GameServerRules, AGuestBecomesAFormalAccountWithItsProgress) {
+    call("uploadPlayerInfo", "guest", {{"headicon", "", true, false}, {"nickname", "Gus"}, {"sex", "1"}});
+    call("api/uploadPlayerCurrencyInfo.php", "guest", {{"uploaddata", R"([{"gold":300}])"}});
+    call("api/upLoadFormationInfo.php", "guest", {{"uploaddata", R"([{"index":2,"status":1,"equipType":1,"level":0}])"}});
+    // The progress moves to the formal account, which then counts as bound.
+    EXPECT_EQ(code(call("api/guestFormalPlayer.php", "guest", {{"formalid", "formal"}, {"playersource", "3"}})), 1000);
+    EXPECT_EQ(dataInt(call("api/getPlayerCurrencyInfo.php", "formal"), "gold"), 300);
+    EXPECT_EQ(json(call("checkPlayerInfo", "formal"))["data"]["nickname"].GetString(), std::string("Gus"));
+    EXPECT_TRUE(json(call("api/isBind.php", "formal", {{"playersource", "3"}}))["data"]["isBind"].GetBool());
+    EXPECT_FALSE(json(call("api/getPlayerCurrencyInfo.php", "guest"))["data"].HasMember("gold"));
+    // Done once: the guest is formal now.
+    EXPECT_EQ(code(call("guestFormalPlayer", "guest", {{"formalid", "formal"}})), 1020);
+    // A formal account with progress of its own takes nothing over.
+    call("api/uploadPlayerCurrencyInfo.php", "guest2", {{"uploaddata", R"([{"gold":5}])"}});
+    EXPECT_EQ(code(call("guestFormalPlayer", "guest2", {{"formalid", "formal"}})), 1020);
+    EXPECT_EQ(dataInt(call("api/getPlayerCurrencyInfo.php", "formal"), "gold"), 300);
+    EXPECT_EQ(dataInt(call("api/getPlayerCurrencyInfo.php", "guest2"), "gold"), 5);
+}
+
 TEST_F(GameServerRules, OneSignInADayAndTheMonthStartsAgain) {
     EXPECT_EQ(dataInt(call("api/getSignData.php", "p1"), "signFlag"), 1);
     EXPECT_EQ(dataInt(call("api/updateSignData.php", "p1"), "count"), 1);
@@ -185,6 +205,24 @@ TEST_F(GameServerRules, RedeemCodesGrantOncePerPlayer) {
     EXPECT_EQ(first["sign"].GetString(), engine::md5Hex(first["code"].GetString() + config.redeemSalt));
     EXPECT_EQ(exchange("p1")["errno"].GetInt(), 2);
     EXPECT_EQ(exchange("p2")["errno"].GetInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A server stopped right after it started (the desktop does so when its
+// options turn out to be wrong) stops at once, however soon the stop comes.
+TEST(GameServerLifetime, AStopRightAfterTheStartEndsTheServer) {
+    for (int i = 0; i < 50; ++i) {
+        gameserver::ServerOptions options;
+        options.config = publishertest::testConfig();
+        gameserver::GameServer server(options);
+        std::string error;
+        ASSERT_TRUE(server.start(&error)) << error;
+        server.stop();
+        EXPECT_FALSE(server.isRunning());
+    }
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST_F(CustomizeDialogTest, OnlyOwnedItemsNeedNothingAndOkSavesAtOnce) {
     EXPECT_FALSE(shown(s->coinIcon));
     EXPECT_EQ(s->buyLabel->getString(), Localization::getStr("shareshare"));
     for (int kind = 0; kind <= ITEMTYPE_ACCESSORIES; ++kind)
-        if (s->cancelButtons[kind]) EXPECT_FALSE(shown(s->cancelButtons[kind])) << kind;
+        if (s->cancelButtons[kind]) {
+            EXPECT_FALSE(shown(s->cancelButtons[kind])) << kind;
+        }
     // Nothing changed: the unlocked items are asked for again.
     EXPECT_EQ(reports()->decorateRequests(), 1);
 
@@ -176,7 +178,9 @@ TEST_F(CustomizeDialogTest, ThemePacksOpenTheirOfferOnlyWhenOneDecides) {
         tap(screen->getButton(CustomizeDialog::BUTTON_BUY));
         auto* offer = childOf<SeasonalStoreDialog>(screen);
         EXPECT_EQ(offer ? offer->getTheme() : 0, c.offeredTheme);
-        if (offer) EXPECT_TRUE(offer->isReapply());
+        if (offer) {
+            EXPECT_TRUE(offer->isReapply());
+        }
         // Nothing is bought while packs are needed.
         EXPECT_EQ(profile()->getCoins(), c.coins);
         EXPECT_TRUE(reports()->costLogs().empty());
@@ -225,7 +229,7 @@ TEST_F(CustomizeDialogTest, CancelButtonsPutTheActiveChoiceBack) {
     CustomizeDialogVariables* s = screen->getVariables();
     choose(screen, CustomizeDialog::BUTTON_HATS, kHatFez);
     ASSERT_NE(s->hats[1], nullptr);
-    tap(screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HATS));
+    tap(screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + static_cast<int>(ITEMTYPE_HATS)));
     EXPECT_EQ(s->selection[ITEMTYPE_HATS], 0);
     EXPECT_EQ(s->hats[1], nullptr);  // the preview wears no hat again
     EXPECT_TRUE(s->nothingToBuy);
@@ -234,7 +238,7 @@ TEST_F(CustomizeDialogTest, CancelButtonsPutTheActiveChoiceBack) {
     s->hairColor = engine::Color3B(1, 2, 3);
     s->hairDarkness = 0.9f;
     s->colourChanged = true;
-    screen->vortButtonPressed(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HAIRCOLOR);
+    screen->vortButtonPressed(CustomizeDialog::BUTTON_CANCEL_FIRST + static_cast<int>(ITEMTYPE_HAIRCOLOR));
     EXPECT_EQ(s->hairColor, HEADS::getOriginalHairColor());
     EXPECT_FLOAT_EQ(s->hairDarkness, HEADS::getHairColorDarknessValueFromZeroToOne());
     EXPECT_FALSE(s->colourChanged);

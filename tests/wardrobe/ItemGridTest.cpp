@@ -29,11 +29,16 @@ protected:
         return grid;
     }
     // Every text of the labels under a node.
+    // The texts shown under the node, an outlined text once (its black
+    // copies are part of it).
     static std::vector<std::string> texts(const engine::Node* node) {
         std::vector<std::string> out;
         if (!node) return out;
+        const auto* own = dynamic_cast<const engine::Label*>(node);
         for (engine::Node* c : node->getChildren()) {
-            if (auto* label = dynamic_cast<engine::Label*>(c)) out.push_back(label->getString());
+            auto* label = dynamic_cast<engine::Label*>(c);
+            if (label && own && label->getString() == own->getString()) continue;
+            if (label) out.push_back(label->getString());
             for (const std::string& t : texts(c)) out.push_back(t);
         }
         return out;

@@ -63,7 +63,9 @@ TEST_F(PreviewCharacterTest, TauntSevenShowsTheRightViewUntilIdleFrontComesBack)
     while (s->tauntPlaying && frames < 30 * 60) {
         driver.step();
         ++frames;
-        if (s->tauntPlaying) EXPECT_EQ(shownView(s), 3);
+        if (s->tauntPlaying) {
+            EXPECT_EQ(shownView(s), 3);
+        }
     }
     EXPECT_FALSE(s->tauntPlaying);
     EXPECT_EQ(track(s), "idlefront");

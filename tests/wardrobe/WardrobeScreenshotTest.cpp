@@ -4,10 +4,8 @@
 // for content: the buttons' looks are drawn where the buttons stand.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <set>
 
 #include "engine/Image.h"
@@ -16,6 +14,8 @@
 #include "framework/AppDelegate.h"
 #include "framework/Localization.h"
 #include "framework/VortSliderNew.h"
+#include "tests/screens/Shots.h"
+#include "tests/support/LayoutCheck.h"
 #include "tests/wardrobe/WardrobeScreenFixture.h"
 #include "wardrobescreens/CustomizeItemsDialog.h"
 #include "wardrobescreens/HairColorDialog.h"
@@ -25,16 +25,6 @@ namespace {
 
 using engine::Color4B;
 using engine::Vec2;
-
-std::string outputFolder() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::filesystem::path dir = n > 0 ? std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path()
-                                      : std::filesystem::temp_directory_path();
-    dir /= "wardrobe-screens";
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 // The texel of the sprite's picture shown at a window point.
 Color4B texelAt(const engine::Sprite* sprite, const Vec2& world) {
@@ -64,7 +54,7 @@ protected:
         engine::Renderer renderer(1280, 720);
         renderer.clear(Color4B(0, 0, 0, 255));
         renderer.render(scene);
-        const std::string path = outputFolder() + "/" + name + ".png";
+        const std::string path = screenstest::outputFolder("wardrobe-screens") + "/" + name + ".png";
         EXPECT_TRUE(renderer.target().saveToFile(path)) << path;
         engine::Image saved;
         EXPECT_TRUE(saved.initWithFile(path)) << path;
@@ -108,6 +98,7 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     driver.step(30);
     const engine::Image picture = shoot("customise");
     EXPECT_GT(distinctColours(picture), 20u);
+    EXPECT_LAYOUT_CLEAN(screen);
     const engine::Sprite* background = backgroundOf(screen->getRootNode());
     for (int id : {CustomizeDialog::BUTTON_HATS, CustomizeDialog::BUTTON_HAIRS, CustomizeDialog::BUTTON_FACES,
                    CustomizeDialog::BUTTON_BODIES, CustomizeDialog::BUTTON_ACCESSORIES, CustomizeDialog::BUTTON_TAUNTS,
@@ -122,8 +113,13 @@ TEST_F(WardrobeScreenshotTest, TheCustomisationScreen) {
     screen->recalculateLockedItems();
     driver.step();
     const engine::Image priced = shoot("customise-price");
+    // The hat's price, below the hat button's corner, reaches the title of
+    // the hair button below it by the screen's layout.
+    testsupport::LayoutCheckOptions options;
+    options.allowOverlap.push_back(screen->getButton(CustomizeDialog::BUTTON_HAIRS));
+    EXPECT_LAYOUT_CLEAN(screen, options);
     expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_BUY), background);
-    expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + ITEMTYPE_HATS), background);
+    expectDrawnOver(priced, screen->getButton(CustomizeDialog::BUTTON_CANCEL_FIRST + static_cast<int>(ITEMTYPE_HATS)), background);
 }
 
 TEST_F(WardrobeScreenshotTest, TheColourPicker) {
@@ -133,6 +129,7 @@ TEST_F(WardrobeScreenshotTest, TheColourPicker) {
     auto* picker = childOf<HairColorDialog>(screen);
     ASSERT_NE(picker, nullptr);
     const engine::Image picture = shoot("colours");
+    EXPECT_LAYOUT_CLEAN(picker);
     const engine::Sprite* background = backgroundOf(picker->getContentLayer());
     for (int i = 0; i < HairColorDialog::COLOURS; ++i) expectDrawnOver(picture, picker->getChip(i), background);
     for (int part = 0; part < HairColorDialog::PARTS; ++part)
@@ -161,6 +158,7 @@ TEST_F(WardrobeScreenshotTest, EveryItemGrid) {
         driver.step(45);  // the grid has grown in
         const engine::Image picture = shoot(std::string("grid-") + g.name);
         EXPECT_GT(distinctColours(picture), 10u);
+        EXPECT_LAYOUT_CLEAN(grid);
         int checked = 0;
         for (VortButton* b : grid->getItemButtons())
             if (grid->getPageOfButton(b) == grid->getSlider()->getCurrentIndex()) {

@@ -56,8 +56,9 @@ def scoreboard_background():
     # A board of rows on a blue frame: the rows carry the players.
     body = rect(0, 0, 640, 360, "#2f5fa8")
     body += rect(14, 14, 612, 332, "#f4efe1", rx=18, sw=5)
-    body += rect(14, 14, 612, 52, "#ffd23f", rx=18, sw=5)
-    body += rect(18, 48, 604, 18, "#ffd23f")
+    # A dark band at the top: the title and the coins are written on it in white.
+    body += rect(14, 14, 612, 52, "#2b3f73", rx=18, sw=5)
+    body += rect(18, 48, 604, 18, "#2b3f73")
     for i in range(4):
         y = 86 + i * 58
         body += rect(30, y, 580, 48, "#e6dcc4" if i % 2 == 0 else "#efe7d3", rx=10, sw=2)
@@ -95,6 +96,26 @@ def header(word, colour):
     body = rect(4, 6, 248, 52, colour, rx=26, sw=5)
     body += text(word, 128, 32, 28, "#ffffff", INK, 0.18, max_w=220)
     return doc(256, 64, body)
+
+
+def icon_header(kind, colour):
+    """A short pill for the narrow columns (name, team, look, rank): a
+    picture instead of a word, so that it reads at the column's size in every
+    language."""
+    body = rect(4, 4, 120, 64, colour, rx=30, sw=5)
+    if kind == "name":
+        body += circle(64, 26, 11, "#ffffff", INK, 4) + path("M42,58 Q44,40 64,40 Q84,40 86,58 Z", "#ffffff", INK, 4)
+    elif kind == "team":
+        body += circle(48, 30, 11, RED, INK, 4) + circle(80, 30, 11, BLUE, INK, 4)
+        body += path("M30,60 Q32,44 48,44 Q64,44 64,60 Z", RED, INK, 4)
+        body += path("M64,60 Q64,44 80,44 Q96,44 98,60 Z", BLUE, INK, 4)
+    elif kind == "look":
+        body += path("M44,24 L56,16 Q64,24 72,16 L84,24 L92,36 L82,40 L80,60 L48,60 L46,40 L36,36 Z", "#ffffff", INK,
+                     4)
+    elif kind == "rank":
+        body += poly([(44, 22), (64, 34), (84, 22), (84, 34), (64, 46), (44, 34)], "#ffffff", INK, 4)
+        body += poly([(44, 40), (64, 52), (84, 40), (84, 52), (64, 64), (44, 52)], "#ffffff", INK, 4)
+    return doc(128, 72, body)
 
 
 def win_badge(won):
@@ -287,11 +308,11 @@ PICTURES = {
     "bg/spotlight0": spotlight,
     "misc/pixel_black": pixel_black,
     "ombraui/gameEnd": lambda: header("result", "#8a4fd0"),
-    "ombraui/username1": lambda: header("name", BLUE),
-    "ombraui/team": lambda: header("team", BLUE),
-    "ombraui/Dressup": lambda: header("look", "#e8553a"),
+    "ombraui/username1": lambda: icon_header("name", BLUE),
+    "ombraui/team": lambda: icon_header("team", BLUE),
+    "ombraui/Dressup": lambda: icon_header("look", "#e8553a"),
     "ombraui/MEDALS": lambda: header("wins", GOLD_DARK),
-    "ombraui/grade1": lambda: header("rank", GREEN),
+    "ombraui/grade1": lambda: icon_header("rank", GREEN),
     "ombraui/integral": lambda: header("points", "#2aa6a6"),
     "ombraui/totalscore": lambda: header("total", "#d0457a"),
     "ombraui/gameWin1": lambda: win_badge(True),

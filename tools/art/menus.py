@@ -281,13 +281,6 @@ def achievements_button():
     return doc(128, 128, body)
 
 
-def close_button():
-    body = round_button("#8a8f98")
-    body += line([(44, 44), (84, 84)], INK, 18) + line([(84, 44), (44, 84)], INK, 18)
-    body += line([(44, 44), (84, 84)], WHITE, 10) + line([(84, 44), (44, 84)], WHITE, 10)
-    return doc(128, 128, body)
-
-
 def fb_logo():
     # A white "f" on nothing; the button under it gives the colour.
     d = "M70,112 V70 H86 L89,54 H70 V44 Q70,36 79,36 H90 V21 Q84,20 75,20 Q52,20 52,43 V54 H38 V70 H52 V112 Z"
@@ -308,20 +301,6 @@ def free_gold():
         body += ellipse(x - 10, y - 12, 12, 6, WHITE, extra=' fill-opacity="0.5"')
     body += circle(200, 60, 34, RED, sw=5) + poly([(190, 44), (190, 76), (216, 60)], WHITE, INK, 3)
     return doc(256, 200, body)
-
-
-def tab(active):
-    colour = BLUE if active else "#6a7890"
-    body = path("M8,120 V30 Q8,8 30,8 H226 Q248,8 248,30 V120 Z", colour, INK, 6)
-    body += gloss(20, 16, 216, 26, 12)
-    return doc(256, 128, body)
-
-
-def notification():
-    # White, so that the red the menus tint it with shows; the mark stays dark.
-    body = circle(32, 32, 28, WHITE, sw=4)
-    body += rect(28, 12, 8, 26, INK, rx=4) + circle(32, 48, 5, INK)
-    return doc(64, 64, body)
 
 
 def offer_button_long():
@@ -361,23 +340,6 @@ def logo():
     body += rect(120, 262, 272, 14, WHITE, rx=7, extra=' fill-opacity="0.35"')
     return doc(512, 330, body)
 
-
-def menu_character():
-    """The hero of the menu: a sapper with a helmet, holding a lit bomb."""
-    body = ellipse(64, 244, 44, 9, "#000000", extra=' fill-opacity="0.25"')
-    body += rect(40, 170, 18, 70, NAVY, rx=8, sw=4) + rect(70, 170, 18, 70, NAVY, rx=8, sw=4)
-    body += rect(30, 104, 68, 84, RED, rx=20, sw=5)
-    body += rect(30, 150, 68, 12, "#8a4a2a", sw=3)
-    body += circle(64, 72, 38, "#ffd9b0", sw=5)
-    body += circle(52, 80, 5, INK) + circle(76, 80, 5, INK) + path("M52,92 Q64,102 76,92", "none", INK, 4)
-    body += path("M24,66 Q26,26 64,26 Q102,26 104,66 Z", "#4a8a3a", INK, 5) + rect(20, 60, 88, 10, "#3a6a2a", rx=5,
-                                                                                    sw=4)
-    body += circle(98, 150, 20, "#30384a", sw=4) + path("M104,132 Q110,118 116,120", "none", INK, 4)
-    body += poly(star_points(116, 116, 9, 4, 6), GOLD, INK, 2)
-    return doc(128, 256, body)
-
-
-# --- the publisher's dialogs ------------------------------------------------------------------------
 
 def account_button():
     return doc(300, 160, slab(300, 160, GREEN, r=36))
@@ -419,20 +381,14 @@ PICTURES = {
     "ui/options_button1.svg": options_button,
     "ui/button_leaderboards.svg": leaderboards_button,
     "ui/button_achievements.svg": achievements_button,
-    "ui/close_button.svg": close_button,
     "ui/fb_logo.svg": fb_logo,
     "ui/btn_video_golds.svg": video_gold_button,
     "ui/freeGold.svg": free_gold,
-    "ui/inviteFriends_button.svg": lambda: tab(True),
-    "ui/inviteFriends_button2.svg": lambda: tab(False),
-    "ui/notification2.svg": notification,
     "ui/offerbuttonlong.svg": offer_button_long,
     "ui/shine.svg": shine,
     "ui/tileset-icon.svg": tileset_icon,
     "ui/logo_ver1.svg": logo,
-    "ui/menu_hahmofix.svg": menu_character,
     "ombraui/accountbtn6.svg": account_button,
-    "onlineaccount/accountbtn6.svg": account_button,
     "ombraui/ombra_confirm.svg": confirm_mark,
     "ombraui/Logout_background.svg": logout_background,
     "ombraui/title.svg": publisher_title,

@@ -78,16 +78,16 @@ def blank_button_shadow():
 
 
 def empty_shop_bigger():
-    # A tall card: a light face with a darker foot where the title sits.
+    # A tall card: a light face with a dark foot where the white title sits.
     body = rect(6, 6, 244, 308, "#f4efe1", rx=26, sw=6)
-    body += rect(14, 222, 228, 84, "#d9cfb6", rx=18)
+    body += rect(14, 222, 228, 84, "#6b5a44", rx=18)
     body += rect(20, 16, 216, 22, "#ffffff", rx=10, extra=' fill-opacity="0.6"')
     return doc(256, 320, body)
 
 
 def empty_shop_highlight():
     body = rect(5, 5, 246, 310, "#fff7cf", rx=26, stroke=GOLD, sw=10)
-    body += rect(16, 222, 224, 82, "#ffe38a", rx=18)
+    body += rect(16, 222, 224, 82, "#b8860b", rx=18)
     return doc(256, 320, body)
 
 
@@ -202,7 +202,7 @@ def battle_hall_badge(word):
 def room_card():
     body = rect(6, 6, 308, 248, "#f4efe1", rx=22, sw=6)
     body += rect(16, 16, 288, 54, "#3a4a6a", rx=14)
-    body += rect(16, 200, 288, 44, "#d9cfb6", rx=14)
+    body += rect(16, 200, 288, 44, "#6b5a44", rx=14)
     return doc(320, 260, body)
 
 

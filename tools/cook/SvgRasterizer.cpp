@@ -1,22 +1,20 @@
-#include "engine/SvgPicture.h"
+#include "tools/cook/SvgRasterizer.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "engine/FileUtils.h"
+#include "engine/CookedTexture.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/PictureManifest.h"
 
-namespace engine {
+namespace cook {
+
+using engine::Image;
 
 namespace {
-
-bool gEnabled = true;
-int gRasterized = 0;
 
 void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -38,49 +36,60 @@ bool intrinsicSize(RsvgHandle* handle, double* w, double* h) {
     return false;
 }
 
-}  // namespace
-
-std::string SvgPicture::sourceNameFor(const std::string& picturePath) {
-    if (picturePath.empty() || FileUtils::isAbsolutePath(picturePath)) return std::string();
-    if (picturePath.find("..") != std::string::npos) return std::string();
-    const size_t slash = picturePath.rfind('/');
-    const size_t dot = picturePath.rfind('.');
-    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                           ? picturePath.substr(0, dot)
-                           : picturePath;
-    if (stem.empty() || stem.back() == '/') return std::string();
-    return "art/" + stem + ".svg";
-}
-
-std::string SvgPicture::findSource(const std::string& picturePath) {
-    const std::string name = sourceNameFor(picturePath);
-    if (name.empty()) return std::string();
-    return FileUtils::getInstance()->fullPathForFilename(name);
-}
-
-bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image* out, std::string* error) {
+// The source parsed, with its own size in (iw, ih); null (the reason in
+// `error`) when librsvg cannot read it or it has no size.
+RsvgHandle* openSvg(const std::string& svg, double* iw, double* ih, std::string* error) {
     GError* gerror = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
     if (!handle) {
         setError(error, std::string("unreadable SVG: ") + (gerror ? gerror->message : "no reason given"));
         if (gerror) g_error_free(gerror);
-        return false;
+        return nullptr;
     }
-    double iw = 0, ih = 0;
-    if (!intrinsicSize(handle, &iw, &ih)) {
+    if (!intrinsicSize(handle, iw, ih)) {
         g_object_unref(handle);
         setError(error, "the SVG has no size and no viewBox");
+        return nullptr;
+    }
+    return handle;
+}
+
+// The own size in whole pixels; false when it is out of range.
+bool roundedSize(double iw, double ih, int* width, int* height, std::string* error) {
+    if (!(iw < SvgRasterizer::kMaxSide + 1) || !(ih < SvgRasterizer::kMaxSide + 1)) {
+        setError(error, "the SVG's own size is out of range");
         return false;
     }
-    if (width <= 0 || height <= 0) {
-        if (!(iw < kMaxSide + 1) || !(ih < kMaxSide + 1)) {
-            g_object_unref(handle);
-            setError(error, "the SVG's own size is out of range");
-            return false;
-        }
-        width = std::max(1, static_cast<int>(std::lround(iw)));
-        height = std::max(1, static_cast<int>(std::lround(ih)));
+    *width = std::max(1, static_cast<int>(std::lround(iw)));
+    *height = std::max(1, static_cast<int>(std::lround(ih)));
+    return true;
+}
+
+}  // namespace
+
+std::string SvgRasterizer::sourceNameFor(const std::string& picturePath) {
+    // The cooked texture's name with the source's folder and extension.
+    const std::string cooked = engine::CookedTexture::nameFor(picturePath);
+    if (cooked.empty()) return cooked;
+    return "art/" + cooked.substr(0, cooked.size() - std::strlen(engine::CookedTexture::kExtension)) + ".svg";
+}
+
+bool SvgRasterizer::ownSize(const std::string& svg, int* width, int* height, std::string* error) {
+    double iw = 0, ih = 0;
+    RsvgHandle* handle = openSvg(svg, &iw, &ih, error);
+    if (!handle) return false;
+    g_object_unref(handle);
+    return roundedSize(iw, ih, width, height, error);
+}
+
+bool SvgRasterizer::rasterize(const std::string& svg, int width, int height, Image* out, std::string* error) {
+    double iw = 0, ih = 0;
+    RsvgHandle* handle = openSvg(svg, &iw, &ih, error);
+    if (!handle) return false;
+    if ((width <= 0 || height <= 0) && !roundedSize(iw, ih, &width, &height, error)) {
+        g_object_unref(handle);
+        return false;
     }
     if (width > kMaxSide || height > kMaxSide || static_cast<int64_t>(width) * height > kMaxPixels) {
         g_object_unref(handle);
@@ -99,6 +108,7 @@ bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image*
     // The source's own box stretched over the whole raster.
     cairo_scale(cr, width / iw, height / ih);
     RsvgRectangle viewport{0, 0, iw, ih};
+    GError* gerror = nullptr;
     const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
     cairo_destroy(cr);
     g_object_unref(handle);
@@ -138,33 +148,4 @@ bool SvgPicture::rasterize(const std::string& svg, int width, int height, Image*
     return true;
 }
 
-bool SvgPicture::loadPicture(const std::string& picturePath, Image* out) {
-    return loadPictureFrom(picturePath, findSource(picturePath), out);
-}
-
-bool SvgPicture::loadPictureFrom(const std::string& picturePath, const std::string& source, Image* out) {
-    if (!gEnabled || source.empty()) return false;
-    auto text = FileUtils::getInstance()->getStringFromFile(source);
-    if (!text) {
-        log("SvgPicture: cannot read \"%s\"", source.c_str());
-        return false;
-    }
-    int w = 0, h = 0;
-    if (auto declared = PictureManifest::getInstance()->sizeFor(picturePath)) {
-        w = std::max(1, static_cast<int>(std::lround(declared->width)));
-        h = std::max(1, static_cast<int>(std::lround(declared->height)));
-    }
-    std::string error;
-    if (!rasterize(*text, w, h, out, &error)) {
-        log("SvgPicture: \"%s\": %s", source.c_str(), error.c_str());
-        return false;
-    }
-    ++gRasterized;
-    return true;
-}
-
-void SvgPicture::setEnabled(bool enabled) { gEnabled = enabled; }
-bool SvgPicture::isEnabled() { return gEnabled; }
-int SvgPicture::rasterizedCount() { return gRasterized; }
-
-}  // namespace engine
+}  // namespace cook

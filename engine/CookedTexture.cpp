@@ -1,0 +1,279 @@
+#include "engine/CookedTexture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'A', 'T', 'E', 'X'};
+constexpr uint16_t kVersion = 1;
+constexpr uint32_t kRunBit = 0x80000000u;
+constexpr uint32_t kCountMask = 0x7FFFFFFFu;
+// Shorter repeats are kept in the literal run around them.
+constexpr int kShortestRepeat = 3;
+
+bool gEnabled = true;
+int gDecoded = 0;
+uint64_t gGeneration = 1;
+
+std::string& chosenFolder() {
+    static std::string folder;
+    return folder;
+}
+
+void setError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+uint32_t read32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v >> 16));
+    out.push_back(static_cast<uint8_t>(v >> 24));
+}
+
+uint32_t pixelAt(const uint8_t* px, size_t i) {
+    uint32_t v;
+    std::memcpy(&v, px + i * 4, 4);
+    return v;
+}
+
+// Reads a whole file (at most `limit` bytes when limit > 0).
+bool readFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, "cannot open the file");
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setError(error, "not a regular file");
+        return false;
+    }
+    size_t want = static_cast<size_t>(st.st_size);
+    if (limit > 0 && want > limit) want = limit;
+    out->resize(want);
+    size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, out->data() + got, want - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out->resize(got);
+    return true;
+}
+
+}  // namespace
+
+std::string CookedTexture::nameFor(const std::string& picturePath) {
+    if (picturePath.empty() || FileUtils::isAbsolutePath(picturePath)) return std::string();
+    if (picturePath.find("..") != std::string::npos) return std::string();
+    const size_t slash = picturePath.rfind('/');
+    const size_t dot = picturePath.rfind('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? picturePath.substr(0, dot)
+                           : picturePath;
+    if (stem.empty() || stem.back() == '/') return std::string();
+    return stem + kExtension;
+}
+
+std::string CookedTexture::folder() {
+    if (const char* env = std::getenv("ARENA_COOKED_PATH"); env && *env) return env;
+    if (!chosenFolder().empty()) return chosenFolder();
+#ifdef ARENA_COOKED_DIR
+    return ARENA_COOKED_DIR;
+#else
+    return FileUtils::getInstance()->getResourceRoot() + "/cooked";
+#endif
+}
+
+void CookedTexture::setFolder(const std::string& folder) {
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    chosenFolder() = f;
+    ++gGeneration;
+}
+
+std::string CookedTexture::findFor(const std::string& picturePath) {
+    if (!gEnabled) return std::string();
+    const std::string name = nameFor(picturePath);
+    if (name.empty()) return std::string();
+    FileUtils* files = FileUtils::getInstance();
+    const char* env = std::getenv("ARENA_COOKED_PATH");
+    const bool chosen = (env && *env) || !chosenFolder().empty();
+    // The build's textures are the cooked forms of the sources under
+    // art/: a picture has one where the search paths reach its source (a
+    // test on resources of its own sees none of the game's).
+    const std::string stem = name.substr(0, name.size() - std::strlen(kExtension));
+    if (!chosen && files->fullPathForFilename("art/" + stem + ".svg").empty()) return std::string();
+    return files->fullPathForFilename(folder() + "/" + name);
+}
+
+void CookedTexture::setEnabled(bool enabled) {
+    gEnabled = enabled;
+    ++gGeneration;
+}
+uint64_t CookedTexture::generation() { return gGeneration; }
+bool CookedTexture::isEnabled() { return gEnabled; }
+int CookedTexture::decodedCount() { return gDecoded; }
+
+std::vector<uint8_t> CookedTexture::encode(const Image& image) {
+    std::vector<uint8_t> out;
+    const int w = image.width(), h = image.height();
+    const size_t n = static_cast<size_t>(w) * h;
+    const uint8_t* px = image.pixels().data();
+    bool opaque = n > 0;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
+
+    out.reserve(kHeaderSize + n);  // a guess: most pictures pack to far less
+    out.insert(out.end(), kMagic, kMagic + 4);
+    out.push_back(static_cast<uint8_t>(kVersion));
+    out.push_back(static_cast<uint8_t>(kVersion >> 8));
+    out.push_back(opaque ? 1 : 0);
+    out.push_back(0);
+    put32(out, static_cast<uint32_t>(w));
+    put32(out, static_cast<uint32_t>(h));
+    put32(out, 0);  // payload size, set below
+
+    size_t literalStart = 0;
+    auto flushLiterals = [&](size_t end) {
+        while (literalStart < end) {
+            const size_t count = std::min<size_t>(end - literalStart, kCountMask);
+            put32(out, static_cast<uint32_t>(count));
+            out.insert(out.end(), px + literalStart * 4, px + (literalStart + count) * 4);
+            literalStart += count;
+        }
+    };
+    size_t i = 0;
+    while (i < n) {
+        const uint32_t p = pixelAt(px, i);
+        size_t j = i + 1;
+        while (j < n && j - i < kCountMask && pixelAt(px, j) == p) ++j;
+        if (j - i >= static_cast<size_t>(kShortestRepeat)) {
+            flushLiterals(i);
+            put32(out, kRunBit | static_cast<uint32_t>(j - i));
+            out.insert(out.end(), px + i * 4, px + i * 4 + 4);
+            literalStart = j;
+        }
+        i = j;
+    }
+    flushLiterals(n);
+    const uint32_t payload = static_cast<uint32_t>(out.size() - kHeaderSize);
+    for (int b = 0; b < 4; ++b) out[16 + b] = static_cast<uint8_t>(payload >> (8 * b));
+    return out;
+}
+
+bool CookedTexture::readHeader(const uint8_t* data, size_t size, Header* out, std::string* error) {
+    if (!data || size < kHeaderSize) {
+        setError(error, "shorter than a header");
+        return false;
+    }
+    if (std::memcmp(data, kMagic, 4) != 0) {
+        setError(error, "not a cooked texture");
+        return false;
+    }
+    const uint16_t version = static_cast<uint16_t>(data[4] | data[5] << 8);
+    if (version != kVersion) {
+        setError(error, "version " + std::to_string(version) + " (this build reads " + std::to_string(kVersion) +
+                            ")");
+        return false;
+    }
+    const uint32_t w = read32(data + 8), h = read32(data + 12);
+    if (w < 1 || h < 1 || w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide) ||
+        static_cast<int64_t>(w) * h > kMaxPixels) {
+        setError(error, "size " + std::to_string(w) + " x " + std::to_string(h) + " out of range");
+        return false;
+    }
+    Header header;
+    header.width = static_cast<int>(w);
+    header.height = static_cast<int>(h);
+    header.opaque = (data[6] & 1) != 0;
+    header.payloadSize = read32(data + 16);
+    *out = header;
+    return true;
+}
+
+bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error) {
+    Header header;
+    if (!readHeader(data, size, &header, error)) return false;
+    if (header.payloadSize != size - kHeaderSize) {
+        setError(error, "payload of " + std::to_string(size - kHeaderSize) + " bytes, " +
+                            std::to_string(header.payloadSize) + " declared");
+        return false;
+    }
+    const size_t total = static_cast<size_t>(header.width) * header.height;
+    if (header.payloadSize < 8) {
+        setError(error, "payload too small for its pixels");
+        return false;
+    }
+    Image img(header.width, header.height);
+    uint8_t* dst = img.pixels().data();
+    const uint8_t* p = data + kHeaderSize;
+    const uint8_t* end = data + size;
+    size_t done = 0;
+    while (p < end) {
+        if (end - p < 8) {
+            setError(error, "a run cut short");
+            return false;
+        }
+        const uint32_t word = read32(p);
+        p += 4;
+        const size_t count = word & kCountMask;
+        if (count == 0 || count > total - done) {
+            setError(error, count == 0 ? "a run of no pixels" : "runs past the last pixel");
+            return false;
+        }
+        if (word & kRunBit) {
+            uint32_t pixel;
+            std::memcpy(&pixel, p, 4);
+            p += 4;
+            uint8_t* d = dst + done * 4;
+            for (size_t k = 0; k < count; ++k, d += 4) std::memcpy(d, &pixel, 4);
+        } else {
+            if (static_cast<size_t>(end - p) / 4 < count) {
+                setError(error, "a run cut short");
+                return false;
+            }
+            std::memcpy(dst + done * 4, p, count * 4);
+            p += count * 4;
+        }
+        done += count;
+    }
+    if (done != total) {
+        setError(error, "runs cover " + std::to_string(done) + " of " + std::to_string(total) + " pixels");
+        return false;
+    }
+    *out = std::move(img);
+    ++gDecoded;
+    return true;
+}
+
+bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(fullPath, 0, &bytes, error)) return false;
+    return decode(bytes.data(), bytes.size(), out, error);
+}
+
+bool CookedTexture::loadHeader(const std::string& fullPath, Header* out, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(fullPath, kHeaderSize, &bytes, error)) return false;
+    return readHeader(bytes.data(), bytes.size(), out, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "app/AccountAutopilot.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
+
+#include "app/arena_boot.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "framework/VortButton.h"
+#include "framework/VortScene.h"
+#include "publisherscreens/OmbraMainMenu.h"
+#include "publisherscreens/OnlineAccount.h"
+#include "publisherscreens/OnlineAccountDialog.h"
+
+namespace accountautopilot {
+
+namespace {
+
+constexpr const char* kKey = "accountAutopilot";
+// Frames a person looks at a screen before pressing.
+constexpr int kLookFrames = 15;
+
+bool gRunning = false;
+const void* gLookingAt = nullptr;
+int gLookState = -1;
+int gLookFrames = 0;
+
+bool usable(VortButton* button) { return button && button->isEnabled() && button->isVisibleRecursive(); }
+
+// True once the same screen in the same state was looked at long enough.
+bool looked(const void* screen, int state) {
+    if (screen != gLookingAt || state != gLookState) {
+        gLookingAt = screen;
+        gLookState = state;
+        gLookFrames = 0;
+    }
+    return ++gLookFrames > kLookFrames;
+}
+
+void atAccountScreen(OnlineAccount* account) {
+    const OnlineAccount::State state = account->getState();
+    if (!looked(account, static_cast<int>(state))) return;
+    if (state == OnlineAccount::State::Choosing) {
+        for (int id : {OnlineAccount::BUTTON_CHANNEL, OnlineAccount::BUTTON_QQ, OnlineAccount::BUTTON_WECHAT,
+                       OnlineAccount::BUTTON_GUEST, OnlineAccount::BUTTON_FACEBOOK}) {
+            if (!usable(account->getLoginButton(id))) continue;
+            engine::log("account autopilot: login button %d", id);
+            account->vortButtonPressed(id);
+            return;
+        }
+    } else if (state == OnlineAccount::State::NameEntry && usable(account->getNameOkButton()) &&
+               !account->getNameText().empty()) {
+        engine::log("account autopilot: the name panel's OK");
+        account->vortButtonPressed(OnlineAccount::BUTTON_NAME_OK);
+    }
+}
+
+}  // namespace
+
+void start() {
+    gRunning = true;
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(kKey, nullptr))
+        scheduler->schedule([](float) { step(); }, nullptr, 0.f, engine::Scheduler::REPEAT_FOREVER, 0.f, false, kKey);
+}
+
+void stop() {
+    gRunning = false;
+    engine::Director::getInstance()->getScheduler()->unschedule(kKey, nullptr);
+}
+
+bool isRunning() { return gRunning; }
+
+void step() {
+    if (!gRunning) return;
+    VortScreenBase* top = VortScene::getTopmostVortScreen();
+    if (!top) return;
+    VortScreenBase* deepest = top->getLastChildInHierarchy();
+    if (auto* account = dynamic_cast<OnlineAccount*>(top)) {
+        // Nothing is pressed under the busy overlay.
+        if (deepest == account && !account->isClosing()) atAccountScreen(account);
+        return;
+    }
+    if (auto* dialog = dynamic_cast<OnlineAccountDialog*>(deepest)) {
+        if (!looked(dialog, 0) || dialog->isClosing()) return;
+        engine::log("account autopilot: the account dialog is closed");
+        dialog->vortButtonPressed(OnlineAccountDialog::BUTTON_CLOSE);
+    }
+}
+
+std::string screenName(VortScreenBase* screen) {
+    if (!screen) return std::string();
+    const char* mangled = typeid(*screen).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+bool mainMenuSettled() {
+    VortScreenBase* top = VortScene::getTopmostVortScreen();
+    return dynamic_cast<OmbraMainMenu*>(top) && top->getChildScreen() == nullptr && !top->isClosing();
+}
+
+}  // namespace accountautopilot
+
+extern "C" {
+
+int arena_startAccountAutopilot(void) {
+    accountautopilot::start();
+    return 1;
+}
+
+int arena_topScreenName(char* text, int size) {
+    const std::string name = accountautopilot::screenName(VortScene::getTopmostVortScreen());
+    if (name.empty()) return 0;
+    if (text && size > 0) {
+        const size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
+        std::memcpy(text, name.data(), n);
+        text[n] = '\0';
+    }
+    return static_cast<int>(name.size());
+}
+
+int arena_mainMenuSettled(void) { return accountautopilot::mainMenuSettled() ? 1 : 0; }
+
+}  // extern "C"

@@ -1,0 +1,64 @@
+#include "campaign/OmbraTempRefuelData.h"
+
+#include "engine/UserDefault.h"
+#include "match/GameChar.h"
+#include "match/GameDefinitions.h"
+#include "match/ModelCharacter.h"
+
+namespace {
+constexpr const char* kNecessaryKey = "isAddNecessaryBag";
+OmbraTempRefuelData* gInstance = nullptr;
+}  // namespace
+
+OmbraTempRefuelData* OmbraTempRefuelData::getInstance() {
+    if (!gInstance) gInstance = new OmbraTempRefuelData();
+    return gInstance;
+}
+
+void OmbraTempRefuelData::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+OmbraTempRefuelData::OmbraTempRefuelData()
+    : mNecessaryPending(engine::UserDefault::getInstance()->getBoolForKey(kNecessaryKey, false)) {}
+
+void OmbraTempRefuelData::setRestartCountWithCurrentLevel(int level) {
+    if (level != 0 && level == mCountedLevel) {
+        mStartCount = mStartCount < 3 ? mStartCount + 1 : 1;
+        return;
+    }
+    mCountedLevel = level;
+    mStartCount = level == 0 ? 0 : 1;
+}
+
+void OmbraTempRefuelData::setNessaryState(bool pending) {
+    mNecessaryPending = pending;
+    engine::UserDefault::getInstance()->setBoolForKey(kNecessaryKey, pending);
+    engine::UserDefault::getInstance()->flush();
+}
+
+void OmbraTempRefuelData::resetChallengeData() {
+    mChallengePending = false;
+    mChallengeSpecialBombs = 1;
+    mChallengeExtraBombs = 2;
+    mChallengeHearts = 2.f;
+}
+
+void OmbraTempRefuelData::addPlayerAttribute(ModelCharacter* record) {
+    if (!record) return;
+    GameChar* hero = record->mCharacter;
+    if (mChallengePending) {
+        record->addItemCount(ITEM_BOMBAMOUNT, mChallengeExtraBombs);
+        if (hero) hero->modifyHealth(mChallengeHearts, true, true);
+        record->addItemCount(ITEM_SPECIAL_TNT, mChallengeSpecialBombs);
+        resetChallengeData();
+    }
+    if (mNecessaryPending) {
+        record->addItemCount(ITEM_BOMBPOWER, mWorld);
+        record->addItemCount(ITEM_SPEEDUP, mWorld);
+        record->addItemCount(ITEM_ATTACKPOWER, mWorld);
+        if (hero) hero->modifyHealth(static_cast<float>(mWorld), true, true);
+        setNessaryState(false);
+    }
+}
