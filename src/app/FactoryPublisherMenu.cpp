@@ -14,6 +14,7 @@
 #include "publisher/PublisherHooks.h"
 #include "publisherscreens/OmbraBoostViews.h"
 #include "publisherscreens/OmbraGiftViews.h"
+#include "publisherscreens/OmbraMainMenu.h"
 #include "publisherscreens/Ombrasigned.h"
 
 namespace {
@@ -42,6 +43,12 @@ VortScreenBase* Factory::createOmbraNecessaryGiftBagView(bool openedFromWorld) {
 
 VortScreenBase* Factory::createombraTodayReward(int kind, std::function<void()> done) {
     return new ombraTodayReward(kind, std::move(done));
+}
+
+// The coin screen's video reward refreshes the edition menu's video button
+// when the menu is its parent.
+void Factory::refreshMainMenuVideoButton(VortScreenBase* screen) {
+    if (auto* menu = dynamic_cast<OmbraMainMenu*>(screen)) menu->setMainVideoVis();
 }
 
 namespace app {

@@ -69,7 +69,8 @@ void OmbraNecessaryGiftBagView::init_OverrideThis() {
     addIcon(panel, "levels/items/speedup.png", 0.75f, 0.4f, 0.12f, plus, 0.82f, 0.45f);
     if (engine::Label* note = VUU::addLabel(panel, "小提示：礼包属性不会叠加", Vec2(0.5f, 0.26f), LAYOUT_CENTER,
                                             FONTSIZE::SIZE_5, 10))
-        note->setColor(engine::Color3B(81, 82, 78));
+        // Light on the dark panel, to be read.
+        note->setColor(engine::Color3B(214, 216, 205));
     addVideoAndClose(this, panel);
 }
 

@@ -260,8 +260,9 @@ void OmbraMainMenu::buildEntries() {
                                                  "characters/hats_new/" + HATS::getHatSprite(6, 0, false),
                                                  Vec2(0.f, 0.9f), LAYOUT_CENTER, Size(1.f, 0.5f), 1000))
             hat->setRotation(25.f);
-        wardrobe->addButtonIconTextToCenter(Localization::getStr("maincustomize").c_str(), FONTSIZE::SIZE_9,
-                                            LAYOUT_CENTER, 0.9f, 0.9f);
+        if (engine::Label* text = wardrobe->addButtonIconTextToCenter(Localization::getStr("maincustomize").c_str(),
+                                                                      FONTSIZE::SIZE_9, LAYOUT_CENTER, 0.9f, 0.9f))
+            text->setColor(engine::Color3B(70, 20, 50));
     }
     pulse(addButton("characters/greetings/hello.png", BUTTON_GREETING, Vec2(0.38f, 0.75f), LAYOUT_CENTER, 0.2f, 5),
           0.8f, v);
@@ -277,16 +278,30 @@ void OmbraMainMenu::buildEntries() {
     const Size area = mMenu->getContentSize();
     if (engine::SkeletonNode* skeleton =
             mCostume->init(mMenu, ITEMS::getActiveCostume(), Vec2(0.5f * area.width, 0.1f * area.height),
-                           is1280x720() ? 0.72f : 1.f)) {
+                           RATEY * 0.2f * (is1280x720() ? 0.72f : 1.f))) {
         skeleton->setPosition(Vec2(0.22f * area.width, 0.18f * area.height));
         skeleton->setAnimation(0, "idlefront", true);
         skeleton->updateAnimation(0.01f);
     }
 
-    addButton("ombraui/battlehall.png", BUTTON_CAMPAIGN, Vec2(0.55f, 0.26f), LAYOUT_CENTER, 0.26f, 5);
-    addButton("ombraui/roundRank.png", BUTTON_CLASSIC, Vec2(0.55f, 0.531f), LAYOUT_CENTER, 0.26f, 5);
-    addButton("ombraui/2v2.png", BUTTON_TEAM, Vec2(0.762f, 0.52f), LAYOUT_CENTER, 0.255f, 5);
-    addButton("ombraui/customspass.png", BUTTON_TRAINING, Vec2(0.762f, 0.26f), LAYOUT_CENTER, 0.255f, 5);
+    // The mode entries, each named under its picture's band.
+    struct Mode {
+        const char* picture;
+        int id;
+        Vec2 pos;
+        float size;
+        const char* key;
+    };
+    const Mode modes[] = {
+        {"ombraui/battlehall.png", BUTTON_CAMPAIGN, Vec2(0.55f, 0.26f), 0.26f, "ombramenucampaign"},
+        {"ombraui/roundRank.png", BUTTON_CLASSIC, Vec2(0.55f, 0.531f), 0.26f, "ombramenuclassic"},
+        {"ombraui/2v2.png", BUTTON_TEAM, Vec2(0.762f, 0.52f), 0.255f, "ombramenuteam"},
+        {"ombraui/customspass.png", BUTTON_TRAINING, Vec2(0.762f, 0.26f), 0.255f, "ombramenutraining"},
+    };
+    for (const Mode& m : modes)
+        if (VortButton* b = addButton(m.picture, m.id, m.pos, LAYOUT_CENTER, m.size, 5))
+            b->addButtonIconTextToCenter(Localization::getStr(m.key).c_str(), FONTSIZE::SIZE_9, Vec2(0.5f, 0.16f),
+                                         0.8f, 0.16f);
 
     struct Side {
         const char* picture;
@@ -303,7 +318,7 @@ void OmbraMainMenu::buildEntries() {
         VortButton* b = addButton(s.picture, s.id, Vec2(0.95f, s.y), Vec2(1.f, 0.f), 0.1f, 5);
         if (!b) continue;
         b->addButtonIconTextToCenter(Localization::getStr(s.key).c_str(), FONTSIZE::SIZE_9,
-                                     Vec2(0.5f, s.id == BUTTON_FRIENDS ? 0.14f : 0.25f), 1.6f, 0.3f);
+                                     Vec2(0.5f, s.id == BUTTON_FRIENDS ? 0.14f : 0.25f), 0.85f, 0.3f);
         if (s.id == BUTTON_FRIENDS && PlayerData::getInstance()->getHaveFriendRequest())
             VUU::addSprite(b->getBgNode(), "ui/pallo1.png", Vec2(0.9f, 0.9f), LAYOUT_CENTER, Size(0.3f, 0.3f), 1001);
     }
@@ -313,8 +328,8 @@ void OmbraMainMenu::buildEntries() {
                               0.13f, 1000);
     mVideo = addButton("ombraui/mainvideo.png", BUTTON_VIDEO, Vec2(0.57f, 0.86f), Vec2(0.f, 1.f), 0.14f, 1000);
     if (mVideo)
-        VUU::addLabel(mVideo->getBgNode(), Localization::getStr("free_gold"), Vec2(0.5f, 0.08f), LAYOUT_CENTER,
-                      Size(1.1f, 0.3f), 200);
+        VUU::addLabel(mVideo->getBgNode(), Localization::getStr("free_gold"), Vec2(0.5f, 0.17f), LAYOUT_CENTER,
+                      Size(0.75f, 0.2f), 200);
     if (chipEvent() && chipEvent()->mActivityPresent) {
         const bool badge = chipEvent()->mCollectedCount >= chipEvent()->mTargetCount && !chipEvent()->mExchanged;
         mChip = makeChipButton(0.57f, badge);
@@ -324,7 +339,7 @@ void OmbraMainMenu::buildEntries() {
 VortButton* OmbraMainMenu::makeChipButton(float x, bool badge) {
     VortButton* chip = addButton("ombraui/chip.png", BUTTON_CHIP, Vec2(x, 0.86f), Vec2(0.f, 1.f), 0.14f, 1000);
     if (!chip) return nullptr;
-    VUU::addLabel(chip->getBgNode(), Localization::getStr("chip"), Vec2(0.5f, 0.08f), LAYOUT_CENTER, Size(1.1f, 0.3f),
+    VUU::addLabel(chip->getBgNode(), Localization::getStr("chip"), Vec2(0.5f, 0.17f), LAYOUT_CENTER, Size(0.75f, 0.2f),
                   200);
     if (badge) addNotificationIconToBtn(chip->getBgNode(), false);
     return chip;

@@ -30,6 +30,8 @@ protected:
         resetEdition();
         app::wirePublisherMenuServices();
         sdkAnswers["isMediaPrepared"] = "true";
+        // Logged in as the publisher tests' player.
+        profile()->setOnlineAccountUserid(kPlayer);
     }
 
     void TearDown() override {
@@ -58,6 +60,8 @@ protected:
         VortScene::replaceTopmostVortScreen(menu, true);
         held.emplace_back(menu);
         frame();
+        // The friends ranking answered: the busy overlay is gone.
+        framesUntil([] { return ombraNetLoadingDialog::GetInstance()->getCount() == 0; });
         return menu;
     }
 

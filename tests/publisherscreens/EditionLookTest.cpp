@@ -82,7 +82,8 @@ TEST_P(EditionLookTest, TheSignInCalendar) {
     auto* calendar = open(menu, new Ombrasigned("{\"code\":1000,\"data\":{\"signFlag\":1,\"count\":9,\"total\":31,"
                                                "\"isLookedVideo\":0}}"));
     testsupport::LayoutCheckOptions options;
-    options.panels = {calendar->getCalendarPicture()};
+    // The calendar is as high as the screen and reaches a little over its top.
+    options.allowOutside = {calendar->getCalendarPicture()};
     look(calendar, "sign-in", options);
 }
 

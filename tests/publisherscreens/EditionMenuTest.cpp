@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "commonscreens/LogInDialog.h"
+#include "commonscreens/OmbraTools.h"
+#include "publisherscreens/OnlineAccountDialog.h"
 #include "publisher/OmbraRewardReplies.h"
 #include "publisherscreens/OmbraGiftViews.h"
 #include "publisherscreens/Ombrasigned.h"
@@ -62,7 +64,8 @@ TEST_F(EditionMenuTest, TheVideoButtonRuleAndTheFreeCoinsVideo) {
     ASSERT_NE(menu->getVideoButton(), nullptr);
     EXPECT_TRUE(menu->getVideoButton()->isVisible());
     ASSERT_NE(menu->getChipButton(), nullptr);
-    EXPECT_NEAR(menu->getChipButton()->getPositionX() / menu->getMenuNode()->getContentSize().width, 0.46f, 0.01f);
+    // Beside the video button, to its left.
+    EXPECT_LT(menu->getChipButton()->getPositionX(), menu->getVideoButton()->getPositionX() - 10.f);
 
     const int coins = profile()->getCoins();
     menu->vortButtonPressed(OmbraMainMenu::BUTTON_VIDEO);

@@ -8,6 +8,7 @@
 #include "commonscreens/LogInDialog.h"
 #include "engine/Sprite.h"
 #include "progress/SinglePlayerData.h"
+#include "publisher/OmbraRewardReplies.h"
 #include "publisherscreens/Ombrasigned.h"
 #include "tests/publisherscreens/EditionFixture.h"
 #include "wardrobe/Catalogue.h"
@@ -121,6 +122,7 @@ TEST_F(SignInTest, AStateThatCannotDrawACalendarClosesItBeforeItShows) {
     for (const std::string text : {std::string(), std::string("{\"code\":1000}"), std::string("[1,2]")}) {
         OmbraMainMenu* menu = openMenu();
         auto* calendar = new Ombrasigned(text);
+        engine::RefPtr<Ombrasigned> hold(calendar);
         menu->addChildScreen(calendar);
         frames(2);
         EXPECT_NE(menu->getChildScreen(), calendar) << text;

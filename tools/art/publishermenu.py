@@ -149,7 +149,6 @@ def main_menu():
     write("ombraui/bg_main1.svg", 600, 600, stage + circle(300, 300, 300, "url(#stage)")
           + svg.ellipse(300, 470, 210, 60, "#6b4a2f", sw=6) + svg.ellipse(300, 456, 196, 48, "#a0744b"))
     write("ombraui/bg_effect.svg", 512, 512, rays(512, "#fff3a0", 16, 0.35))
-    write("ui/shine.svg", 256, 256, rays(256, "#fff6b0", 12, 0.5))
 
     team = slab(320, 320, BLUE, r=50)
     team += head(110, 150, 44, RED) + head(160, 170, 44, RED) + head(180, 150, 44, GREEN) + head(230, 170, 44, GREEN)
@@ -178,7 +177,7 @@ def main_menu():
 
     write("ombraui/btn_freesuit.svg", 160, 160, disc(160, PINK) + shirt(80, 84, 90, BLUE)
           + svg.poly(star_points(122, 36, 18, 8, 5), GOLD, INK, 2))
-    write("ombraui/mainvideo.svg", 160, 160, disc(160, GOLD) + tv(78, 78, 92) + coin(118, 112, 20))
+    write("ombraui/mainvideo.svg", 160, 160, disc(160, "#c2571a") + tv(78, 78, 92) + coin(118, 112, 20))
     chip = disc(160, "#4fc3c9")
     chip += path("M50,50 L75,50 Q80,36 90,50 L110,50 L110,75 Q124,80 110,90 L110,110 L50,110 Z", "#fff4dc", INK, 4)
     write("ombraui/chip.svg", 160, 160, chip)
@@ -194,7 +193,7 @@ def calendar():
         body += circle(x, 30, 12, "#ffffff", sw=4) + rect(x - 5, 0, 10, 34, GREY, rx=4)
     write("signedui/signedbg.svg", 768, 684, body)
     write("signedui/pinkblock.svg", 120, 110, rect(4, 4, 112, 102, "#fff6f8", rx=14, sw=4, stroke="#e7a3b5"))
-    write("signedui/grayblock.svg", 120, 110, rect(4, 4, 112, 102, "#5b5b5b", rx=14, extra=' fill-opacity="0.55"'))
+    write("signedui/grayblock.svg", 120, 110, rect(4, 4, 112, 102, "#e4dde0", rx=14, extra=' fill-opacity="0.7"'))
     write("signedui/greenblock.svg", 120, 110, rect(4, 4, 112, 102, "#8ef0a2", rx=14, sw=8, stroke="#22a447",
                                                     extra=' fill-opacity="0.35"'))
     write("signedui/tick.svg", 100, 100, tick(50, 50, 80))
