@@ -369,7 +369,10 @@ void OmbraMainMenu::update_OverrideThis(float dt) {
     MainMenu::update_OverrideThis(dt);
     if (!mOverlayShown) {
         mOverlayShown = true;
-        if (!mFriendListAnswered) ombraNetLoadingDialog::GetInstance()->displayLoading_str("", true, true, this);
+        if (!mFriendListAnswered) {
+            mOverlayWaiting = true;
+            ombraNetLoadingDialog::GetInstance()->displayLoading_str("", true, true, this);
+        }
     }
     if (mCostume) mCostume->update(dt);
     resetinfo();
@@ -406,6 +409,14 @@ void OmbraMainMenu::setMainVideoVis() {
     } else if (mChip) {
         mChip->setPosition(mVideo->getPosition());
     }
+}
+
+void OmbraMainMenu::addChildScreen(VortScreenBase* dialog) {
+    if (mOverlayWaiting && !dynamic_cast<LoadingDialog*>(dialog)) {
+        mOverlayWaiting = false;
+        ombraNetLoadingDialog::GetInstance()->forgetOwner(this);
+    }
+    MainMenu::addChildScreen(dialog);
 }
 
 void OmbraMainMenu::openChild(VortScreenBase* dialog) {
@@ -546,7 +557,10 @@ void OmbraMainMenu::sendgetPlayerFriendList() {
 void OmbraMainMenu::ResgetPlayerFriendListCallBack(const engine::HttpResponse* reply) {
     ++m_count;
     mFriendListAnswered = true;
-    if (mOverlayShown) ombraNetLoadingDialog::GetInstance()->notDisplayLoading_str(this);
+    if (mOverlayWaiting) {
+        mOverlayWaiting = false;
+        ombraNetLoadingDialog::GetInstance()->notDisplayLoading_str(this);
+    }
     const FriendListReply list = rewardreplies::readFriendList(reply, "ResgetPlayerFriendListCallBack");
     if (list.transportFailed) {
         OmbraReportingInterface::ShowNetError(16, true, nullptr);

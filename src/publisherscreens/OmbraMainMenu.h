@@ -80,6 +80,10 @@ public:
     void update_OverrideThis(float dt) override;
     void vortButtonPressed(int id) override;
     void childScreenClosed_OverrideThis(VortScreenBase*) override {}
+    // A dialog opened on the menu while the friends ranking loads ends the
+    // menu's wait under the busy overlay first, so that the dialog is not
+    // put on the overlay (and closed with it).
+    void addChildScreen(VortScreenBase* dialog) override;
 
     // The name, coins and gold bars again.
     void resetinfo();
@@ -138,4 +142,5 @@ private:
     engine::Node* mGuideHint = nullptr;
     bool mFriendListAnswered = false;
     bool mOverlayShown = false;
+    bool mOverlayWaiting = false;
 };

@@ -16,15 +16,16 @@ namespace {
 
 class LevelBoostsTest : public LevelScreensTest {
 protected:
-    // Three starts of level 12 in a row, the third one open at its start
+    // Three starts of level 13 in a row, the third one open at its start
     // dialog, which was pressed.
-    void thirdStartOfLevel12() {
-        for (int i = 0; i < 3; ++i) OmbraTempRefuelData::getInstance()->setRestartCountWithCurrentLevel(12);
+    void thirdStartOfLevel13() {
+        for (int i = 0; i < 3; ++i) OmbraTempRefuelData::getInstance()->setRestartCountWithCurrentLevel(13);
         store()->setAmountOfLevelsCompleted(20);
-        openLevel(12);
+        openLevel(13);
         ASSERT_NE(startDialog(), nullptr);
         startDialog()->vortButtonPressed(LevelStartDialog::BUTTON_GO);
-        driver.step();
+        // The start dialog slides out first.
+        driver.step(10);
     }
     float heroHealth() const { return hero() && hero()->mCharacter ? hero()->mCharacter->getHealth() : -1.f; }
     void stepSeconds(float seconds) {
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(LevelBoostsTest, TheWelfareVideoGivesTheBoostsAfterItsOverlay) {
     videoReady = true;
-    thirdStartOfLevel12();
+    thirdStartOfLevel13();
     auto* offer = child<OmbraChallengeWelfareView>();
     ASSERT_NE(offer, nullptr);
     offer->vortButtonPressed(OmbraChallengeWelfareView::BUTTON_VIDEO);
@@ -57,12 +58,12 @@ TEST_F(LevelBoostsTest, TheWelfareVideoGivesTheBoostsAfterItsOverlay) {
     EXPECT_FLOAT_EQ(heroHealth(), health + 2.f);
     EXPECT_FALSE(OmbraTempRefuelData::getInstance()->isChallengePending());
     // Taking the welfare does not reset the count: a fourth start counts 1.
-    OmbraTempRefuelData::getInstance()->setRestartCountWithCurrentLevel(12);
+    OmbraTempRefuelData::getInstance()->setRestartCountWithCurrentLevel(13);
     EXPECT_EQ(OmbraTempRefuelData::getInstance()->getRestartCount(), 1);
 }
 
 TEST_F(LevelBoostsTest, ClosingTheWelfareOfferStartsTheLevelWithoutBoosts) {
-    thirdStartOfLevel12();
+    thirdStartOfLevel13();
     auto* offer = child<OmbraChallengeWelfareView>();
     ASSERT_NE(offer, nullptr);
     const int bombs = hero()->getItemCount(ITEM_BOMBAMOUNT);
@@ -78,7 +79,7 @@ TEST_F(LevelBoostsTest, AStoredNecessaryBagComesFirstAndUsesTheWorldNumber) {
     engine::UserDefault::getInstance()->setBoolForKey("isAddNecessaryBag", true);
     OmbraTempRefuelData::destroyInstance();  // as after a restart of the game
     OmbraTempRefuelData::getInstance()->setWorld(3);
-    thirdStartOfLevel12();
+    thirdStartOfLevel13();
     EXPECT_EQ(child<OmbraChallengeWelfareView>(), nullptr);
     ASSERT_NE(child<OmbraNecessaryTipsView>(), nullptr);
     const int before = hero()->getItemCount(ITEM_BOMBPOWER);

@@ -162,9 +162,10 @@ TEST_F(LevelStartDialogTest, TheThirdStartOfALevelInARowIsCountedForTheWelfare) 
     openLevel(13);
     ASSERT_NE(startDialog(), nullptr);
     startDialog()->vortButtonPressed(LevelStartDialog::BUTTON_GO);
-    driver.step();
-    VortScreenBase* offer = screen()->getChildScreen();
-    ASSERT_NE(offer, nullptr);
+    driver.step(10);
+    VortScreenBase* offer = screen()->getLastChildInHierarchy();
+    ASSERT_NE(offer, screen());
+    EXPECT_EQ(startDialog(), nullptr);
     offer->keyBackClicked();
     EXPECT_TRUE(stepUntilRunning(30));
 }

@@ -8,6 +8,7 @@
 #include "commonscreens/LogInDialog.h"
 #include "commonscreens/OmbraTools.h"
 #include "publisherscreens/OnlineAccountDialog.h"
+#include "publisherscreens/PlayerInfoAndRecord.h"
 #include "publisher/OmbraRewardReplies.h"
 #include "publisherscreens/OmbraGiftViews.h"
 #include "publisherscreens/Ombrasigned.h"
@@ -170,6 +171,22 @@ TEST_F(EditionMenuTest, TheFriendListsAnswerLeavesThePopupOpen) {
     frames(2);
     EXPECT_NE(dynamic_cast<OmbraRegressionGiftBagView*>(menu->getChildScreen()), nullptr);
     EXPECT_EQ(ombraNetLoadingDialog::GetInstance()->getCount(menu), 0);
+}
+
+// A dialog opened on the menu while its ranking loads is not put on the
+// busy overlay: it stays open when the answer hides the overlay.
+TEST_F(EditionMenuTest, ADialogOpenedWhileTheRankingLoadsOutlivesTheOverlay) {
+    OmbraMainMenu* menu = OmbraMainMenu::createMainMenu(false);
+    VortScene::replaceTopmostVortScreen(menu, true);
+    held.emplace_back(menu);
+    frame();
+    auto* info = new PlayerInfoAndRecord();
+    engine::RefPtr<PlayerInfoAndRecord> hold(info);
+    menu->addChildScreen(info);
+    ASSERT_TRUE(framesUntil([] { return OmbraMainMenu::m_count == 1; }));
+    frames(2);
+    EXPECT_EQ(menu->getChildScreen(), info);
+    EXPECT_FALSE(info->isClosing());
 }
 
 TEST_F(EditionMenuTest, TheFriendsRankingFromTheServersList) {
