@@ -18,6 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import svg  # noqa: E402
+from account import slab  # noqa: E402
 from svg import INK, circle, line, linear, path, poly, radial, rect, shade, star_points, text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -43,17 +44,6 @@ def write(rel, w, h, body):
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as fh:
         fh.write(doc(w, h, body))
-
-
-def slab(w, h, colour, r=None):
-    """A rounded button face: a darker rim, the face, a light top band."""
-    r = h * 0.28 if r is None else r
-    sw = max(3, h * 0.05)
-    body = rect(sw, sw, w - 2 * sw, h - 2 * sw, shade(colour, 0.72), rx=r, sw=sw)
-    body += rect(sw * 2, sw * 2, w - 4 * sw, (h - 4 * sw) * 0.62, colour, rx=r * 0.8)
-    body += rect(sw * 3, sw * 2.6, w - 6 * sw, (h - 4 * sw) * 0.18, "#ffffff", rx=r * 0.4,
-                 extra=' fill-opacity="0.35"')
-    return body
 
 
 def disc(s, colour):
