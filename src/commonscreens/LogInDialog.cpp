@@ -10,6 +10,7 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "publisher/OmbraLocalData.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -74,8 +75,14 @@ void LogInDialog::init_OverrideThis() {
 
 void LogInDialog::vortButtonPressed_OverrideThis(int id) {
     switch (id) {
-        case BUTTON_CLOSE:
-        case BUTTON_CLOSE_PUBLISHER: closeScreen(); return;
+        case BUTTON_CLOSE: closeScreen(); return;
+        case BUTTON_CLOSE_PUBLISHER:
+            // The account's server gave up on this session: the local data
+            // goes back to a fresh account's before the next login.
+            closeScreen();
+            OmbraTools::PlayerDateClean(false);
+            closeScreen();
+            return;
         case BUTTON_RETRY: retry(); return;
         default: return;
     }
