@@ -30,7 +30,6 @@ const std::vector<LanguageScreen::Choice>& LanguageScreen::choices() {
         {4348, LANGUAGE_SPANISH, "es", kLatinFont},
         {4350, LANGUAGE_RUSSIAN, "ru", kLatinFont},
         {4349, LANGUAGE_PORTUGUESE, "pt", kLatinFont},
-        {4353, LANGUAGE_FINNISH, "fi", kLatinFont},
     };
     return all;
 }
