@@ -2,6 +2,7 @@
 
 #include "commonscreens/AnalyticsEvent.h"
 #include "commonscreens/DialogFrame.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Easing.h"
@@ -48,6 +49,8 @@ void LogInDialog::init_OverrideThis() {
     mTitleLabel = VUU::addLabel(layer, Localization::getStr(t.title), LAYOUT_CENTER, LAYOUT_CENTER, t.titleSize, kZTexts);
     DialogFrame::shrinkToFit(mTitleLabel, mPanel, 0.7f, 0.3f);
     VUU::relayoutSibling(mPanel, mTitleLabel, VortLayoutSibling(Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f)));
+    // The title's top lies on the panel's frame: outlined to stay readable.
+    if (mTitleLabel) OmbraTools::addStrokeToLabel(mTitleLabel, 2.f);
 
     if (engine::Sprite* head = VUU::addSprite(layer, "ui/headsad.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(0.2f, 0.3f),
                                               kZTexts))
