@@ -54,6 +54,10 @@ TEST_P(LanguageWalkTest, FileHoldsEveryKey) {
 
 TEST_P(LanguageWalkTest, MenuMatchAndLobbyShowNoRawKeyAndNoMissingGlyph) {
     useLanguage(GetParam());
+    // The language's own texts are the ones shown.
+    const screenchecks::Table own = readTable(Localization::languageTypeToCode(GetParam()));
+    ASSERT_TRUE(own.count("settingsscreen"));
+    EXPECT_EQ(Localization::getStr("settingsscreen"), own.at("settingsscreen"));
     std::vector<std::string> findings;
     MainMenu* menu = openMenu();
     frames(30);
