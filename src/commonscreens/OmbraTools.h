@@ -47,7 +47,7 @@ void setStrokedText(engine::Label* label, const std::string& text);
 
 }  // namespace OmbraTools
 
-// --- reward feedbacks (nothing happens before the scene exists) --------------------
+// --- reward feedbacks (OmbraRewardEffects.cpp; nothing happens before the scene exists) ---
 
 namespace OmbraTools {
 

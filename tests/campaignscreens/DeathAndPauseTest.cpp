@@ -6,7 +6,6 @@
 #include "campaignscreens/PauseDialogCampaign.h"
 #include "campaignscreens/PlayerDiedDialog.h"
 #include "menus/ControllerDialog.h"
-#include "menus/GetMoreCoins.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
 namespace campaignscreenstest {
@@ -56,14 +55,11 @@ TEST_F(DeathAndPauseTest, WithoutLivesTheShopSellsThemAndTheContinueFollowsAtOnc
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(spentLives(), 0u);  // nothing was spent
 
-    // Too little money: the gold-bar screen, nothing bought; when it closes
-    // the shop closes too and the hero stays down.
+    // Too little money: the gold-bar screen, nothing bought; it closes as it
+    // opens in this edition, the shop closes with it and the hero stays down.
     store()->setAmountOfGoldBars(999);
     PlayerData::getInstance()->modifyCoins(-coins(), true);
     shop->vortButtonPressed(BuyReloadLivesDialog::BUTTON_FIVE_AND_TNT);
-    ASSERT_NE(dynamic_cast<GetMoreCoins*>(shop->getChildScreen()), nullptr);
-    shop->vortButtonPressed(BuyReloadLivesDialog::BUTTON_ONE_FOR_COINS);
-    shop->getChildScreen()->closeScreen();
     driver.step(10);
     EXPECT_EQ(gold(), 999);
     EXPECT_EQ(store()->hasReloadLivesBoughtRemaining(), 0);
