@@ -26,13 +26,15 @@ TEST_F(LevelStartDialogTest, PurchasesTakeGoldBarsReportOnceAndBoostTheHeroOnceA
     LevelStartDialog* d = startDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(LevelStartDialog::titleFor(screen()), Localization::getStr("helpers"));
-    // Too few gold bars: the gold-bar screen, nothing bought.
+    // Too few gold bars: the gold-bar screen is opened (this edition's closes
+    // as it opens), nothing bought.
     store()->setAmountOfGoldBars(100);
+    engine::LogCapture log;
     d->vortButtonPressed(LevelStartDialog::BUTTON_TNT);
-    EXPECT_NE(dynamic_cast<GetMoreCoins*>(d->getChildScreen()), nullptr);
+    EXPECT_TRUE(log.contains("GetMoreCoins (gold bars)"));
     EXPECT_FALSE(d->isTntPackBought());
     EXPECT_EQ(gold(), 100);
-    d->getChildScreen()->closeScreen();
+    if (VortScreenBase* shop = d->getChildScreen()) shop->closeScreen();
     driver.step();
 
     store()->setAmountOfGoldBars(1000);
