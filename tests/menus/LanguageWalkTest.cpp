@@ -72,9 +72,10 @@ TEST_P(LanguageWalkTest, MenuMatchAndLobbyShowNoRawKeyAndNoMissingGlyph) {
     TutorialHandler::disableTutorial();
     srand48(3);
     VortScene::replaceTopmostVortScreen(Factory::createGameScreenTraining(), true);
-    frames(60);
     ASSERT_NE(GameScreen::getInstance(), nullptr);
+    for (int i = 0; i < 300 && !GameScreen::getInstance()->getChildScreen(); ++i) frames();
     ASSERT_NE(GameScreen::getInstance()->getChildScreen(), nullptr) << "the training lobby";
+    frames(30);
     walk(scene, "lobby", findings);
     GameScreen::getInstance()->getChildScreen()->closeScreen();
     frames(120);
