@@ -65,10 +65,11 @@ std::string jsonString(const std::string& text) {
 
 GameService::GameService(ServerConfig config, const std::string& database)
     : mConfig(std::move(config)), mDb(database) {
-    mClock = [] {
-        return static_cast<int64_t>(
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
+    const int64_t offset = static_cast<int64_t>(mConfig.clockOffsetDays) * 86400;
+    mClock = [offset] {
+        return offset + static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch())
+                                                 .count());
     };
     if (mDb.isOpen()) createSchema();
 }

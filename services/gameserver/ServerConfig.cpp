@@ -37,6 +37,11 @@ std::optional<ServerConfig> ServerConfig::fromJsonText(const std::string& text, 
         if (local.HasMember("port") && local["port"].IsInt() && local["port"].GetInt() >= 0 &&
             local["port"].GetInt() <= 65535)
             config.port = local["port"].GetInt();
+        // Days the server's clock runs ahead of the wall clock (0 to 3650),
+        // so that one can sign in day after day on one machine.
+        if (local.HasMember("clockOffsetDays") && local["clockOffsetDays"].IsInt() &&
+            local["clockOffsetDays"].GetInt() >= 0 && local["clockOffsetDays"].GetInt() <= 3650)
+            config.clockOffsetDays = local["clockOffsetDays"].GetInt();
         if (local.HasMember("switches") && local["switches"].IsObject())
             for (const auto& m : local["switches"].GetObject())
                 if (m.value.IsBool()) config.switches[m.name.GetString()] = m.value.GetBool();

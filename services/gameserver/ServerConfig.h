@@ -20,6 +20,9 @@ struct ServerConfig {
     std::string redeemQueryKey;
     std::string redeemSalt;
     int port = 0;
+    // Days the day-based rules (the sign-in calendar, the daily flags) run
+    // ahead of the wall clock ("localServer" "clockOffsetDays").
+    int clockOffsetDays = 0;
     // Switcher members ("Redeemcode", "Interstitial", "LPVideo", "smhy").
     std::map<std::string, bool> switches;
     // Redeem codes and what each grants: (item name, count) in order.
@@ -31,7 +34,7 @@ struct ServerConfig {
 
     // Reads the members of the configuration file's text: "gameServer"
     // "signingKey", "dataPlatform" "salt", "redeem" "queryKey" and "salt",
-    // "localServer" "port", "switches", "redeemCodes" and "event". Missing members stay empty; a text
+    // "localServer" "port", "clockOffsetDays", "switches", "redeemCodes" and "event". Missing members stay empty; a text
     // that is not a JSON object fails with a reason in `error`.
     static std::optional<ServerConfig> fromJsonText(const std::string& text, std::string* error);
     static std::optional<ServerConfig> fromFile(const std::string& path, std::string* error);

@@ -13,7 +13,9 @@
 #include "engine/Scheduler.h"
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
+#include "publisherscreens/OmbraGiftViews.h"
 #include "publisherscreens/OmbraMainMenu.h"
+#include "publisherscreens/Ombrasigned.h"
 #include "publisherscreens/OnlineAccount.h"
 #include "publisherscreens/OnlineAccountDialog.h"
 
@@ -60,6 +62,26 @@ void atAccountScreen(OnlineAccount* account) {
     }
 }
 
+// The menu's pop-ups at a boot: today is signed in on the calendar (then it
+// is closed), the returning player's gift is claimed.
+void atMenuPopup(VortScreenBase* deepest) {
+    if (auto* calendar = dynamic_cast<Ombrasigned*>(deepest)) {
+        const bool canSign = usable(calendar->getSignButton());
+        if (!looked(calendar, canSign ? 1 : 2) || calendar->isClosing()) return;
+        if (canSign) {
+            engine::log("account autopilot: today is signed in");
+            calendar->vortButtonPressed(Ombrasigned::BUTTON_SIGN);
+        } else {
+            engine::log("account autopilot: the calendar is closed");
+            calendar->vortButtonPressed(Ombrasigned::BUTTON_CLOSE);
+        }
+    } else if (auto* gift = dynamic_cast<OmbraRegressionGiftBagView*>(deepest)) {
+        if (!looked(gift, 0) || gift->isClosing()) return;
+        engine::log("account autopilot: the returning player's gift is claimed");
+        gift->vortButtonPressed(OmbraRegressionGiftBagView::BUTTON_CLAIM);
+    }
+}
+
 }  // namespace
 
 void start() {
@@ -90,7 +112,9 @@ void step() {
         if (!looked(dialog, 0) || dialog->isClosing()) return;
         engine::log("account autopilot: the account dialog is closed");
         dialog->vortButtonPressed(OnlineAccountDialog::BUTTON_CLOSE);
+        return;
     }
+    atMenuPopup(deepest);
 }
 
 std::string screenName(VortScreenBase* screen) {

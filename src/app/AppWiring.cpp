@@ -4,6 +4,7 @@
 #include "app/AutoPlaySession.h"
 #include "app/FactoryCampaignLevel.h"
 #include "app/FactoryPublisherFriends.h"
+#include "app/FactoryPublisherMenu.h"
 #include "app/WardrobeStart.h"
 #include "framework/AppHooks.h"
 #include "match/GameDefinitions.h"
@@ -75,9 +76,11 @@ void installHooks() {
     hooks.firstScreenOfRun = firstScreenOfRun;
     hooks.reportOnlineTime = [](int seconds) { OmbraReportingInterface::GetInstance()->sendgameevent_link(seconds); };
     hooks.grantOfferWallCoins = grantOfferWallCoins;
+    installLoginDialogHooks();
     installCampaignLevelHooks();
     wireAccountServices();
     wirePublisherFriends();
+    wirePublisherMenuServices();
     MultiplayControllerPhoton::setLoadingScreenMaker(
         [](MultiplayControllerPhoton* controller, GameModel* model) -> VortScreenBase* {
             return new LoadingScreenPhoton(controller, model);

@@ -20,6 +20,7 @@
 #include "onlinescreens/GameOverDialogNew.h"
 #include "onlinescreens/GameOverDialogTournament.h"
 #include "onlinescreens/SelectGameDialog.h"
+#include "publisherscreens/OmbraMainMenu.h"
 #include "publisherscreens/ShareCustomize.h"
 #include "wardrobescreens/CustomizeDialog.h"
 
@@ -86,7 +87,11 @@ VortScreenBase* Factory::createControllerDialog(GameScreenInterface* screen) { r
 
 // --- menus, shops and the wardrobe ---------------------------------------------------------
 
-VortScreenBase* Factory::createMainMenu(const std::string& message) { return new MainMenu(message); }
+// This edition's menu: a dropped match's shows why.
+VortScreenBase* Factory::createMainMenu(const std::string& message) {
+    if (message.empty()) return OmbraMainMenu::createMainMenu(false);
+    return new OmbraMainMenu(message);
+}
 
 VortScreenBase* Factory::createCustomizeDialog(bool openedFromMatch, bool showNextGameNote) {
     return new CustomizeDialog(openedFromMatch, showNextGameNote);

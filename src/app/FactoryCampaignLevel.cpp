@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "match/Factory.h"
 #include "matchscreen/GameScreen.h"
+#include "publisherscreens/OmbraBoostViews.h"
 
 VortScreenBase* Factory::createPauseDialogCampaign(GameScreenInterface* screen) {
     return new PauseDialogCampaign(screen);
@@ -30,11 +31,8 @@ VortScreenBase* Factory::createGameScreenCopy(GameScreenInterface* screen, int t
     return GameScreen::copyGameScreen(match, tileType);
 }
 
-VortScreenBase* Factory::createChallengeWelfareView(GameScreenInterface*) {
-    // The challenge welfare's offer is not part of this game yet: the level
-    // starts without it.
-    engine::log("Factory: no challenge-welfare offer to show; the level starts at once");
-    return nullptr;
+VortScreenBase* Factory::createChallengeWelfareView(GameScreenInterface* screen) {
+    return new OmbraChallengeWelfareView(screen);
 }
 
 bool Factory::isSingleplayGameOverDialog(const VortScreenBase* screen) {

@@ -1,5 +1,7 @@
 #include "campaign/OmbraTempRefuelData.h"
 
+#include <string>
+
 #include "engine/UserDefault.h"
 #include "match/GameChar.h"
 #include "match/GameDefinitions.h"
@@ -7,6 +9,7 @@
 
 namespace {
 constexpr const char* kNecessaryKey = "isAddNecessaryBag";
+std::string worldPopupKey(int world) { return "necessary_world_" + std::to_string(world); }
 OmbraTempRefuelData* gInstance = nullptr;
 }  // namespace
 
@@ -61,4 +64,16 @@ void OmbraTempRefuelData::addPlayerAttribute(ModelCharacter* record) {
         if (hero) hero->modifyHealth(static_cast<float>(mWorld), true, true);
         setNessaryState(false);
     }
+}
+
+bool OmbraTempRefuelData::isInitiativePopupNecessaryView() {
+    if (mLevelsCompleted < 9 || (mLevelsCompleted + 1) % 5 != 0) return false;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int shown = store->getIntegerForKey(worldPopupKey(mWorld).c_str(), 0);
+    store->setIntegerForKey(worldPopupKey(mWorld).c_str(), shown + 1);
+    return shown < 2;
+}
+
+void OmbraTempRefuelData::resetWorldInitiativePopupCount() {
+    engine::UserDefault::getInstance()->setIntegerForKey(worldPopupKey(mWorld).c_str(), 0);
 }

@@ -47,6 +47,12 @@ public:
     // them; nothing for no record.
     void addPlayerAttribute(ModelCharacter* record);
 
+    // The offer of the necessary bag by itself on the world map: at 9, 14,
+    // 19, ... completed levels, at most twice per world (the count stored
+    // under "necessary_world_<world>" goes up with each answer).
+    bool isInitiativePopupNecessaryView();
+    void resetWorldInitiativePopupCount();
+
 private:
     OmbraTempRefuelData();
 

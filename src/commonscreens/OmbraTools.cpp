@@ -9,28 +9,69 @@ namespace OmbraTools {
 
 int m_gamestartcount = 0;
 
-engine::Label* textAddStroke(engine::Node* parent, const std::string& text, const std::string& fontName,
-                             FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float outline,
-                             const VortTextLayout& layout, bool, int z) {
-    if (!parent) {
-        ENGINE_ASSERT(false, "textAddStroke: no parent");
-        return nullptr;
-    }
-    engine::Label* label = VUU::addLabelTTF(parent, text, layout, z);
-    if (!label) return nullptr;
-    if (!fontName.empty()) label->setSystemFontName(fontName);
-    label->setColor(colour);
+namespace {
+
+// Where the copy of each tag sits, as its offset from the label's middle.
+constexpr float kStrokeOffsets[4][2] = {{0.f, STROKE_OFFSET}, {0.f, -STROKE_OFFSET}, {-STROKE_OFFSET, 0.f},
+                                        {STROKE_OFFSET, 0.f}};
+
+void addStrokeCopies(engine::Label* label) {
     const engine::Size size = label->getContentSize();
-    const float offsets[4][2] = {{-1.f, -1.f}, {1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}};
-    for (const auto& o : offsets) {
+    for (int i = 0; i < 4; ++i) {
         engine::Label* copy =
             engine::Label::createWithSystemFont(label->getString(), label->getSystemFontName(), label->getSystemFontSize());
         copy->setColor(engine::Color3B(0, 0, 0));
         copy->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        copy->setPosition(engine::Vec2(size.width / 2.f + o[0] * outline, size.height / 2.f + o[1] * outline));
-        label->addChild(copy, -1);
+        copy->setPosition(
+            engine::Vec2(size.width / 2.f + kStrokeOffsets[i][0], size.height / 2.f + kStrokeOffsets[i][1]));
+        label->addChild(copy, -1, STROKE_TAG_FIRST + i);
     }
+}
+
+engine::Label* strokedLabel(const std::string& text, const std::string& fontName, FONTSIZE::FontSizeEnum fontSize,
+                            const engine::Color3B& colour) {
+    const std::string font = fontName.empty() ? VUU::getDefaultTTFFont() : fontName;
+    const float points = fontSize == FONTSIZE::SIZE_UNCHANGED ? VUU::getFontSizeTTF(FONTSIZE::SIZE_5)
+                                                              : VUU::getFontSizeTTF(fontSize);
+    engine::Label* label = engine::Label::createWithSystemFont(text.empty() ? " " : text, font, points);
+    label->setColor(colour);
     return label;
+}
+
+}  // namespace
+
+engine::Label* textAddStroke(engine::Node* parent, const std::string& text, const std::string& fontName,
+                             FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float,
+                             const VortTextLayout& layout, bool flag, int z) {
+    if (!parent) {
+        ENGINE_ASSERT(false, "textAddStroke: no parent");
+        return nullptr;
+    }
+    engine::Label* label = strokedLabel(text, fontName, fontSize, colour);
+    parent->addChild(label, z);
+    VUU::setTextSizeTTF(label, layout.fontSize);
+    VUU::calculatePosition(parent, label, layout.position, layout.anchor, LAYOUT_CENTER, flag);
+    addStrokeCopies(label);
+    return label;
+}
+
+engine::Label* textAddStroke(const std::string& text, const std::string& fontName, FONTSIZE::FontSizeEnum fontSize,
+                             const engine::Color3B& colour, float) {
+    engine::Label* label = strokedLabel(text, fontName, fontSize, colour);
+    addStrokeCopies(label);
+    return label;
+}
+
+void settextStrokeString(engine::Label* label, const std::string& text) {
+    if (!label) return;
+    for (int i = 0; i < 4; ++i) {
+        auto* copy = dynamic_cast<engine::Label*>(label->getChildByTag(STROKE_TAG_FIRST + i));
+        if (!copy) continue;
+        copy->setString(text);
+        const engine::Size size = copy->getContentSize();
+        copy->setPosition(
+            engine::Vec2(size.width / 2.f + kStrokeOffsets[i][0], size.height / 2.f + kStrokeOffsets[i][1]));
+    }
 }
 
 void addStrokeToLabel(engine::Label* label, float pixels) {

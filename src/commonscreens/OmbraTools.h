@@ -16,14 +16,27 @@ namespace OmbraTools {
 // read the count.
 extern int m_gamestartcount;
 
-// An outlined text: a system-font label in `colour` over four black copies
-// of it offset by `outline` points diagonally, added to `parent` by the text
-// layout at `z` (the copies are children of the label). The font name is
-// kept for the label's font when the font exists; the default system font
-// otherwise. The flag is not used. Null without a parent.
+// An outlined text: a system-font label in `colour` with four black copies
+// of it behind it (its children at z -1, tags STROKE_TAG_FIRST to
+// STROKE_TAG_FIRST + 3), 3 points above, below, left and right of its middle.
+// The label goes on `parent` at `z` (20 by default), sized and placed by the
+// text layout (VUU::setTextSizeTTF, VUU::calculatePosition with `flag`); the
+// copies take the same size. The font name is the label's font when given,
+// the default system font otherwise. `unused` has no effect. Null without a
+// parent.
+constexpr int STROKE_TAG_FIRST = 1001;
+constexpr float STROKE_OFFSET = 3.f;
 engine::Label* textAddStroke(engine::Node* parent, const std::string& text, const std::string& fontName,
-                             FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float outline,
-                             const VortTextLayout& layout, bool flag, int z = 0);
+                             FONTSIZE::FontSizeEnum fontSize, const engine::Color3B& colour, float unused,
+                             const VortTextLayout& layout, bool flag, int z = 20);
+// The same label and copies without a parent, layout or size adjustment,
+// for the caller to place.
+engine::Label* textAddStroke(const std::string& text, const std::string& fontName, FONTSIZE::FontSizeEnum fontSize,
+                             const engine::Color3B& colour, float unused);
+// The copies (found by their tags) take the text and are placed again
+// around the middle of their new size. The label's own text is the
+// caller's to set first; a label without the copies is left as it is.
+void settextStrokeString(engine::Label* label, const std::string& text);
 
 // Gives a label already laid out the same outline: four black copies of it
 // (children at z -1) `pixels` window pixels off each corner. A label whose
@@ -34,24 +47,20 @@ void setStrokedText(engine::Label* label, const std::string& text);
 
 }  // namespace OmbraTools
 
-// --- reward feedback (OmbraToolsRewards.cpp) ---------------------------------------------------
-// Each does nothing before the scene exists.
+// --- reward feedbacks (OmbraRewardEffects.cpp; nothing happens before the scene exists) ---
+
 namespace OmbraTools {
 
-// A toast of the key's translation over the scene (nothing for a missing key).
+// A toast with the localised text of the key (nothing for a missing key).
 void playTips(const std::string& key);
-// With a key, a toast of its translation with "%d" as the amount (the plain
-// translation for 0); then twenty coins (gold bars) rain over the scene.
+// With a key: a toast of its text with "%d" replaced by the amount (the
+// plain text for amount 0); then, with or without a key, twenty coins (gold
+// bars) falling over the scene with ten coin sounds.
 void playCoinRain(const std::string& key, int amount);
 void playGoldRain(const std::string& key, int amount);
-// The rains alone, over a node.
+// The rains alone over a node.
 void playCoinRain(engine::Node* node);
 void playGoldRain(engine::Node* node);
-
-}  // namespace OmbraTools
-
-namespace OmbraTools {
-
 void initallurl();
 
 }  // namespace OmbraTools

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 class GameModel;
@@ -105,6 +106,40 @@ public:
     static VortScreenBase* createOnlyTutorialScreen(bool closeOnly);
     static VortScreenBase* createHowToTournament(VortPhotonImpl* connection);
 
+    // --- the main menu's, the settings' and the shared dialogs' destinations -----------
+    // Each screen comes new, for the caller to open; null where this build has
+    // no such screen (the caller then opens nothing).
+    // The edition's main menu, as the language screen rebuilds it; the flag
+    // skips its analytics view. (The account screen, the agreement and the
+    // campaign world map come from their own blocks.)
+    static VortScreenBase* createEditionMainMenu(bool skipAnalyticsView);
+    // The flag grid of the customisation screens, opened without one.
+    static VortScreenBase* createCustomizeItemsDialogForFlags();
+    static VortScreenBase* createStatisticsDialog(int page);
+    static VortScreenBase* createSpinnerDialog();
+    static VortScreenBase* createClaimDailyDialog();
+    static VortScreenBase* createShareContestDialog();
+    static VortScreenBase* createShopDialog();
+    static VortScreenBase* createShopIAPDialog();
+    static VortScreenBase* createInviteFriendsDialog();
+    static VortScreenBase* createRankUpgradeScreen();
+    static VortScreenBase* createTilesetDialog(bool fromMatch);
+    static VortScreenBase* createPowerSavingDialog();
+    static VortScreenBase* createRedeemDialog();
+    // Whether the daily reward is due today; whether the rate prompt would
+    // show (asking counts toward its test).
+    static bool shouldCreateDailySpinnerDialog();
+    static bool shouldShowRateUsDialog();
+    // Whether the next multiplayer start plays the tutorial first.
+    static bool shouldShowTutorialNext();
+    // The next match shows the gamepad-connected toast when a gamepad is there.
+    static void showGamepadToastInNextMatch();
+    // The edition main menu's video button shows what the day's videos allow
+    // (nothing for any other screen).
+    static void refreshMainMenuVideoButton(VortScreenBase* screen);
+    static bool isCustomizeDialog(const VortScreenBase* screen);
+    static bool isCustomizeItemsDialog(const VortScreenBase* screen);
+
     // --- online menus ------------------------------------------------------------------
     // The multiplayer mode menu, and the battle-type menu of a quick battle
     // (multiplay type 0) or a tournament (1).
@@ -152,6 +187,22 @@ public:
     // The tileset choice (from a match or from the menus); null while the
     // game has none.
     static VortScreenBase* createTilesetDialog(bool fromMatch);
+    // --- the edition main menu's destinations and the edition's reward screens ----------
+    // (src/app/FactoryPublisherMenu.cpp) Each comes new for the caller to
+    // open; null where this build has no such screen (the caller then opens
+    // nothing).
+    // The quick-match search of a multiplay type and battle type, and the
+    // room browser.
+    static VortScreenBase* createSearchingQuickGameDialogPhoton(int multiplayType, int battleType);
+    static VortScreenBase* createFriendsScreenPhoton();
+    // (The friends ranking, the edition's settings, the event chips and the
+    // first-run guide are in the friends block above.)
+    // The daily sign-in calendar drawn from the sign-in state's text.
+    static VortScreenBase* createOmbrasigned(const std::string& signedMsg);
+    // The necessary gift bag's offer and the today reward (kind 0 coins, 1 a
+    // random gem; `done` runs after the reward).
+    static VortScreenBase* createOmbraNecessaryGiftBagView(bool openedFromWorld);
+    static VortScreenBase* createombraTodayReward(int kind, std::function<void()> done);
 
     // --- what a screen is ----------------------------------------------------------------
     // For the screens that act on where they were opened from or on which

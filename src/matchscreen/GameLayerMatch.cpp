@@ -673,7 +673,7 @@ void GameLayerImpl::addNecessaryAttribute() {
         return;
     }
     engine::RefPtr<GameLayerImpl> self(this);
-    screen->addChildScreen(new OmbraTipsView("", 3.f, [self] { self->necessaryFadeOutCallBack(); }));
+    screen->addChildScreen(new OmbraNecessaryTipsView(3.f, [self] { self->necessaryFadeOutCallBack(); }));
 }
 
 void GameLayerImpl::necessaryFadeOutCallBack() {

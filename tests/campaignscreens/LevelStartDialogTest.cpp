@@ -3,7 +3,6 @@
 // video boost's tip, and the TNT tutorial of level 9.
 #include "engine/Actions.h"
 #include "commonscreens/OmbraTipsView.h"
-#include "menus/GetMoreCoins.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
 namespace campaignscreenstest {
@@ -26,14 +25,14 @@ TEST_F(LevelStartDialogTest, PurchasesTakeGoldBarsReportOnceAndBoostTheHeroOnceA
     LevelStartDialog* d = startDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(LevelStartDialog::titleFor(screen()), Localization::getStr("helpers"));
-    // Too few gold bars: the gold-bar screen, nothing bought.
+    // Too few gold bars: the gold-bar screen (which closes as it opens in
+    // this edition), nothing bought.
     store()->setAmountOfGoldBars(100);
     d->vortButtonPressed(LevelStartDialog::BUTTON_TNT);
-    EXPECT_NE(dynamic_cast<GetMoreCoins*>(d->getChildScreen()), nullptr);
+    driver.step();
+    EXPECT_EQ(d->getChildScreen(), nullptr);
     EXPECT_FALSE(d->isTntPackBought());
     EXPECT_EQ(gold(), 100);
-    d->getChildScreen()->closeScreen();
-    driver.step();
 
     store()->setAmountOfGoldBars(1000);
     const size_t costs = reports()->costLogs().size();
@@ -205,11 +204,16 @@ TEST_F(LevelStartDialogTest, TheThirdStartOfALevelInARowIsCountedForTheWelfare) 
     boosts->setRestartCountWithCurrentLevel(13);
     boosts->setRestartCountWithCurrentLevel(13);
     EXPECT_TRUE(boosts->isPopupChallengeWelfareView());
-    // With no welfare offer to show the level starts at once.
+    // The welfare is offered; declined, the level starts.
     store()->setAmountOfLevelsCompleted(20);
     openLevel(13);
     ASSERT_NE(startDialog(), nullptr);
     startDialog()->vortButtonPressed(LevelStartDialog::BUTTON_GO);
+    driver.step(10);
+    VortScreenBase* offer = screen()->getLastChildInHierarchy();
+    ASSERT_NE(offer, screen());
+    EXPECT_EQ(startDialog(), nullptr);
+    offer->keyBackClicked();
     EXPECT_TRUE(stepUntilRunning(30));
 }
 

@@ -100,8 +100,8 @@ def friend_list():
     board = rect(20, 20, 600, 320, PAPER, rx=24, sw=6) + rect(32, 32, 576, 24, "#ffffff", rx=10,
                                                               extra=' fill-opacity="0.5"')
     write("ombraui/friendsListbg3.svg", doc(640, 360, board))
-    write("ombraui/friends.svg", doc(192, 128, slab(192, 128, BLUE, r=30) + person(76, 62, 76, SKY)
-                                     + person(118, 66, 62, GOLD)))
+    # ombraui/friends.svg (the main menu's friends ribbon) and the ranking
+    # medals ombraui/rank1-3.svg are drawn with the edition main menu.
     write("ombraui/friendsListbg5.svg", doc(1024, 64, rect(3, 3, 1018, 58, shade(BLUE, 0.85), rx=20, sw=4)))
     write("ombraui/ranking.svg", doc(96, 96, trophy(48, 50, 90, GOLD)))
     write("ombraui/username.svg", doc(96, 96, person(48, 52, 84, SKY)))
@@ -111,12 +111,6 @@ def friend_list():
     write("ombraui/close.svg", doc(96, 96, close))
     row = rect(3, 3, 1018, 122, "#ffffff", rx=22, sw=4) + rect(12, 10, 1000, 18, "#e6eef8", rx=9)
     write("ombraui/linebg2.svg", doc(1024, 128, row))
-    for place, colour in ((1, GOLD), (2, SILVER), (3, BRONZE)):
-        medal = poly([(30, 4), (48, 40), (66, 4)], RED, INK, 3) + circle(48, 58, 34, colour, sw=5)
-        medal += circle(48, 58, 24, shade(colour, 0.85))
-        for k in range(place):
-            medal += circle(48 + (k - (place - 1) / 2) * 14, 58, 5, "#ffffff")
-        write(f"ombraui/rank{place}.svg", doc(96, 96, medal))
 
 
 # --- the found player's view and the share card --------------------------------------------------------
