@@ -32,11 +32,8 @@ VortScreenBase* Factory::createClaimDailyDialog() { return notInThisBuild("daily
 VortScreenBase* Factory::createShareContestDialog() { return notInThisBuild("share contest dialog"); }
 VortScreenBase* Factory::createShopDialog() { return notInThisBuild("gem shop"); }
 VortScreenBase* Factory::createShopIAPDialog() { return notInThisBuild("shop hub"); }
-VortScreenBase* Factory::createInviteFriendsDialog() { return notInThisBuild("friends list"); }
 VortScreenBase* Factory::createRankUpgradeScreen() { return notInThisBuild("rank-up screen"); }
-VortScreenBase* Factory::createTilesetDialog(bool) { return notInThisBuild("tileset dialog"); }
 VortScreenBase* Factory::createPowerSavingDialog() { return notInThisBuild("power-saving dialog"); }
-VortScreenBase* Factory::createRedeemDialog() { return notInThisBuild("redeem-code dialog"); }
 
 bool Factory::shouldCreateDailySpinnerDialog() { return false; }
 bool Factory::shouldShowRateUsDialog() { return false; }

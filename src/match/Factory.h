@@ -121,11 +121,8 @@ public:
     static VortScreenBase* createShareContestDialog();
     static VortScreenBase* createShopDialog();
     static VortScreenBase* createShopIAPDialog();
-    static VortScreenBase* createInviteFriendsDialog();
     static VortScreenBase* createRankUpgradeScreen();
-    static VortScreenBase* createTilesetDialog(bool fromMatch);
     static VortScreenBase* createPowerSavingDialog();
-    static VortScreenBase* createRedeemDialog();
     // Whether the daily reward is due today; whether the rate prompt would
     // show (asking counts toward its test).
     static bool shouldCreateDailySpinnerDialog();

@@ -5,6 +5,7 @@
 #include "campaignscreens/BuyReloadLivesDialog.h"
 #include "campaignscreens/PauseDialogCampaign.h"
 #include "campaignscreens/PlayerDiedDialog.h"
+#include "engine/Log.h"
 #include "menus/ControllerDialog.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
@@ -55,16 +56,30 @@ TEST_F(DeathAndPauseTest, WithoutLivesTheShopSellsThemAndTheContinueFollowsAtOnc
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(spentLives(), 0u);  // nothing was spent
 
-    // Too little money: the gold-bar screen, nothing bought; it closes as it
+    // Too little money for any offer: the currency screen on its gold-bar
+    // page (the coin offer too), nothing bought; that screen closes as it
     // opens in this edition, the shop closes with it and the hero stays down.
-    store()->setAmountOfGoldBars(999);
-    PlayerData::getInstance()->modifyCoins(-coins(), true);
-    shop->vortButtonPressed(BuyReloadLivesDialog::BUTTON_FIVE_AND_TNT);
-    driver.step(10);
-    EXPECT_EQ(gold(), 999);
-    EXPECT_EQ(store()->hasReloadLivesBoughtRemaining(), 0);
-    EXPECT_FALSE(hero()->mAlive);
-    ASSERT_EQ(offer->getChildScreen(), nullptr);
+    store()->setAmountOfGoldBars(499);
+    PlayerData::getInstance()->modifyCoins(299 - coins(), true);
+    for (int id : {BuyReloadLivesDialog::BUTTON_ONE_FOR_COINS, BuyReloadLivesDialog::BUTTON_FIVE,
+                   BuyReloadLivesDialog::BUTTON_FIVE_AND_TNT}) {
+        SCOPED_TRACE(id);
+        if (!shop) {
+            offer->vortButtonPressed(PlayerDiedDialog::BUTTON_CONTINUE);
+            shop = dynamic_cast<BuyReloadLivesDialog*>(offer->getChildScreen());
+            ASSERT_NE(shop, nullptr);
+        }
+        engine::LogCapture log;
+        shop->vortButtonPressed(id);
+        EXPECT_TRUE(log.contains("GetMoreCoins (gold bars)"));
+        driver.step(10);
+        shop = nullptr;
+        EXPECT_EQ(gold(), 499);
+        EXPECT_EQ(coins(), 299);
+        EXPECT_EQ(store()->hasReloadLivesBoughtRemaining(), 0);
+        EXPECT_FALSE(hero()->mAlive);
+        ASSERT_EQ(offer->getChildScreen(), nullptr);
+    }
 
     // Five lives and a TNT pack for 1000 gold bars: one is spent at once, the
     // pack gives three TNT.

@@ -48,6 +48,7 @@ protected:
         testsupport::LayoutCheckOptions options;
         if (panel) options.panels.push_back(panel);
         options.allowOverlap = std::move(allowOverlap);
+        options.skip = skip;
         EXPECT_LAYOUT_CLEAN(VortScene::getChildmostScreen(), options);
     }
 
@@ -75,6 +76,8 @@ protected:
 
     std::string code;
     MainMenu* menu = nullptr;
+    // Left out of the check: a locked button is covered by its lock on purpose.
+    std::vector<const engine::Node*> skip;
 };
 
 // The campaign button hangs a little into the multiplayer button above it.
@@ -167,6 +170,8 @@ TEST_P(MenuScreenshotTest, EveryHelpPage) {
 TEST_P(MenuScreenshotTest, TheThemePackOffers) {
     for (int pack : {4, 6, 1, 13, 16}) {
         auto* offer = openOnMenu(new SeasonalStoreDialog(static_cast<GameTheme::Theme>(pack), false));
+        skip.clear();
+        if (offer->isLocked()) skip.push_back(offer->getBuyButton());
         shootAndCheck("pack-" + std::to_string(pack), offer->getPoster());
         closeDialog();
     }
