@@ -61,6 +61,7 @@ DesktopHost::DesktopHost() {
         return CallResult::of(mServicesLocal || desktopNetworkAvailable());
     });
     if (const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT")) mAccountName = account;
+    addCloudSave();
     const std::string id = machineId();
     if (!id.empty()) {
         const std::string hashed = engine::md5Hex(id);

@@ -5,6 +5,8 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "framework/VortScene.h"
+#include "match/Factory.h"
 #include "match/GameScreenInterface.h"
 #include "match/GameUIInterface.h"
 #include "wardrobe/PlayerData.h"
@@ -187,10 +189,12 @@ void ControllerDialog::vortButtonPressed_OverrideThis(int id) {
     switch (id) {
         case BUTTON_OK:
             closeScreen();
-            // The first-run guide would go on from its controller step here;
-            // the game has no first-run guide, so the step is only noted.
-            if (PlayerData::getInstance()->mGuideStep == kGuideControllerStep)
-                engine::log("ControllerDialog: closed at the guide's controller step");
+            // Opened by the first-run guide at its controller step: the guide
+            // goes on.
+            if (PlayerData::getInstance()->mGuideStep == kGuideControllerStep) {
+                if (VortScreenBase* guide = Factory::createOmbraGuide())
+                    VortScene::addChildScreen_toBottomOfScreenHierarchy(guide, true);
+            }
             break;
         case BUTTON_FIRST_STYLE:
         case BUTTON_SECOND_STYLE: toggleStyle(); break;
