@@ -144,27 +144,31 @@ SpinnerDialog::Prize SpinnerDialog::grantReward(int kind) {
                 prize.picture = "ui/snowman.png";
             }
             break;
-        case REWARD_COSTUME: {
-            prize.category = static_cast<int>(lrand48() % 3);
-            const std::vector<int> candidates = costumeCandidates(prize.category);
-            if (candidates.empty()) {
-                engine::log("SpinnerDialog: no costume item to give in category %d", prize.category);
-                break;
-            }
-            prize.itemId = candidates[static_cast<size_t>(lrand48()) % candidates.size()];
-            if (prize.category == COSTUME_FACE) {
-                ITEMS::setItemLocked(ITEMTYPE_HEADS, prize.itemId, false);
-                prize.picture = "characters/heads/" + HEADS::getHeadSprite(prize.itemId, 1);
-            } else if (prize.category == COSTUME_HAIR) {
-                ITEMS::setItemLocked(ITEMTYPE_HAIRS, prize.itemId, false);
-                prize.picture = "characters/hairs/" + HEADS::getHairSprite(prize.itemId, 1);
-            } else {
-                ITEMS::setItemLocked(ITEMTYPE_HATS, prize.itemId, false);
-                prize.picture = "characters/hats_new/" + HATS::getHatSprite(prize.itemId, 1, false);
-            }
-            break;
-        }
+        case REWARD_COSTUME: prize = grantCostume(static_cast<int>(lrand48() % 3)); break;
         default: engine::log("SpinnerDialog: unknown reward kind %d", kind); break;
+    }
+    return prize;
+}
+
+SpinnerDialog::Prize SpinnerDialog::grantCostume(int category) {
+    Prize prize;
+    prize.kind = REWARD_COSTUME;
+    prize.category = category;
+    const std::vector<int> candidates = costumeCandidates(category);
+    if (candidates.empty()) {
+        engine::log("SpinnerDialog: no costume item to give in category %d", category);
+        return prize;
+    }
+    prize.itemId = candidates[static_cast<size_t>(lrand48()) % candidates.size()];
+    if (category == COSTUME_FACE) {
+        ITEMS::setItemLocked(ITEMTYPE_HEADS, prize.itemId, false);
+        prize.picture = "characters/heads/" + HEADS::getHeadSprite(prize.itemId, 1);
+    } else if (category == COSTUME_HAIR) {
+        ITEMS::setItemLocked(ITEMTYPE_HAIRS, prize.itemId, false);
+        prize.picture = "characters/hairs/" + HEADS::getHairSprite(prize.itemId, 1);
+    } else {
+        ITEMS::setItemLocked(ITEMTYPE_HATS, prize.itemId, false);
+        prize.picture = "characters/hats_new/" + HATS::getHatSprite(prize.itemId, 1, false);
     }
     return prize;
 }

@@ -63,6 +63,9 @@ public:
     // Grants a reward of the kind (drawing its amount or item) and says what
     // it was.
     static Prize grantReward(int kind);
+    // A costume item of the category (drawn among its candidates) unlocked;
+    // nothing when the category has none.
+    static Prize grantCostume(int category);
     // Test support: the sparkle countdown back to its start.
     static void resetSparkleForTests();
 
