@@ -74,6 +74,7 @@ void installHooks() {
     hooks.firstScreenOfRun = firstScreenOfRun;
     hooks.reportOnlineTime = [](int seconds) { OmbraReportingInterface::GetInstance()->sendgameevent_link(seconds); };
     hooks.grantOfferWallCoins = grantOfferWallCoins;
+    installLoginDialogHooks();
     installCampaignLevelHooks();
     wireAccountServices();
     MultiplayControllerPhoton::setLoadingScreenMaker(

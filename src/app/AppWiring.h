@@ -9,5 +9,8 @@ namespace app {
 
 // Sets every hook; calling it again changes nothing.
 void installHooks();
+// The publisher services' repeat-login and channel-logout dialogs
+// (MenusWiring.cpp); installHooks calls it.
+void installLoginDialogHooks();
 
 }  // namespace app

@@ -222,7 +222,7 @@ void tapTowardsQuickBattle() {
     VortScreenBase* deepest = VortScene::getChildmostScreen();
     if (!deepest || deepest->isClosingThisOrChildScreen()) return;
     if (auto* menu = dynamic_cast<MainMenu*>(deepest)) {
-        tapButton(menu->getPlayButton());
+        tapButton(menu->getButton(MainMenu::BUTTON_MULTIPLAYER));
     } else if (auto* modes = dynamic_cast<SelectGameDialog*>(deepest)) {
         if (!modes->getModeButtons().empty()) tapButton(modes->getModeButtons().front());
     } else if (auto* types = dynamic_cast<ChooseBattleTypeDialog*>(deepest)) {

@@ -86,7 +86,11 @@ VortScreenBase* Factory::createControllerDialog(GameScreenInterface* screen) { r
 
 // --- menus, shops and the wardrobe ---------------------------------------------------------
 
-VortScreenBase* Factory::createMainMenu(const std::string& message) { return new MainMenu(message); }
+VortScreenBase* Factory::createMainMenu(const std::string& message) {
+    MainMenu* menu = MainMenu::createMainMenu(false);
+    if (!message.empty()) menu->setMainMenuInit(message);
+    return menu;
+}
 
 VortScreenBase* Factory::createCustomizeDialog(bool openedFromMatch, bool showNextGameNote) {
     return new CustomizeDialog(openedFromMatch, showNextGameNote);

@@ -1,7 +1,9 @@
 #include "commonscreens/ErrorDialog.h"
 
+#include <utility>
+
+#include "commonscreens/DialogFrame.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
 #include "framework/Localization.h"
 #include "framework/VU.h"
 #include "framework/VUU.h"
@@ -10,35 +12,64 @@
 using engine::Size;
 using engine::Vec2;
 
-ErrorDialog::ErrorDialog(const std::string& message, const std::string& title, const std::string& picture)
-    : mMessage(message), mTitle(title.empty() ? Localization::getStr("multiplayerrortopic") : title),
-      mPicture(picture) {
-    setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(0.6f, 0.55f));
+namespace {
+
+std::string titleOrDefault(std::string title) {
+    return title.empty() ? Localization::getStr("multiplayerrortopic") : std::move(title);
+}
+
+constexpr int kZTexts = 10;
+constexpr int kZButton = 20;
+
+}  // namespace
+
+ErrorDialog::ErrorDialog(std::string message, std::string title, std::string picture)
+    : ErrorDialog(std::move(message), std::move(title), std::move(picture),
+                  Look{Vec2(0.22f, 0.5f), Size(0.2f, 0.2f), BUTTON_OK}) {}
+
+ErrorDialog::ErrorDialog(std::string message, std::string title, std::string picture, const Look& look)
+    : mMessage(std::move(message)), mTitle(titleOrDefault(std::move(title))), mPicture(std::move(picture)),
+      mLook(look) {
+    setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
 }
 
 void ErrorDialog::init_OverrideThis() {
     engine::Node* layer = getContentLayer();
-    if (engine::Sprite* backdrop = VUU::addSprite_FillParent(this, "common/graybackground.png", -1)) {
-        backdrop->setOpacity(150);
-        backdrop->setColor(engine::Color3B(50, 50, 50));
-    }
-    VUU::addSpriteStreched(layer, "bg/pause_background.png", LAYOUT_CENTER, LAYOUT_CENTER, LAYOUT_FULL_SIZE, 0);
-    VUU::addLabel(layer, mTitle, Vec2(0.5f, 0.93f), Vec2(0.5f, 1.f), Size(0.8f, 0.15f), 10, false,
-                  engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
-    const float textWidth = mPicture.empty() ? 0.85f : 0.6f;
-    VUU::addLabelMultiLine(layer, mMessage, Vec2(0.075f, 0.55f), Vec2(0.f, 0.5f), Size(textWidth, 0.09f), 10, false,
-                           engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
+    DialogFrame::addDim(this);
+    mPanel = DialogFrame::addPanel(layer, VortLayout(LAYOUT_CENTER, LAYOUT_CENTER, Size(0.8f, 0.8f)), false);
+    if (!mPanel) return;
+
+    mTitleLabel = VUU::addLabel(layer, mTitle, LAYOUT_CENTER, LAYOUT_CENTER, FONTSIZE::SIZE_7, kZTexts);
+    DialogFrame::shrinkToFit(mTitleLabel, mPanel, 0.7f, 0.3f);
+    VUU::relayoutSibling(mPanel, mTitleLabel, VortLayoutSibling(Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f)));
+
     if (!mPicture.empty()) {
-        if (engine::Sprite* picture =
-                VUU::addSprite(layer, mPicture, Vec2(0.83f, 0.55f), LAYOUT_CENTER, Size(0.25f, 0.4f), 10))
-            VU::throbbingAnim(picture, 0.95f, 1.05f, 0.6f);
+        mPictureSprite = VUU::addSprite(mPanel, mPicture, mLook.picturePosition, LAYOUT_CENTER, mLook.pictureBox, 1);
+        if (mPictureSprite) VU::throbbingAnim(mPictureSprite, 0.98f, 1.02f, 0.8f);
+        mMessageLabel = VUU::addLabel(mPanel, mMessage, Vec2(0.32f, 0.5f), Vec2(0.f, 0.5f), FONTSIZE::SIZE_5, kZTexts,
+                                      false, engine::TextHAlignment::LEFT);
+        // The message keeps to the panel right of the picture.
+        if (mMessageLabel) VUU::makeSureChildFitsInsideParent(mMessageLabel, 0.63f, 0.5f);
+        if (mMessageLabel)
+            VUU::calculatePosition(mPanel, mMessageLabel, Vec2(0.32f, 0.5f), Vec2(0.f, 0.5f),
+                                   mMessageLabel->getAnchorPoint(), false);
+    } else {
+        mMessageLabel = VUU::addLabel(mPanel, mMessage, LAYOUT_CENTER, LAYOUT_CENTER, Size(0.6f, 0.6f), kZTexts);
+        if (mMessageLabel) VUU::makeSureChildFitsInsideParent(mMessageLabel, 0.7f, 0.5f);
     }
-    VUU::addTextButton(layer, Localization::getStr("ok"), Vec2(0.5f, 0.06f), Vec2(0.5f, 0.f), Size(0.35f, 0.2f), 20,
-                       this, BUTTON_OK);
-    setCloseScreenOnTouchOutsideArea(true);
-    engine::log("ErrorDialog: %s", mMessage.c_str());
+
+    mOkButton = VUU::addTextButton(layer, Localization::getStr("ok"), LAYOUT_CENTER, LAYOUT_CENTER, Size(0.2f, 1.f),
+                                   kZButton, this, mLook.okId, false, engine::TextHAlignment::CENTER, LAYOUT_CENTER,
+                                   FONTSIZE::SIZE_UNCHANGED);
+    if (mOkButton) {
+        VUU::relayoutSibling(mPanel, mOkButton, VortLayoutSibling(Vec2(0.5f, 0.07f), Vec2(0.f, -0.5f)));
+        setActiveMogaButton(mOkButton, false);
+    }
 }
 
 void ErrorDialog::vortButtonPressed_OverrideThis(int id) {
-    if (id == BUTTON_OK) closeScreen();
+    engine::log("ErrorDialog::vortButtonPressed_OverrideThis: %d", id);
+    if (id != BUTTON_OK) return;
+    engine::log("ErrorDialog::vortButtonPressed_OverrideThis:  ERRORDIALOG_OK!!!!!!");
+    keyBackClicked();
 }

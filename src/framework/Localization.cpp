@@ -203,7 +203,13 @@ Language Localization::getLanguage() {
     return t ? t->mVars->language : getLanguageFromDiskOrDefault();
 }
 
-Language Localization::getLanguageFromDiskOrDefault() { return LANGUAGE_CHINESE; }
+Language Localization::getLanguageFromDiskOrDefault() {
+    const std::string code = engine::UserDefault::getInstance()->getStringForKey(kStoreKey, "");
+    for (int i = 0; i < 10; ++i)
+        if (code == kCodes[i]) return kValues[i];
+    if (!code.empty()) engine::log("Localization: the stored language \"%s\" is none of the game's", code.c_str());
+    return LANGUAGE_CHINESE;
+}
 
 std::string Localization::getLanguageAsString() { return languageTypeToCode(getLanguage()); }
 

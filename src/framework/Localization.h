@@ -5,9 +5,10 @@
 // lookup, and offers placeholder replacement, a per-language choice among
 // values (font sizes), localised picture names and a few string conversions.
 //
-// This edition always loads the simplified Chinese table: the language a user
-// picks is stored under "localization_language", but nothing reads it back,
-// and a reload loads "cn" again.
+// The language a user picks is stored (its code) under
+// "localization_language"; the table that loads is that language's, and
+// simplified Chinese while none is stored (or the stored code is none of the
+// table's). Storing another language replaces the loaded table at once.
 //
 // A table is of the language it was loaded for, also when that language has
 // no file. A key its file lacks comes from the fallback languages, key by
@@ -84,13 +85,13 @@ public:
     // The language of the loaded table, else getLanguageFromDiskOrDefault();
     // never loads.
     static Language getLanguage();
-    // The language to load: always simplified Chinese in this edition.
+    // The language to load: the stored one, else simplified Chinese.
     static Language getLanguageFromDiskOrDefault();
     static std::string getLanguageAsString();
     // The two-letter code of a language; "en" for a value outside the table.
     static std::string languageTypeToCode(Language language);
-    // Stores the code under "localization_language", flushes, then reloads
-    // when the loaded table is of another language.
+    // Stores the code under "localization_language", flushes, then loads
+    // that language's table when the loaded table is of another language.
     static void setLanguage(Language language);
     static void purgeExistingIfNeeded(Language language);
     static void loadIfNeeded();

@@ -90,6 +90,8 @@ void VortScreenBase::addChildScreen(VortScreenBase* dialog) {
     if (mVariables->activeMogaButton) mVariables->activeMogaButton->setMogaSelected_FOR_VORTSCREENBASE(false, 0);
     mVariables->childScreen = dialog;
     dialog->initInternal(this);
+    // A dialog that closed while it was set up is gone already.
+    if (dialog->isClosing()) return;
     engine::Layer::addChild(dialog, CHILD_SCREEN_Z_ORDER, CHILD_SCREEN_TAG);
 }
 

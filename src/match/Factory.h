@@ -105,6 +105,58 @@ public:
     static VortScreenBase* createOnlyTutorialScreen(bool closeOnly);
     static VortScreenBase* createHowToTournament(VortPhotonImpl* connection);
 
+    // --- the main menu's, the settings' and the shared dialogs' destinations -----------
+    // Each screen comes new, for the caller to open; null where this build has
+    // no such screen (the caller then opens nothing).
+    // The edition's main menu, as the language screen rebuilds it; the flag
+    // skips its analytics view. (The account screen, the agreement and the
+    // campaign world map come from their own blocks.)
+    static VortScreenBase* createEditionMainMenu(bool skipAnalyticsView);
+    // The flag grid of the customisation screens, opened without one.
+    static VortScreenBase* createCustomizeItemsDialogForFlags();
+    static VortScreenBase* createStatisticsDialog(int page);
+    static VortScreenBase* createSpinnerDialog();
+    static VortScreenBase* createClaimDailyDialog();
+    static VortScreenBase* createShareContestDialog();
+    static VortScreenBase* createShopDialog();
+    static VortScreenBase* createShopIAPDialog();
+    static VortScreenBase* createInviteFriendsDialog();
+    static VortScreenBase* createRankUpgradeScreen();
+    static VortScreenBase* createTilesetDialog(bool fromMatch);
+    static VortScreenBase* createPowerSavingDialog();
+    static VortScreenBase* createRedeemDialog();
+    // Whether the daily reward is due today; whether the rate prompt would
+    // show (asking counts toward its test).
+    static bool shouldCreateDailySpinnerDialog();
+    static bool shouldShowRateUsDialog();
+    // Whether the next multiplayer start plays the tutorial first.
+    static bool shouldShowTutorialNext();
+    // The next match shows the gamepad-connected toast when a gamepad is there.
+    static void showGamepadToastInNextMatch();
+    // The edition main menu's video button shows what the day's videos allow
+    // (nothing for any other screen).
+    static void refreshMainMenuVideoButton(VortScreenBase* screen);
+    static bool isCustomizeDialog(const VortScreenBase* screen);
+    static bool isCustomizeItemsDialog(const VortScreenBase* screen);
+
+    // --- menus II: the main menu's pop-ups (daily reward boxes, shops, statistics,
+    //     rank-up and sharing, rate and version prompts), the settings' tileset and
+    //     frame-rate choices, the studio's support and cloud pages
+    //     (src/app/FactoryMenusShops.cpp) --------------------------------------------
+    // The gem shop (the gem inventory and the shop hub open it).
+    static VortScreenBase* createBuyGemsDialog();
+    static VortScreenBase* createRateUsDialog();
+    static VortScreenBase* createInvalidVersionDialog();
+    static VortScreenBase* createSupportDialog();
+    static VortScreenBase* createSyncProgressDialog();
+    static VortScreenBase* createInfoScreen();
+    static VortScreenBase* createSoundCredits();
+    // The edition's first-run guide going on from where it stands; null where
+    // this build has none.
+    static VortScreenBase* createOmbraGuide();
+    // A gem shop changed the owned gems: the gem inventory backs them up.
+    static void noteGemsChangedForBackup();
+
     // --- online menus ------------------------------------------------------------------
     // The multiplayer mode menu, and the battle-type menu of a quick battle
     // (multiplay type 0) or a tournament (1).

@@ -270,6 +270,8 @@ std::string getItemTypeAsString(int type) {
     return NAMES[type];
 }
 
+const char* const GPS_BOARD_ID = "CgkI8sPk0qAZEAIQAQ";
+
 void commonShowFullscreenAd(bool) {}
 
 std::vector<std::string> getRandomPresidentHeadsInRandomOrderIncludeDrumvell(int count) {

@@ -234,6 +234,10 @@ GameObjective go(GameObjectiveType type, int amount, int parameter);
 GameObjectiveType getObjectiveEnumFromString(const std::string& text);
 std::string getSpriteNameForObjective(const GameObjective& objective);
 
+// The games service's leaderboard that the match end reports to and the
+// menus open (a build setting, 18 characters).
+extern const char* const GPS_BOARD_ID;
+
 // The ItemType name of a catalogue kind 0 to 12; empty outside.
 std::string getItemTypeAsString(int type);
 // The full-screen advert hook of the match flow; does nothing.

@@ -195,7 +195,7 @@ void BuyGemsDialog::vortButtonPressed(int id) {
             VortScene::addChildScreen_toBottomOfScreenHierarchy(
                 new ErrorDialog("No ads \navailable!", "Sorry", "ui/telly.png"), true);
         }
-    } else if (id == BUTTON_READY || id == VortScreenBase::CLOSE_BUTTON_ID) {
+    } else if (id == BUTTON_READY) {
         if (!isClosing()) closeScreen();
     }
 }

@@ -1,7 +1,9 @@
 #include "menus/HowToTournament.h"
 
+#include <string>
+
+#include "commonscreens/DialogFrame.h"
 #include "commonscreens/LogInDialog.h"
-#include "engine/Sprite.h"
 #include "framework/GooglePlayServiceAndroid.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
@@ -12,44 +14,56 @@ using engine::Size;
 using engine::Vec2;
 
 HowToTournament::HowToTournament(VortPhotonImpl* connection) : mConnection(connection) {
-    setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(0.8f, 0.85f));
+    setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
 }
 
 void HowToTournament::init_OverrideThis() {
     engine::Node* layer = getContentLayer();
-    if (engine::Sprite* backdrop = VUU::addSprite_FillParent(this, "common/graybackground.png", -1)) {
-        backdrop->setOpacity(150);
-        backdrop->setColor(engine::Color3B(50, 50, 50));
+    DialogFrame::addDim(this);
+    engine::Sprite* panel = DialogFrame::addPanel(layer, VortLayout(LAYOUT_CENTER, LAYOUT_CENTER, Size(0.9f, 0.9f)), true);
+    engine::Label* title = VUU::addLabel(layer, Localization::getStr("tournament"), Vec2(0.5f, 0.9f), Vec2(0.5f, 1.f),
+                                         FONTSIZE::SIZE_7, 10);
+    if (title) DialogFrame::shrinkToFit(title, layer, 0.6f, 0.12f);
+    mPlay = VUU::addTextButton(layer, Localization::getStr("playnow"), Vec2(0.5f, 0.2f), LAYOUT_CENTER, Size(1.f, 0.1f),
+                               20, this, BUTTON_PLAY);
+    if (mPlay) setActiveMogaButton(mPlay, false);
+    mClose = VUU::addVortButton(layer, "ui/close_button_red.png", nullptr, this, CLOSE_BUTTON_ID, LAYOUT_CENTER,
+                                LAYOUT_CENTER, Size(0.1f, 1.f), 30);
+    if (mClose) {
+        // The anchor is a point of the button's look.
+        if (panel) VUU::relayoutSiblingNew(panel, mClose, VortLayoutSibling(Vec2(1.f, 0.f), Vec2(0.7f, 0.3f)));
+        mClose->setMogaArrowType(VortButton::MOGA_ARROW_LEFT_ONLY);
     }
-    VUU::addSpriteStreched(layer, "bg/pause_background.png", LAYOUT_CENTER, LAYOUT_CENTER, LAYOUT_FULL_SIZE, 0);
-    VUU::addLabel(layer, Localization::getStr("vstournament"), Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f), Size(0.7f, 0.12f),
-                  10, false, engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
-    VUU::addLabelMultiLine(layer, Localization::getStr("howtotournament"), Vec2(0.06f, 0.68f), Vec2(0.f, 0.5f),
-                           Size(0.88f, 0.07f), 10, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
+    const bool english = Localization::getLanguage() == LANGUAGE_ENGLISH;
+    DialogFrame::addTextInBox(layer, Localization::getStr("play3wins"),
+                              VortLayout(Vec2(0.5f, 0.74f), Vec2(0.5f, 1.f), Size(0.8f, 0.12f)), 10,
+                              english ? FONTSIZE::SIZE_3 : FONTSIZE::SIZE_2);
+
+    // The prize table on its own background, under the text above it.
+    engine::Sprite* table =
+        VUU::addSpriteStreched(layer, "bg/bg_tutorial.jpg", Vec2(0.5f, 0.5f), LAYOUT_CENTER, Size(0.65f, 0.4f), 1);
+    if (!table) return;
+    VUU::addLabel(table, Localization::getStr("prizepool"), Vec2(0.5f, 0.97f), Vec2(0.5f, 1.f), FONTSIZE::SIZE_6, 2);
+    const float rows[4] = {0.6f, 0.45f, 0.3f, 0.15f};
     for (int place = 0; place < 4; ++place) {
-        const float y = 0.45f - 0.08f * static_cast<float>(place);
-        VUU::addLabel(layer, Localization::intToString(place + 1) + ".", Vec2(0.3f, y), Vec2(0.f, 0.5f),
-                      Size(0.1f, 0.07f), 10, false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f));
-        VUU::addLabel(layer, Localization::intToString(PRIZES[place]), Vec2(0.6f, y), Vec2(1.f, 0.5f),
-                      Size(0.2f, 0.07f), 10, false, engine::TextHAlignment::RIGHT, Vec2(1.f, 0.5f));
-        VUU::addSprite(layer, "ui/coin.png", Vec2(0.62f, y), Vec2(0.f, 0.5f), Size(0.06f, 0.07f), 10, false,
-                       Vec2(0.f, 0.5f));
+        const float y = rows[place];
+        VUU::addLabel(table, std::to_string(place + 1) + ". " + std::to_string(PRIZES[place]), Vec2(0.05f, y),
+                      Vec2(0.f, 0.5f), FONTSIZE::SIZE_3, 2, false, engine::TextHAlignment::LEFT);
+        VUU::addSprite(table, "ui/coin.png", Vec2(0.29f, y), LAYOUT_CENTER, Size(0.08f, 0.14f), 2);
+        VUU::addSprite(table, place == 0 ? "ui/pokaali_256.png" : "ui/pokaali_256harmaa.png", Vec2(0.44f, y),
+                       LAYOUT_CENTER, Size(1.f, 0.14f), 2);
     }
-    VUU::addTextButton(layer, Localization::getStr("play"), Vec2(0.5f, 0.04f), Vec2(0.5f, 0.f), Size(0.3f, 0.14f), 20,
-                       this, BUTTON_PLAY);
-    VortButton* close = VUU::addVortButton(layer, "ui/close_button_red.png", nullptr, this, BUTTON_CLOSE,
-                                           Vec2(1.f, 1.f), Vec2(0.8f, 0.8f), Size(0.12f, 0.12f), 100);
-    if (close) close->setMogaArrowType(VortButton::MOGA_ARROW_RIGHT_ONLY);
+    VUU::addSprite(table, "ui/pokaali_256harmaa.png", Vec2(0.59f, 0.6f), LAYOUT_CENTER, Size(1.f, 0.14f), 2);
 }
 
-void HowToTournament::vortButtonPressed_OverrideThis(int id) {
+void HowToTournament::vortButtonPressed(int id) {
     if (id != BUTTON_PLAY) {
         closeScreen();
         return;
     }
     VortScreenBase* next = GooglePlayServiceAndroid::getInstance()->currentlyConnected()
                                ? Factory::createChooseBattleTypeDialog(1, mConnection)
-                               : static_cast<VortScreenBase*>(new LogInDialog(LogInDialog::KIND_NO_NETWORK));
+                               : new LogInDialog(LogInDialog::MODE_LOGIN_OVER_WIFI);
     if (VortScreenBase* parent = getParentScreen()) parent->replaceChildScreen(next);
     else addChildScreen(next);
 }

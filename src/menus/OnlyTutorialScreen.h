@@ -1,10 +1,13 @@
-// The how-to-play tips: a panel over a dimmed screen with the tips text and
-// a close button (id 11). Unless it is opened to be closed only, it also
-// has an OK button (id 10) that starts an offline training match in place
-// of the whole chain of screens.
+// The tips screen that shows the how-to-play help. Opened close-only it has
+// just a close button (id 11); otherwise its OK button (id 10) tells the host
+// the game leaves its main screen and starts an offline training match in
+// place of the whole chain of screens, and the close button is there but
+// hidden and disabled. Presses arrive at the listener entry.
 #pragma once
 
 #include "framework/VortScreenBase.h"
+
+class HowToPlay;
 
 class OnlyTutorialScreen : public VortScreenBase {
 public:
@@ -14,10 +17,16 @@ public:
     explicit OnlyTutorialScreen(bool closeOnly);
 
     void init_OverrideThis() override;
-    void vortButtonPressed_OverrideThis(int id) override;
+    void vortButtonPressed(int id) override;
 
     bool isCloseOnly() const { return mCloseOnly; }
+    HowToPlay* getHelp() const { return mHelp; }
+    VortButton* getOkButton() const { return mOk; }
+    VortButton* getCloseButton() const { return mClose; }
 
 private:
     bool mCloseOnly;
+    HowToPlay* mHelp = nullptr;
+    VortButton* mOk = nullptr;
+    VortButton* mClose = nullptr;
 };

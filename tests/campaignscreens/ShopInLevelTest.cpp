@@ -5,6 +5,7 @@
 #include "progress/SinglePlayerData.h"
 #include "campaignscreens/CampaignShopInLevelDialog.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "framework/VortButton.h"
 #include "match/GameChar.h"
 #include "menus/GetMoreCoins.h"
@@ -122,10 +123,11 @@ TEST_F(ShopInLevelTest, TooFewGoldBarsOpenTheGoldBarScreenAndChangeNothing) {
     MonsterChar* merchant = spawn(MONSTERTYPE_MERCHANT, 1, 1);
     setGold(10);
     CampaignShopInLevelDialog* shop = open(merchant);
+    engine::LogCapture logs;
     shop->vortButtonPressed(CampaignShopInLevelDialog::BUTTON_BUY);  // a heart for 20
-    auto* bars = dynamic_cast<GetMoreCoins*>(shop->getChildScreen());
-    ASSERT_NE(bars, nullptr);
-    EXPECT_TRUE(bars->isGoldBars());
+    // The gold-bar screen opened, and closed again as this edition's does.
+    EXPECT_TRUE(logs.contains("GetMoreCoins (gold bars): this edition closes the screen as it opens"));
+    EXPECT_EQ(shop->getChildScreen(), nullptr);
     EXPECT_EQ(gold(), 10);
     EXPECT_EQ(shop->getRemaining(0), 20);
     EXPECT_TRUE(rules.collected.empty());

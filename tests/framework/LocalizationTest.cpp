@@ -19,6 +19,7 @@ class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Localization::destroyAllTablesFORTESTS();
+        forgetStoredLanguage();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = engine::FileUtils::getInstance()->getWritablePath() + "loc/" + info->name() + "/";
         fs::remove_all(dir);
@@ -27,7 +28,12 @@ protected:
     }
     void TearDown() override {
         Localization::destroyAllTablesFORTESTS();
+        forgetStoredLanguage();
         engine::FileUtils::getInstance()->reset();
+    }
+    static void forgetStoredLanguage() {
+        engine::UserDefault::getInstance()->setStringForKey("localization_language", "");
+        engine::UserDefault::getInstance()->flush();
     }
 
     void writeLanguage(const std::string& code, const std::string& body) {
@@ -106,26 +112,33 @@ TEST_F(LocalizationTest, Placeholders) {
     EXPECT_EQ(Localization::getStr("score"), "%d of %d");  // the table is not changed
 }
 
-TEST_F(LocalizationTest, TheEditionAlwaysLoadsSimplifiedChinese) {
+TEST_F(LocalizationTest, TheStoredLanguageLoadsAndAChangeReplacesTheTable) {
     writeLanguage("cn", kChineseFile);
     writeLanguage("en", "<texts><s name=\"plain\">hello</s></texts>");
-    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);  // before any table is loaded
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);  // nothing stored, no table loaded
     EXPECT_EQ(Localization::getLanguageAsString(), "cn");
 
     const std::string& before = Localization::getStr("plain");
     const char* beforeC = Localization::getC("breaks");
     Localization::setLanguage(LANGUAGE_ENGLISH);
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("localization_language"), "en");
-    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);
-    EXPECT_EQ(Localization::getStr("plain"), "\xe4\xbd\xa0\xe5\xa5\xbd");
-    // The table was reloaded, yet what was handed out before stays valid.
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(Localization::getStr("plain"), "hello");
+    // The table was replaced, yet what was handed out before stays valid.
     EXPECT_EQ(before, "\xe4\xbd\xa0\xe5\xa5\xbd");
     EXPECT_STREQ(beforeC, "line one\nline two");
 
+    // A new start reads the stored language; a code the game does not know
+    // reads as simplified Chinese.
     Localization::purgeLocalizationFORDEBUG();
     EXPECT_EQ(before, "\xe4\xbd\xa0\xe5\xa5\xbd");
-    writeLanguage("cn", "<texts><s name=\"plain\">changed</s></texts>");
+    writeLanguage("en", "<texts><s name=\"plain\">changed</s></texts>");
     EXPECT_EQ(Localization::getStr("plain"), "changed");  // the next lookup loaded again
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_ENGLISH);
+    engine::UserDefault::getInstance()->setStringForKey("localization_language", "xx");
+    Localization::purgeLocalizationFORDEBUG();
+    EXPECT_EQ(Localization::getStr("plain"), "\xe4\xbd\xa0\xe5\xa5\xbd");
+    EXPECT_EQ(Localization::getLanguage(), LANGUAGE_CHINESE);
 }
 
 TEST_F(LocalizationTest, EachLanguageKeepsItsNumberAndFallsBackKeyByKey) {

@@ -254,7 +254,7 @@ TEST_F(RoundsTest, BackFromTheBackgroundWithALostConnectionTheMatchIsLeftForTheM
     frame();
     auto* menu = dynamic_cast<MainMenu*>(VortScene::getTopmostVortScreen());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->getMessage(), Localization::getStr("multiplayerror"));
+    EXPECT_EQ(menu->getStartText(), Localization::getStr("multiplayerror"));
     EXPECT_TRUE(log.contains("reason_1"));
 }
 

@@ -6,6 +6,7 @@
 #include "framework/Localization.h"
 #include "framework/VortMoga.h"
 #include "commonscreens/LogInDialog.h"
+#include "matchscreen/TutorialHandler.h"
 #include "menus/MainMenu.h"
 #include "menus/OnlyTutorialScreen.h"
 #include "onlinescreens/ChooseBattleTypeDialog.h"
@@ -48,10 +49,12 @@ protected:
 
 TEST_F(MenusTest, ThePlayButtonLeadsThroughQuickBattleAndClassicToTheSearchAndItsMatch) {
     Device& d = addDevice();
+    TutorialHandler::disableTutorial();
     auto* main = open(d, new MainMenu(""));
     frame();
-    ASSERT_NE(main->getPlayButton(), nullptr);
-    tap(d, main->getPlayButton());
+    VortButton* play = main->getButton(MainMenu::BUTTON_MULTIPLAYER);
+    ASSERT_NE(play, nullptr);
+    tap(d, play);
     ASSERT_NE(dynamic_cast<SelectGameDialog*>(main->getChildScreen()), nullptr);
     main->getChildScreen()->closeScreen();
     frames(30);

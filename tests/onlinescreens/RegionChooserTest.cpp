@@ -143,7 +143,7 @@ TEST_F(RegionChooserTest, AChosenRegionIsStoredReconnectsShowsOnTheMenuAndIsRest
     engine::UserDefault::destroyInstance();
     VortPhotonImpl::setPreselectedRegion("");
     Device& later = globalDevice();
-    open(later, new MainMenu(""));
+    open(later, new MainMenu());
     frames(2);
     EXPECT_EQ(VortPhotonImpl::getPreselectedRegion(), "asia");
 }

@@ -109,7 +109,7 @@ TEST_P(ShopsScreenshotTest, SettingsChoicesSupportAndCloud) {
     shootAndCheck("cloud", open(new SyncProgressDialog()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShopsScreenshotTest, ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_SIMPLIFIED_CHINESE),
+INSTANTIATE_TEST_SUITE_P(Languages, ShopsScreenshotTest, ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE),
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return std::string(info.param == LANGUAGE_ENGLISH ? "English" : "Chinese");
                          });

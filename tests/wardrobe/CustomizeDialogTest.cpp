@@ -102,17 +102,15 @@ TEST_F(CustomizeDialogTest, ALockedHatThatCoinsDoNotCover) {
         EXPECT_EQ(HATS::getActiveHat(), 0);
 
         driver.step(20);
+        engine::LogCapture logs;
         tap(screen->getButton(CustomizeDialog::BUTTON_BUY));
-        // From a match no coin screen opens; from a menu it does.
-        EXPECT_EQ(childOf<GetMoreCoins>(screen) != nullptr, !fromMatch);
+        // From a match no coin screen opens; from a menu it does (and this
+        // edition's closes again as it opens).
+        EXPECT_EQ(logs.contains("GetMoreCoins (coins): this edition closes the screen as it opens"), !fromMatch);
+        EXPECT_EQ(childOf<GetMoreCoins>(screen), nullptr);
         EXPECT_EQ(profile()->getCoins(), 2000);
         EXPECT_TRUE(HATS::isHatLocked(kHatFez));
-        if (fromMatch) {
-            EXPECT_FALSE(screen->getButton(CustomizeDialog::BUTTON_COINS)->isEnabled());
-        } else {
-            childOf<GetMoreCoins>(screen)->closeScreen();
-            driver.step(20);
-        }
+        if (fromMatch) EXPECT_FALSE(screen->getButton(CustomizeDialog::BUTTON_COINS)->isEnabled());
         screen->closeScreen();
         driver.step(20);
     }

@@ -1,0 +1,46 @@
+// The factory's forms for the main menu, the settings and the shared
+// dialogs. The friends list and the redeem codes are not part of this build:
+// their forms answer null, with a log line, and the menus open nothing. (The
+// main menu's pop-ups and the settings' choices are in
+// FactoryMenusShops.cpp.)
+#include "engine/Log.h"
+#include "match/Factory.h"
+#include "matchscreen/GameUI.h"
+#include "matchscreen/TutorialHandler.h"
+#include "wardrobescreens/CustomizeDialog.h"
+#include "wardrobescreens/CustomizeItemsDialog.h"
+
+namespace {
+
+VortScreenBase* notInThisBuild(const char* screen) {
+    engine::log("Factory: this build has no %s", screen);
+    return nullptr;
+}
+
+}  // namespace
+
+VortScreenBase* Factory::createEditionMainMenu(bool skipAnalyticsView) {
+    return createOmbraMainMenu(skipAnalyticsView);
+}
+
+VortScreenBase* Factory::createCustomizeItemsDialogForFlags() {
+    return new CustomizeItemsDialog(nullptr, ITEMTYPE_FLAGS);
+}
+
+VortScreenBase* Factory::createInviteFriendsDialog() { return notInThisBuild("friends list"); }
+VortScreenBase* Factory::createRedeemDialog() { return notInThisBuild("redeem-code dialog"); }
+
+
+bool Factory::shouldShowTutorialNext() { return TutorialHandler::shouldWeShowTutorialNext(); }
+
+void Factory::showGamepadToastInNextMatch() { GameUI::showMogaConnectedInNextGame_IfConnected = true; }
+
+void Factory::refreshMainMenuVideoButton(VortScreenBase*) {}
+
+bool Factory::isCustomizeDialog(const VortScreenBase* screen) {
+    return dynamic_cast<const CustomizeDialog*>(screen) != nullptr;
+}
+
+bool Factory::isCustomizeItemsDialog(const VortScreenBase* screen) {
+    return dynamic_cast<const CustomizeItemsDialog*>(screen) != nullptr;
+}
