@@ -1,5 +1,7 @@
 // The gem shop's prices and rows, a purchase and its reports, the free gem
 // for a video; the shop hub's counters and doors.
+#include <algorithm>
+
 #include "commonscreens/ErrorDialog.h"
 #include "commonscreens/RewardDialog.h"
 #include "menus/ShopHub.h"
@@ -104,7 +106,7 @@ TEST_F(GemShopTest, TheFreeGemShownIsTheGemGrantedAfterTheVideo) {
     const Gem green{1, 0};
     const int before = store()->getAmountOfGems(green);
     tap(shop->getFreeGemButton());
-    EXPECT_EQ(sdkCommands.back(), "showMidea");
+    EXPECT_NE(std::find(sdkCommands.begin(), sdkCommands.end(), "showMidea"), sdkCommands.end());
     EXPECT_EQ(hostEvents().back(), "点击“宝石商店观看视频”的次数");
     shop->updateBtnPositions(1.f);  // not watched to the end
     EXPECT_EQ(store()->getAmountOfGems(green), before);

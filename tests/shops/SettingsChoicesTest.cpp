@@ -9,8 +9,11 @@ class SettingsChoicesTest : public ShopsTest {};
 
 TEST_F(SettingsChoicesTest, EachFrameRateChoiceAsksTheHostForItsTargetAndIsStored) {
     profile()->setProperty(PowerSavingDialog::PROPERTY_FRAME_RATE, 7, true);
+    menu = openMenu();
+    frames(5);
+    const size_t before = fakeHost->countCalls("setTargetFPS");
     auto* dialog = openDialog(new PowerSavingDialog());
-    EXPECT_EQ(fakeHost->countCalls("setTargetFPS"), 0u);  // opening applies nothing
+    EXPECT_EQ(fakeHost->countCalls("setTargetFPS"), before);  // opening applies nothing
     for (int choice = 0; choice < 3; ++choice)
         EXPECT_FALSE(dialog->getChoiceButton(choice)->getToggleState()) << choice;
     const struct {

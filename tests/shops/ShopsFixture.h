@@ -15,6 +15,7 @@
 #include "menus/GemShop.h"
 #include "menus/RatePopups.h"
 #include "menus/SharePopups.h"
+#include "menus/ShopHub.h"
 #include "menus/SupportAndSync.h"
 #include "publisher/PublisherSettings.h"
 #include "tests/menus/MenuFixture.h"

@@ -22,6 +22,7 @@ TEST_F(StatisticsAndSharingTest, PagesWrapAroundAndTheTopRankHasNoNextRank) {
     EXPECT_FALSE(stats->getPageNode(0)->isVisible());
     stats->vortButtonPressed(StatisticsDialog::BUTTON_NEXT);
     EXPECT_EQ(stats->getPage(), 0);
+    stats->showPage(1);
     EXPECT_TRUE(showsText(stats->getPageNode(1), Localization::getStr("statstext22")));
     stats->closeScreen();
     frames(30);
@@ -75,8 +76,10 @@ TEST_F(StatisticsAndSharingTest, TheRatePromptWaitsForItsSecondTestAndThreeDays)
         EXPECT_EQ(RateUsDialog::shouldShowRateUsDialog(), c.due);
     }
     profile()->setNeverShowRateUsDialog(false);
-    auto* prompt = openDialog(new RateUsDialog());
-    EXPECT_EQ(profile()->getLastTimeRateUsDialogShown(), static_cast<int>(engine::Clock::unixSeconds()));
+    const int64_t built = engine::Clock::unixSeconds();
+    auto* prompt = new RateUsDialog();
+    EXPECT_EQ(profile()->getLastTimeRateUsDialogShown(), static_cast<int>(built));
+    openDialog(prompt);
     prompt->vortButtonPressed(RateUsDialog::BUTTON_NEVER);
     frames(30);
     EXPECT_TRUE(profile()->neverShowRateUsDialogSet());
