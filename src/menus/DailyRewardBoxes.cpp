@@ -183,11 +183,9 @@ void SpinnerDialog::init_OverrideThis() {
     mBackground = VUU::addSpriteStreched(layer, "bg/spinneritausta_kokeilu.png", Vec2(0.5f, 0.5f), LAYOUT_CENTER,
                                          Size(0.85f, 0.85f), 0);
     mTitle = addRockingTitle(mBackground, Vec2(0.5f, 0.95f));
-    mInstruction = VUU::addLabel(layer, Localization::getStr("chooseyourreward"), Vec2(0.5f, 0.75f),
-                                 Vec2(0.5f, 1.f), Size(0.8f * 0.85f, 0.1f * 0.85f), 10, false,
-                                 engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
-    if (mTitle && mInstruction)
-        VUU::relayoutSibling(mTitle, mInstruction, VortLayoutSibling(Vec2(0.5f, -0.1f), Vec2(0.5f, 1.f)));
+    mInstruction = VUU::addLabel(mBackground ? static_cast<engine::Node*>(mBackground) : layer,
+                                 Localization::getStr("chooseyourreward"), Vec2(0.5f, 0.8f), Vec2(0.5f, 1.f),
+                                 Size(0.8f, 0.1f), 10, false, engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
     for (int i = 0; i < 3; ++i) {
         mBoxes[i] = VUU::addVortButton(layer, "ui/woodenbox2.png", nullptr, this, BUTTON_FIRST_BOX + i,
                                        Vec2(0.27f + 0.23f * i, 0.37f), LAYOUT_CENTER, Size(0.18f, 0.35f), 100);

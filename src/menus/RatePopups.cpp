@@ -20,6 +20,7 @@ using engine::Vec2;
 namespace {
 
 constexpr int kPropertyRated = 4;
+const engine::Color3B kInk(40, 34, 52);
 
 void openStorePage() {
     const std::string& address = URLHelper::getStorePageAddress();
@@ -51,13 +52,18 @@ void RateUsDialog::init_OverrideThis() {
     engine::Node* layer = getContentLayer();
     DialogFrame::addDim(this);
     VUU::addSprite_FillParent(layer, "bg/popup_kallo_vaalea.png", 0);
-    VUU::addLabel(layer, Localization::getStr("ratenowtopic"), Vec2(0.5f, 0.9f), LAYOUT_CENTER, Size(0.6f, 0.15f), 10);
+    // The prompt's light paper takes dark letters.
+    if (engine::Label* title = VUU::addLabel(layer, Localization::getStr("ratenowtopic"), Vec2(0.5f, 0.9f),
+                                             LAYOUT_CENTER, Size(0.6f, 0.15f), 10))
+        title->setColor(kInk);
     for (int i = 0; i < 5; ++i)
         if (engine::Sprite* star = VUU::addSprite(layer, "ui/superbundle.png", Vec2(0.26f + 0.12f * i, 0.68f),
                                                   LAYOUT_CENTER, Size(0.11f, 1.f), 3))
             VU::jiggleAnim(star, RandomEngine::randomFloat(5.f, 10.f), RandomEngine::randomFloat(-10.f, 10.f),
                            RandomEngine::randomFloat(0.5f, 1.5f));
-    VUU::addLabel(layer, Localization::getStr("ratenowtext"), Vec2(0.5f, 0.485f), LAYOUT_CENTER, Size(0.8f, 0.17f), 2);
+    if (engine::Label* text = VUU::addLabel(layer, Localization::getStr("ratenowtext"), Vec2(0.5f, 0.485f),
+                                            LAYOUT_CENTER, Size(0.8f, 0.17f), 2))
+        text->setColor(kInk);
     if (engine::Sprite* developer = VUU::addSprite(layer, "ui/developer.png", Vec2(0.93f, 0.2f), Vec2(0.5f, 0.f),
                                                    Size(1.f, 0.8f), -1, false, Vec2(0.5f, 0.f)))
         VU::jiggleAnim(developer, 15.f, 30.f, 1.f);
@@ -71,8 +77,11 @@ void RateUsDialog::init_OverrideThis() {
                                            Size(0.25f, 0.28f), 10, this, BUTTON_NEVER, false,
                                            engine::TextHAlignment::CENTER, LAYOUT_CENTER, FONTSIZE::SIZE_3);
     VUU::setDefaultButtonTexture(previous);
-    for (VortButton* b : {rate, never})
-        if (b) b->makeSureTextSizeDoesntGoOverButton(0.85f);
+    for (VortButton* b : {rate, never}) {
+        if (!b) continue;
+        b->makeSureTextSizeDoesntGoOverButton(0.85f);
+        if (engine::Label* caption = b->getLabelFromBGnode()) caption->setColor(kInk);
+    }
     if (rate) {
         VU::throbbingAnim(rate, 1.f, 1.05f, 1.f);
         setActiveMogaButton(rate, true);
@@ -109,7 +118,7 @@ void InvalidVersionDialog::init_OverrideThis() {
     engine::Sprite* panel = VUU::addSpriteStreched(layer, DialogFrame::PANEL_PICTURE, Vec2(0.5f, 0.5f),
                                                    LAYOUT_CENTER, Size(0.8f, 0.8f), 0);
     engine::Node* on = panel ? static_cast<engine::Node*>(panel) : layer;
-    if (engine::Label* title = VUU::addLabel(on, Localization::getStr("invalidversion"), Vec2(0.5f, 0.95f),
+    if (engine::Label* title = VUU::addLabel(on, Localization::getStr("invalidversion"), Vec2(0.5f, 0.9f),
                                              Vec2(0.5f, 1.f), FONTSIZE::SIZE_5, 2, false,
                                              engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f)))
         VUU::makeSureChildFitsInsideParent(title, 0.9f, 0.15f);

@@ -151,7 +151,7 @@ void SyncProgressDialog::init_OverrideThis() {
     VUU::addSprite_FillParent(layer, DialogFrame::PANEL_PICTURE, 0);
     std::string titleText = Localization::getStr("syncprogress");
     titleText.erase(std::remove(titleText.begin(), titleText.end(), '\n'), titleText.end());
-    engine::Label* title = VUU::addLabel(layer, titleText, Vec2(0.5f, 0.97f), Vec2(0.5f, 1.f), Size(0.7f, 0.13f), 2,
+    engine::Label* title = VUU::addLabel(layer, titleText, Vec2(0.5f, 0.93f), Vec2(0.5f, 1.f), Size(0.7f, 0.13f), 2,
                                          false, engine::TextHAlignment::CENTER, Vec2(0.5f, 1.f));
     if (engine::Sprite* beta = VUU::addSprite(layer, "ui/beta.png", Vec2(0.95f, 0.95f), LAYOUT_CENTER,
                                               Size(0.3f, 0.12f), 2000))
@@ -288,7 +288,9 @@ void SyncProgressDialog::update_OverrideThis(float) {
                 hideLoadingSpinner();
             } else {
                 const std::string status = saves->getStatusOfTimeQuery();
-                if (!status.empty() && status != "ok") setSaveTimeText(status);
+                // The status is the service's word ("error"); its text when
+                // the game has one.
+                if (!status.empty() && status != "ok") setSaveTimeText(Localization::getStr(status));
             }
         }
         ++mPollCounter;

@@ -53,8 +53,8 @@ def spinner_background():
 
 def contest_background():
     # A sky of pink and blue with hearts, for the sharing competition.
-    body = rect(0, 0, 512, 288, "#7fb2e6")
-    body += rect(0, 190, 512, 98, "#f2a7c7")
+    body = rect(0, 0, 512, 288, "#24407a")
+    body += rect(0, 190, 512, 98, "#7a2a55")
     for i, (x, y, r) in enumerate(((60, 60, 18), (430, 80, 24), (250, 40, 14), (120, 210, 20), (390, 230, 16))):
         body += path(f"M{x},{y + r * 0.4} C{x - r},{y - r * 0.6} {x - r * 0.2},{y - r * 1.2} {x},{y - r * 0.4} "
                      f"C{x + r * 0.2},{y - r * 1.2} {x + r},{y - r * 0.6} {x},{y + r * 0.4} Z",
