@@ -23,6 +23,7 @@ constexpr int kZPanel = 0;
 constexpr int kZTexts = 5;
 constexpr int kZButtons = 10;
 const engine::Color3B kBlack(0, 0, 0);
+const engine::Color3B kDarkText(80, 40, 10);
 
 }  // namespace
 
@@ -70,14 +71,18 @@ void BuyReloadLivesDialog::init_OverrideThis() {
         mOffers[i] = button;
         if (!button) continue;
         engine::Node* look = button->getBgNode();
-        VUU::addLabel(look, Localization::getStrReplaceInt("plushealthnew", "%d", offer.lives), Vec2(0.5f, 0.88f),
-                      Vec2(0.5f, 0.5f), Size(0.85f, 0.14f), 2);
+        // Dark texts on the offer's light face.
+        if (engine::Label* lives = VUU::addLabel(look, Localization::getStrReplaceInt("plushealthnew", "%d", offer.lives),
+                                                 Vec2(0.5f, 0.88f), Vec2(0.5f, 0.5f), Size(0.85f, 0.14f), 2))
+            lives->setColor(kDarkText);
         if (engine::Sprite* heart = VUU::addSprite(look, "singleplay/heartfull.png", Vec2(0.38f, 0.6f),
                                                    Vec2(0.5f, 0.5f), Size(0.4f, 0.28f), 2))
             VU::throbbingAnim(heart, 0.95f, 1.05f, 0.4f);
-        VUU::addLabel(look, health, Vec2(0.75f, 0.6f), Vec2(0.5f, 0.5f), Size(0.3f, 0.16f), 2);
+        if (engine::Label* plus = VUU::addLabel(look, health, Vec2(0.75f, 0.6f), Vec2(0.5f, 0.5f), Size(0.3f, 0.16f), 2))
+            plus->setColor(kDarkText);
         if (offer.tntPack) {
-            VUU::addLabel(look, "+3x", Vec2(0.28f, 0.38f), Vec2(0.5f, 0.5f), Size(0.3f, 0.1f), 2);
+            if (engine::Label* tnt = VUU::addLabel(look, "+3x", Vec2(0.28f, 0.38f), Vec2(0.5f, 0.5f), Size(0.3f, 0.1f), 2))
+                tnt->setColor(kDarkText);
             VUU::addSprite(look, "levels/special_bomb_1.png", Vec2(0.62f, 0.38f), Vec2(0.5f, 0.5f), Size(0.25f, 0.14f),
                            2);
         }
@@ -108,7 +113,9 @@ void BuyReloadLivesDialog::buy(const Offer& offer) {
     SinglePlayerData* store = SinglePlayerData::getInstance();
     const int money = offer.coins ? profile->getCoins() : store->getAmountOfGoldBars();
     if (money < offer.price) {
-        addChildScreen(Factory::createGetMoreCoins(!offer.coins));
+        // The currency screen opens on its gold-bar page whichever the offer
+        // costs.
+        addChildScreen(Factory::createGetMoreCoins(true));
         return;
     }
     if (offer.coins) profile->modifyCoins(-offer.price, true);

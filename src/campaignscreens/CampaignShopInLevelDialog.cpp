@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "campaign/MerchantOffers.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -46,7 +47,11 @@ CampaignShopInLevelDialog::CampaignShopInLevelDialog(GameScreenInterface* screen
     if (mMerchant) mMerchant->retain();
     setContentLayerPosAndSize(Vec2(0.5f, 0.5f), Size(1.f, 1.f));
     GameModel* model = mMerchant ? mMerchant->getGameModel() : nullptr;
-    if (mMerchantAI && model) mGoods = GameModel::getMerchantItemsForLevel(model, mMerchant->getLinkTag());
+    if (mMerchantAI && model) mGoods = getMerchantItemsForLevel(model, mMerchant->getLinkTag());
+}
+
+MerchantItemsInMap CampaignShopInLevelDialog::getMerchantItemsForLevel(GameModel* model, int linkTag) {
+    return MerchantOffers::getMerchantItemsForLevel(model, linkTag);
 }
 
 CampaignShopInLevelDialog::~CampaignShopInLevelDialog() {
@@ -88,17 +93,21 @@ void CampaignShopInLevelDialog::init_OverrideThis() {
     refreshGoldCounter();
 
     if (mMerchantAI) {
-        const float xs[3] = {0.26f, 0.5f, 0.74f};
+        // The middle offer centred at 0.26 of the panel's height, the others
+        // beside it; the buy buttons are green while they are built.
+        const float xs[3] = {0.28f, 0.5f, 0.72f};
+        const std::string texture = VUU::getDefaultButtonTexture();
+        VUU::setDefaultButtonTexture("ui/blank_button1_green.png");
         for (int i = 0; i < 3; ++i) {
             const size_t k = static_cast<size_t>(i);
             engine::Node* offer =
-                VUU::addNode(container, Vec2(xs[i], 0.26f), Vec2(0.5f, 0.f), Size(0.22f, 0.45f), kZOffers);
+                VUU::addNode(container, Vec2(xs[i], 0.26f), Vec2(0.5f, 0.5f), Size(0.22f, 0.45f), kZOffers);
             mOffers[k] = offer;
             mPictureHolders[k] =
                 VUU::addSpriteStreched(offer, "ui/nappitesti.png", Vec2(0.5f, 1.f), Vec2(0.5f, 1.f), Size(0.65f, 0.9f), 0);
             mStockLabels[k] = VUU::addLabel(offer, std::to_string(getRemaining(i)), Vec2(0.f, 1.f), Vec2(0.f, 1.f),
                                             FONTSIZE::SIZE_3, 2);
-            mBuyButtons[k] = VUU::addTextButton(offer, "", Vec2(0.5f, 0.4f), Vec2(0.5f, 0.5f), Size(0.8f, 0.25f), 3,
+            mBuyButtons[k] = VUU::addTextButton(offer, "", Vec2(0.5f, 0.4f), Vec2(0.5f, 0.5f), Size(0.8f, 0.2f), 3,
                                                 this, BUTTON_BUY + i);
             if (VortButton* steal = VUU::addVortButton(offer, "characters/heads/hw_halloweenpaa3_etu_256.png", nullptr,
                                                        this, BUTTON_STEAL + i, Vec2(0.5f, 0.1f), Vec2(0.5f, 0.5f),
@@ -109,6 +118,7 @@ void CampaignShopInLevelDialog::init_OverrideThis() {
                 mStealButtons[k] = steal;
             }
         }
+        VUU::setDefaultButtonTexture(texture);
         loadItemsAndButtons();
         checkItemLimits();
     }
@@ -138,8 +148,14 @@ void CampaignShopInLevelDialog::loadItemsAndButtons() {
         }
         VortButton* button = mBuyButtons[k];
         if (!button) continue;
-        if (engine::Label* label = button->getLabelFromBGnode()) label->setString(std::to_string(good.price));
-        VUU::addSprite(button, "ui/gold.png", Vec2(0.95f, 0.5f), Vec2(1.f, 0.5f), Size(0.25f, 0.8f), 2);
+        // The price, with the gold bar right of it.
+        engine::Node* look = button->getBgNode();
+        if (engine::Label* label = button->getLabelFromBGnode()) {
+            label->setString(std::to_string(good.price));
+            label->setPositionX(label->getPositionX() - look->getContentSize().width * 0.12f);
+            button->makeSureTextSizeDoesntGoOverButtonXY(0.55f, 0.7f);
+        }
+        VUU::addSprite(look, "ui/gold.png", Vec2(0.92f, 0.5f), Vec2(1.f, 0.5f), Size(0.25f, 0.7f), 2);
     }
 }
 
@@ -199,12 +215,15 @@ void CampaignShopInLevelDialog::buy(int offer) {
     } else if (record) {
         record->addItemCount(kind, 1);
     }
-    store->modifyAmountOfGoldBars(-good.price);
-    // Every spend is reported, free goods included (their count is 0).
+    // The good is a grant; its gold bars, when it cost any, a spend.
     const std::string reason = "关卡商人道具ID:" + std::to_string(kind);
     OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
-    reports->sendupLoadCostLog("金条", good.price, 0, reason);
-    reports->sendgameevent_item(2, 2, good.price, reason);
+    reports->sendupLoadRewardLog(reason, 1, 0, "关卡场景");
+    if (good.price > 0) {
+        store->modifyAmountOfGoldBars(-good.price);
+        reports->sendupLoadCostLog("金条", good.price, 0, reason);
+        reports->sendgameevent_item(2, 2, good.price, reason);
+    }
     mMerchantAI->raiseBought(offer + 1);
     if (engine::Label* stock = mStockLabels[static_cast<size_t>(offer)]) stock->setString(std::to_string(getRemaining(offer)));
     refreshGoldCounter();

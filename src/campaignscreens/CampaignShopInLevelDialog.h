@@ -8,7 +8,9 @@
 // same merchant shows what is left and another merchant counts its own. A
 // good bought takes effect at once, as if the hero had picked it up, and is
 // told to the level's rules. Without enough gold bars the gold-bar screen
-// opens instead. A monster that is no merchant shows no goods.
+// opens instead. A monster that is no merchant shows no goods. Each good
+// bought is reported as a grant, and its price, when it has one, as a spend
+// of gold bars.
 #pragma once
 
 #include <array>
@@ -42,6 +44,8 @@ public:
     void childScreenClosed_OverrideThis(VortScreenBase* child) override {}
     virtual void closeScreen_OverrideThis() {}
 
+    // The three goods of a merchant with the link tag in the model's level.
+    static MerchantItemsInMap getMerchantItemsForLevel(GameModel* model, int linkTag);
     // The goods' pictures, prices and gold icons on the three offers.
     void loadItemsAndButtons();
     // Sold-out offers: the buy button off and its background grey.

@@ -1,10 +1,12 @@
 #include "campaignscreens/LevelStartDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "campaign/OmbraTempRefuelData.h"
 #include "campaignscreens/TutorialCharacter.h"
 #include "commonscreens/OmbraTipsView.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Easing.h"
@@ -45,6 +47,9 @@ constexpr int kZTutorial = 100000;
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kGrey(150, 150, 150);
 const engine::Color3B kBought(100, 100, 100);
+const engine::Color3B kCounterColour(70, 45, 110);  // dark on the panel's light face
+// What the TNT tutorial of level 9 gives to buy its pack with.
+constexpr int kTutorialGoldBars = 200;
 
 // The first tip overlay of a kind lasts 3 s, the later ones 2 s.
 bool gFirstQuestTip = true;
@@ -144,6 +149,8 @@ void LevelStartDialog::init_OverrideThis() {
     mTitle = VUU::addLabel(layer, titleFor(mScreen), Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Size(0.38f, 0.075f), 2, false,
                            engine::TextHAlignment::LEFT, Vec2(0.f, 1.f));
     if (mTitle) {
+        // It stands on the panel's light face and its dark frame.
+        if (auto* label = dynamic_cast<engine::Label*>(mTitle)) OmbraTools::addStrokeToLabel(label, 2.f);
         const float left = panelAt.x - VUU::getWTotal(mPanel) * 0.5f + VUU::getWTotal(mPanel) * 0.1f;
         const float top = panelAt.y - VUU::getHTotal(mPanel) * 0.5f + VUU::getHTotal(mPanel) * 0.96f;
         mTitle->setPosition(Vec2(left, top - w.height * 0.5f));
@@ -207,6 +214,7 @@ void LevelStartDialog::init_OverrideThis() {
                 mGoldIcon, VortLayout(Vec2(0.f, 0.45f), Vec2(1.f, 0.5f), Size(3.f, 0.9f)), 1,
                 [] { return SinglePlayerData::getInstance()->getAmountOfGoldBars(); }, "coinsamountwithoutsymbol",
                 engine::TextHAlignment::RIGHT, Vec2(1.f, 0.5f));
+            if (mGoldCounter) mGoldCounter->setColor(kCounterColour);
         }
     }
     if (engine::Sprite* prop = VUU::addSprite(mPanel, "worlds/arizona/cowboy_prop.png", Vec2(0.85f, 1.f),
@@ -476,8 +484,11 @@ void LevelStartDialog::updateTutorial() {
     if (!text.empty() && mTutorialCharacter) mTutorialCharacter->showNewTextAndHideOld(text, 1.f);
     const Size w = win();
     if (mTutorialStage == 1) {
-        SinglePlayerData::getInstance()->modifyAmountOfGoldBars(200, true);
-        if (mTutorialCharacter) mTutorialCharacter->moveVisibleTextBox(0.5f, Vec2(0.f, 0.4f * w.height));
+        SinglePlayerData::getInstance()->modifyAmountOfGoldBars(kTutorialGoldBars, true);
+        OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
+        reports->sendupLoadRewardLog("金条", kTutorialGoldBars, 0, "关卡场景");
+        reports->sendgameevent_item(1, 2, kTutorialGoldBars, "关卡开局教学赠送金条");
+        if (mTutorialCharacter) mTutorialCharacter->moveVisibleTextBox(0.5f, Vec2(0.f, textBoxRise(mButtons[0])));
         showArrowAnim(mButtons[0]);
         setButtonEnabled(mButtons[0], true);
         if (mGoldIcon) VU::throbbingAnimOnce(mGoldIcon, 1.f, 1.3f, 1.f);
@@ -489,6 +500,19 @@ void LevelStartDialog::updateTutorial() {
         if (mArrow) mArrow->setVisible(false);
         mTutorialStage = TUTORIAL_NONE;
     }
+}
+
+float LevelStartDialog::textBoxRise(VortButton* target) const {
+    // The text box rises by 0.4 of the window's height, but no further than
+    // just below the button it tells the player to press.
+    const float rise = 0.4f * win().height;
+    engine::Sprite* box = mTutorialCharacter ? mTutorialCharacter->getTextBoxSprite() : nullptr;
+    if (!box || !target || !target->getParent()) return rise;
+    const float boxTop = box->getParent()->convertToWorldSpace(box->getPosition()).y + VUU::getHTotal(box);
+    const float buttonBottom = target->getParent()->convertToWorldSpace(target->getPosition()).y -
+                               VUU::getHTotal(target) * target->getParent()->getScaleY() * 0.5f;
+    const float room = buttonBottom - boxTop - 0.02f * win().height;
+    return std::max(0.f, std::min(rise, room));
 }
 
 void LevelStartDialog::showArrowAnim(VortButton* target) {

@@ -94,6 +94,7 @@ private:
     void startTntTutorial();
     void updateTutorial();
     std::string getMultilineStringForCurrentTutorialStage() const;
+    float textBoxRise(VortButton* target) const;
     void showArrowAnim(VortButton* target);
 
     GameScreenInterface* mScreen;

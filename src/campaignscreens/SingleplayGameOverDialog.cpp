@@ -264,7 +264,7 @@ void SingleplayGameOverDialog::buildLevelEnd() {
         const int n = ours ? ours->mEventCounter : 0;
         activity->mCollectedCount += n;
         OmbraReportingInterface::GetInstance()->sendgetupdateOperation();
-        OmbraReportingInterface::GetInstance()->sendupLoadRewardLog("活动碎片", n, 0, "关卡场景");
+        if (n > 0) OmbraReportingInterface::GetInstance()->sendupLoadRewardLog("活动碎片", n, 0, "关卡场景");
         if (engine::Sprite* picture = VUU::addSprite(bottom, activity->getFullgamename(), Vec2(0.9f, 0.35f),
                                                      Vec2(0.5f, 0.5f), Size(0.23f, 0.23f), 5)) {
             picture->setRotation(-5.f);

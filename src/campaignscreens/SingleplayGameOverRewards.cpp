@@ -305,8 +305,10 @@ void SingleplayGameOverDialog::cleanRewardBoxes(int chosen) {
     if (v->restartButton) {
         v->restartButton->setVisible(true);
         v->restartButton->setEnabled(true);
+        // Its pictures fade in (the button node's own opacity reaches none
+        // of them).
         v->restartButton->setOpacityForSprites(0);
-        v->restartButton->runAction(engine::FadeIn::create(1.f));
+        v->restartButton->runFadeInAction(1.f);
         setActiveMogaButton(v->restartButton, true);
     }
     if (VortButton* box = v->rewardBoxes[static_cast<size_t>(chosen)]) {
@@ -337,7 +339,8 @@ void SingleplayGameOverDialog::refreshRewardsAndButtons() {
                 }
             }
             if (v->collectedHeading) {
-                engine::Label* twice = VUU::addLabel(v->collectedHeading, "2x", Vec2(1.f, 1.f), Vec2(0.f, 0.5f),
+                // Above the heading's top right, clear of its text.
+                engine::Label* twice = VUU::addLabel(v->collectedHeading, "2x", Vec2(1.05f, 1.05f), Vec2(0.f, 0.f),
                                                      FONTSIZE::SIZE_3, 1);
                 if (twice) {
                     twice->setRotation(30.f);
@@ -413,7 +416,7 @@ void SingleplayGameOverDialog::addRewardButtonIfAvailable() {
     }
     VU::throbbingAnim(v->doubleButton, 0.995f, 1.005f, 0.5f);
     v->doubleButton->setOpacityForSprites(0);
-    v->doubleButton->runAction(engine::FadeIn::create(1.f));
+    v->doubleButton->runFadeInAction(1.f);
 }
 
 void SingleplayGameOverDialog::giveDoubleReward() {
@@ -442,7 +445,7 @@ void SingleplayGameOverDialog::giveDoubleReward() {
         const int n = ours ? ours->mEventCounter : 0;
         activity->mCollectedCount += n;
         reports->sendgetupdateOperation();
-        reports->sendupLoadRewardLog("看视频奖励活动碎片", n, 0, "关卡场景");
+        if (n > 0) reports->sendupLoadRewardLog("看视频奖励活动碎片", n, 0, "关卡场景");
         if (mActivityCountLabel) mActivityCountLabel->setString(std::to_string(2 * n));
     }
     v->doubledCoins = 2 * coins;

@@ -50,20 +50,8 @@ void playGoldRain(engine::Node* node);
 
 }  // namespace OmbraTools
 
-// --- reward feedbacks (nothing happens before the scene exists) --------------------
-
 namespace OmbraTools {
 
-// A toast with the localised text of the key (nothing for a missing key).
-void playTips(const std::string& key);
-// With a key: a toast of its text with "%d" replaced by the amount (the
-// plain text for amount 0); then, with or without a key, twenty coins (gold
-// bars) falling over the scene with ten coin sounds.
-void playCoinRain(const std::string& key, int amount);
-void playGoldRain(const std::string& key, int amount);
-// The rains alone over a node.
-void playCoinRain(engine::Node* node);
-void playGoldRain(engine::Node* node);
 void initallurl();
 
 }  // namespace OmbraTools

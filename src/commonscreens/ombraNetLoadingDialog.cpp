@@ -85,14 +85,13 @@ void ombraNetLoadingDialog::forgetClosedOverlay() {
 void ombraNetLoadingDialog::displayLoading_str(const std::string& text, bool localize, bool flag,
                                                const void* owner) {
     forgetClosedOverlay();
-    const bool ownerWasWaiting = getCount(owner) > 0;
+    // A text given while the overlay is already up is not shown: the first
+    // wait's text stays.
     if (!mShown) {
         mCounts.clear();
         auto* dialog = new LoadingDialog(text, localize, flag);
         mShown = dialog;
         VortScene::addChildScreen_toBottomOfScreenHierarchy(dialog, true);
-    } else if (!text.empty() && !ownerWasWaiting) {
-        mShown->setText(text, localize);
     }
     ++mCounts[owner];
 }

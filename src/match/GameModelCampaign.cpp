@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "campaign/CampaignMapGenerator.h"
+#include "campaign/MerchantOffers.h"
 #include "campaign/SingleplayController.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
@@ -150,71 +151,21 @@ MerchantItemsInMap stock(std::initializer_list<MerchantSellableItem> goods) {
     return result;
 }
 
-const MerchantItemsInMap FALLBACK_STOCK = stock({{16, 100, 2}, {14, 50, 5}, {15, 70, 5}});
-const MerchantItemsInMap DEFAULT_STOCK = stock({{16, 100, 1}, {14, 50, 5}, {15, 70, 5}});
+const MerchantItemsInMap FALLBACK_STOCK = MerchantOffers::defaultOffer();
+const MerchantItemsInMap DEFAULT_STOCK = MerchantOffers::lateCampaignOffer();
 
+// The chest's stock is the merchants' table but for its own rows of levels
+// 240 and 300.
 bool campaignStockOfLevel(int level, int key, MerchantItemsInMap& out) {
-    switch (level) {
-        case 161: out = stock({{10, 1, 300}, {2, 60, 5}, {3, 50, 3}}); return true;
-        case 162: out = stock({{1, 50, 3}, {2, 60, 5}, {3, 50, 3}}); return true;
-        case 170: out = stock({{14, 20, 20}, {15, 50, 5}, {19, 100, 5}}); return true;
-        case 172: out = stock({{13, 50, 1}, {15, 50, 5}, {3, 50, 5}}); return true;
-        case 180: case 200: out = stock({{15, 50, 5}, {3, 70, 3}, {14, 40, 15}}); return true;
-        case 182: out = stock({{11, 1, 99}, {11, 1, 99}, {3, 50, 3}}); return true;
-        case 184: out = stock({{16, 75, 5}, {19, 75, 5}, {2, 75, 5}}); return true;
-        case 190:
-            switch (key) {
-                case 2003: case 7010: out = stock({{1, 50, 5}, {3, 75, 3}, {15, 50, 2}}); break;
-                case 2007: case 4021: case 7032: out = stock({{2, 50, 5}, {14, 50, 5}, {16, 100, 2}}); break;
-                case 2031: case 3041: out = stock({{14, 75, 5}, {3, 80, 5}, {15, 70, 5}}); break;
-                case 3015: case 9045: out = stock({{14, 40, 3}, {25, 10, 1}, {14, 10, 1}}); break;
-                case 3039: out = stock({{13, 500, 1}, {21, 10, 10}, {24, 10, 10}}); break;
-                case 6025: out = stock({{16, 60, 1}, {7, 100, 3}, {15, 50, 5}}); break;
-                default: out = stock({{1, 45, 3}, {19, 150, 1}, {14, 60, 10}}); break;
-            }
-            return true;
-        case 192: out = stock({{10, 5, 50}, {16, 100, 1}, {14, 70, 10}}); return true;
-        case 194: out = stock({{10, 3, 10}, {3, 70, 3}, {14, 70, 10}}); return true;
-        case 196: out = stock({{1, 50, 3}, {19, 10, 3}, {14, 60, 10}}); return true;
-        case 198: out = stock({{10, 1, 20}, {3, 70, 3}, {14, 70, 10}}); return true;
-        case 202: case 204: out = stock({{10, 3, 15}, {16, 100, 1}, {14, 70, 10}}); return true;
-        case 206: out = stock({{3, 75, 10}, {19, 50, 5}, {16, 100, 2}}); return true;
-        case 210: out = stock({{2, 50, 10}, {3, 70, 3}, {14, 50, 15}}); return true;
-        case 214: out = stock({{2, 50, 10}, {3, 50, 5}, {15, 50, 5}}); return true;
-        case 216: out = stock({{10, 2, 50}, {16, 150, 2}, {14, 80, 10}}); return true;
-        case 220: out = stock({{25, 5, 20}, {2, 50, 10}, {14, 50, 20}}); return true;
-        case 221: out = stock({{2, 50, 3}, {14, 50, 5}, {15, 70, 5}}); return true;
-        case 240: out = stock({{7, 0, 1}, {7, 0, 1}, {0, 0, 1}}); return true;
-        case 247: out = stock({{12, 0, 15}, {14, 50, 5}, {12, 1, 20}}); return true;
-        case 249: case 280: out = stock({{12, 0, 20}, {14, 50, 5}, {12, 1, 30}}); return true;
-        case 250: out = stock({{12, 0, 15}, {14, 50, 5}, {12, 1, 15}}); return true;
-        case 282: out = stock({{12, 0, 20}, {14, 50, 5}, {3, 100, 3}}); return true;
-        case 283: out = stock({{12, 0, 40}, {14, 50, 5}, {3, 100, 3}}); return true;
-        case 284: out = stock({{12, 0, 80}, {14, 50, 5}, {3, 100, 3}}); return true;
-        case 294: out = stock({{12, 0, 5}, {14, 50, 5}, {15, 70, 5}}); return true;
-        case 295: out = stock({{12, 0, 20}, {14, 50, 5}, {15, 70, 5}}); return true;
-        case 296: out = stock({{12, 0, 8}, {14, 50, 5}, {15, 70, 5}}); return true;
-        case 300: out = stock({{12, 0, 3}, {12, 0, 3}, {12, 0, 3}}); return true;
-        default: return false;
+    if (level == 240) {
+        out = stock({{7, 0, 1}, {7, 0, 1}, {0, 0, 1}});
+        return true;
     }
-}
-
-bool robotQuestStockOfLevel(int level, int key, MerchantItemsInMap& out) {
-    switch (level) {
-        case 1: out = stock({{14, 5, 1}, {15, 5, 1}, {1, 5, 1}}); return true;
-        case 3: out = stock({{14, 8, 1}, {15, 8, 1}, {1, 8, 1}}); return true;
-        case 6: out = stock({{14, 10, 3}, {15, 10, 1}, {2, 10, 1}}); return true;
-        case 10: out = stock({{14, 12, 3}, {15, 12, 1}, {2, 12, 1}}); return true;
-        case 15: out = stock({{7, 15, 3}, {15, 15, 2}, {2, 15, 1}}); return true;
-        case 18: out = stock({{7, 15, 3}, {7, 15, 5}, {7, 15, 10}}); return true;
-        case 20: out = stock({{14, 20, 10}, {7, 20, 3}, {7, 20, 10}}); return true;
-        case 25: out = stock({{14, 25, 3}, {1, 25, 3}, {2, 25, 5}}); return true;
-        case 29: out = stock({{14, 30, 3}, {1, 30, 5}, {2, 30, 5}}); return true;
-        case 30:
-            out = key == 2 ? stock({{7, 10, 10}, {7, 10, 20}, {7, 10, 30}}) : stock({{14, 10, 2}, {3, 10, 5}, {2, 10, 10}});
-            return true;
-        default: return false;
+    if (level == 300) {
+        out = stock({{12, 0, 3}, {12, 0, 3}, {12, 0, 3}});
+        return true;
     }
+    return MerchantOffers::campaignTableOffer(level, key, out);
 }
 
 }  // namespace
@@ -230,9 +181,9 @@ MerchantItemsInMap GameModel::getMerchantItemsForLevel(GameModel* model, int key
         return FALLBACK_STOCK;
     }
     if (model->isQuest() && model->isQuest(1)) {
-        if (robotQuestStockOfLevel(level, key, result)) return result;
+        if (MerchantOffers::robotQuestTableOffer(level, key, result)) return result;
         ENGINE_ASSERT(false, "MERCHANT ITEMS NOT FOUND FOR THIS LEVEL!");
-        return stock({{14, 10, 2}, {15, 10, 5}, {1, 10, 5}});
+        return MerchantOffers::robotQuestDefaultOffer();
     }
     if (const MerchantItemsInMap* stored = model->getMerchantItemsFromMapLoader(key)) return *stored;
     ENGINE_ASSERT(false, "MERCHANT ITEMS NOT FOUND FOR THIS LEVEL!");

@@ -106,56 +106,56 @@ public:
     virtual void ccTouchesEnded_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event);
     // A cancelled touch ends like a lifted one.
     virtual void ccTouchesCancelled_OverrideThis(const std::vector<engine::Touch*>& touches, engine::Event* event);
-    virtual void updatePlayersHealthsSingleplayer() {}
+    void updatePlayersHealthsSingleplayer() override {}
     // A player died: the kill message (killer -1 a monster or the map, 0 none).
-    virtual void playerDied(int victimId, int killerId, bool showMessage) {}
+    void playerDied(int victimId, int killerId, bool showMessage) override {}
     // A message at the bottom of the screen for 5.5 s, newest first.
-    virtual void showMessage(const std::string& text, bool throb);
-    virtual int getAmountOfMessagesVisible();
+    void showMessage(const std::string& text, bool throb) override;
+    int getAmountOfMessagesVisible() override;
     virtual void initPlayerIcons(MultiPlayerData* data, bool flag) {}
-    virtual void resetPlayerIcon(int playerId) {}
-    virtual void playerDisconnected(int playerId) {}
-    virtual void newPackageReceivedFromPlayerNo(int playerId) {}
-    virtual void newNameReceivedForPlayer(int playerId, const std::string& name) {}
-    virtual void newFlagReceivedForPlayer(int playerId, int flag) {}
+    void resetPlayerIcon(int playerId) override {}
+    void playerDisconnected(int playerId) override {}
+    void newPackageReceivedFromPlayerNo(int playerId) override {}
+    void newNameReceivedForPlayer(int playerId, const std::string& name) override {}
+    void newFlagReceivedForPlayer(int playerId, int flag) override {}
     // The node over the whole window that flying hearts are drawn in.
-    virtual engine::Node* getFullscreenUINodeOrNULL() { return nullptr; }
+    engine::Node* getFullscreenUINodeOrNULL() override { return nullptr; }
     // The match is being paused.
     virtual void handlePauseEventForUI() {}
     // The application goes to the background: a touch in progress is let
     // go (its end may never arrive).
     virtual void applicationDidEnterBackground();
     // The profile's joystick look, follows-finger and flip options again.
-    virtual void updateJoystickType();
-    virtual void updateJoystickFollowsFinger();
-    virtual void flipJoystickPosition();
+    void updateJoystickType() override;
+    void updateJoystickFollowsFinger() override;
+    void flipJoystickPosition() override;
     virtual void releaseJoystickIfPressed();
     // The kick-bomb icon follows our player's kick-bomb item.
-    virtual void showOrDismissKickBombIcon();
+    void showOrDismissKickBombIcon() override;
     virtual void setGameModeLabel(const std::string& text);
     // A head picture of a player's costume (not added anywhere).
     virtual engine::Node* createCharacterIcon(int playerNo);
 
     // --- polled by this device's player -------------------------------------
     // The joystick's direction, 13 when it is not in use.
-    virtual int getCurrentJoystickDirection();
+    int getCurrentJoystickDirection() override;
     // The bomb button is held.
     virtual bool isButtonAPressed();
     // The greeting button (or the gamepad's B) is held.
-    virtual bool isButtonTaunt1Pressed();
+    bool isButtonTaunt1Pressed() override;
     // The taunt button is held.
     virtual bool isButtonTaunt2Pressed();
     virtual Joystick* getJoystick_HAX();
     // The joystick's touch state (with a gamepad: its stick deflected) and
     // its vector (all 0 when not in use).
-    virtual bool getJoystick_isPressed();
-    virtual float getJoystick_CurrentAngle();
-    virtual float getJoystick_CurrentDistance();
-    virtual float getJoystick_CurrentMaxDistance();
+    bool getJoystick_isPressed() override;
+    float getJoystick_CurrentAngle() override;
+    float getJoystick_CurrentDistance() override;
+    float getJoystick_CurrentMaxDistance() override;
     bool getJoystickTouch(bool& pressed, engine::Vec2& position) override;
     virtual bool isMogaActive();
     // The last 30 seconds of an online round make everyone faster.
-    virtual bool isSpeedUpActive();
+    bool isSpeedUpActive() override;
     bool isTauntDialogVisible() const;
     VortButton* getBombButton() const;
     int getZoomState() const { return mZoomState; }
@@ -166,11 +166,11 @@ public:
     float getHudClock() const { return mHudClock; }
 
     // --- feedback -------------------------------------------------------------
-    virtual void showHitEffect();
-    virtual void showCurseEffect();
-    virtual void showShieldEffect();
+    void showHitEffect() override;
+    void showCurseEffect() override;
+    void showShieldEffect() override;
     // A special item (7 to 12) was picked up: its button appears.
-    virtual void showSpecialItemButton(int item);
+    void showSpecialItemButton(int item) override;
     virtual void hideSpecialItemButton();
     virtual void showKillMessage(int victimId, int killerId);
     // The clock shows "0:00".

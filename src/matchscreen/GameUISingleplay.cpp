@@ -19,6 +19,7 @@
 #include "match/ModelCharacter.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "monsters/SeasonalController.h"
+#include "progress/SinglePlayerData.h"
 
 using engine::Label;
 using engine::Node;
@@ -30,39 +31,7 @@ namespace {
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
-// The stats column: one row per attribute, its icon (tag attribute + 1000)
-// and its value label (tag attribute). Health first, then bomb amount, bomb
-// power, speed, piercing and attack power.
-struct StatRow {
-    int attribute;
-    const char* icon;
-};
-constexpr StatRow kStatRows[] = {
-    {GameUISingleplay::HEALTH_ATTRIBUTE, "singleplay/powerup_heart.png"},
-    {10, "levels/items/bombamount.png"},
-    {11, "levels/items/bombpower.png"},
-    {12, "levels/items/speedup.png"},
-    {13, "levels/items/powerup_piercing.png"},
-    {0, "singleplay/powerup_sword.png"},
-};
-constexpr int kStatRowCount = static_cast<int>(sizeof(kStatRows) / sizeof(kStatRows[0]));
 constexpr int kObjectiveCompleteTag = 777;
-
-// Fills a node with the hero's attribute icons and value labels, as the
-// campaign store lays them out for the HUD.
-void addPlayerValuesOnNode(Node* node) {
-    node->setContentSize(Size(200.f, 100.f * kStatRowCount));
-    const float step = 1.f / static_cast<float>(kStatRowCount);
-    for (int i = 0; i < kStatRowCount; ++i) {
-        const float y = 1.f - step * (static_cast<float>(i) + 0.5f);
-        if (Sprite* icon = VUU::addSprite(node, kStatRows[i].icon, Vec2(0.25f, y), LAYOUT_CENTER,
-                                          Size(0.45f, step * 0.9f), 1))
-            icon->setTag(kStatRows[i].attribute + 1000);
-        if (Label* value = VUU::addLabel(node, "0", Vec2(0.55f, y), Vec2(0.f, 0.5f), Size(0.4f, step * 0.8f), 2,
-                                         false, engine::TextHAlignment::LEFT, Vec2(0.f, 0.5f)))
-            value->setTag(kStatRows[i].attribute);
-    }
-}
 
 Label* getPlayerValueLabelFromNode(Node* node, int attribute) {
     Label* label = node ? dynamic_cast<Label*>(node->getChildByTag(attribute)) : nullptr;
@@ -266,8 +235,10 @@ void GameUISingleplay::createAndAddPlayerStatsNode() {
     Node* holder = VUU::addNode_FillParent(this, 99);
     if (!holder) return;
     mStatsHolder = holder;
+    // The campaign store's column: the attribute icons and values of the
+    // hero, piercing hidden before world 4.
     Node* node = Node::create();
-    addPlayerValuesOnNode(node);
+    SinglePlayerData::getInstance()->addGameUIPlayerValuesOnNode(node);
     VUU::addExistingNodeToParentIMPL(holder, node, Vec2(0.04f, 0.82f), Vec2(0.5f, 1.f), Size(0.15f, 1.f), 99, false,
                                      true, LAYOUT_CENTER, false);
     mStatsNode = node;

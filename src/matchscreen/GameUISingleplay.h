@@ -61,8 +61,8 @@ public:
     void onExit() override;
 
     // Called by the rules object when the counts or the score changed.
-    virtual void updateCurrentObjectives();
-    virtual void updateCurrentChallengeScore();
+    void updateCurrentObjectives() override;
+    void updateCurrentChallengeScore() override;
     virtual void updateZoomLevel(float dt);
     virtual void updateZoomPositionSlider(float dt);
     virtual void addGameObjectives();

@@ -197,6 +197,14 @@ void GameOverDialogNew::addItemButtons() {
     }
 }
 
+namespace {
+// The podium's rows, as fractions of its box: the name row right under the
+// heading, and the figure's feet near the box's foot, so that the figure
+// (RATEY x 0.32, as tall as most of the box) stays under the name.
+constexpr float kNameRowY = 0.8f;
+constexpr float kFeetY = 0.03f;
+}  // namespace
+
 void GameOverDialogNew::createWinnerNode() {
     const std::vector<MpPlayer*> players = getOrderedArrayOfPlayersToBeShownInGameOverScreen(mModel, this);
     MpPlayer* shown = nullptr;
@@ -228,20 +236,20 @@ void GameOverDialogNew::createWinnerNode() {
     mWinnerRecord->playerId = shown->mPlayerId;
     mWinnerRecord->nameLabel = OmbraTools::textAddStroke(
         box, shown->mName, "", FONTSIZE::SIZE_4, Color3B(255, 255, 255), 2.f,
-        VortTextLayout(Vec2(0.5f, 0.78f), Vec2(0.5f, 0.5f), FONTSIZE::SIZE_4), false, 10);
+        VortTextLayout(Vec2(0.5f, kNameRowY), Vec2(0.5f, 0.5f), FONTSIZE::SIZE_4), false, 10);
     mWinnerRecord->rankIcon = VUU::addSprite(box, RANKS::getRankIconForRank(RANKS::getRankForScore(shown->mRankScore)),
-                                             Vec2(0.2f, 0.78f), Vec2(0.5f, 0.5f), Size(0.1f, 0.1f), 10);
+                                             Vec2(0.2f, kNameRowY), Vec2(0.5f, 0.5f), Size(0.1f, 0.1f), 10);
     mWinnerRecord->statusBadge =
-        VUU::addSprite(box, FLAGS::getFlagForId(shown->mFlagId), Vec2(0.8f, 0.78f), Vec2(0.5f, 0.5f), Size(0.12f, 0.08f), 10);
+        VUU::addSprite(box, FLAGS::getFlagForId(shown->mFlagId), Vec2(0.8f, kNameRowY), Vec2(0.5f, 0.5f), Size(0.12f, 0.08f), 10);
     if (mWinnerRecord->statusBadge) FLAGS::addFlagFilterToFlag(mWinnerRecord->statusBadge);
     if (mShownWinnerId < 1) return;
     const Size area = box->getContentSize();
-    if (engine::Sprite* shadow = VUU::addSprite(box, "misc/shadow.png", Vec2(0.5f, 0.12f), Vec2(0.5f, 0.5f),
+    if (engine::Sprite* shadow = VUU::addSprite(box, "misc/shadow.png", Vec2(0.5f, kFeetY), Vec2(0.5f, 0.5f),
                                                 Size(0.35f, 0.08f), 5))
         VU::throbbingAnim(shadow, 0.95f, 1.05f, mWinnerFound ? 0.15f : 0.5f);
     mWinnerRecord->costume = std::make_unique<PlayerCostume>();
     if (engine::SkeletonNode* skeleton = mWinnerRecord->costume->initAndDontAdd(
-            costumeForPlayer(mShownWinnerId), Vec2(0.5f * area.width, 0.12f * area.height), RATEY * 0.32f)) {
+            costumeForPlayer(mShownWinnerId), Vec2(0.5f * area.width, kFeetY * area.height), RATEY * 0.32f)) {
         box->addChild(skeleton, 10);
         skeleton->setAnimation(0, mWinnerFound ? "victory" : "idlefront", true);
         skeleton->updateAnimation(0.01f);

@@ -296,6 +296,34 @@ void CustomizeDialog::buildLayout() {
     createSingleButton(ITEMTYPE_BOMBS, false, 256);
     createSingleButton(ITEMTYPE_ACCESSORIES, false, 257);
     createSingleButton(ITEMTYPE_HAIRCOLOR, false, 50);
+    bringTopRowOverPreview();
+}
+
+// The colour, turn and preset buttons stand in the stage's top row, where
+// the preview's hair reaches: drawn as children of the stage they would lie
+// under the character (the turn button wholly under a tall hair). They are
+// moved, where they stand and as large, to the preview area, where their
+// z-orders (77 to 90) put them over the character (z-order 1).
+void CustomizeDialog::bringTopRowOverPreview() {
+    CustomizeDialogVariables* s = mState.get();
+    engine::Node* stage = s->previewBackground;
+    if (!stage || !mPreviewArea) return;
+    const float stageX = VUU::getScaleFactorTotalX(stage), stageY = VUU::getScaleFactorTotalY(stage);
+    const float areaX = VUU::getScaleFactorTotalX(mPreviewArea), areaY = VUU::getScaleFactorTotalY(mPreviewArea);
+    if (areaX <= 0.f || areaY <= 0.f) return;
+    for (engine::Node* node : {static_cast<engine::Node*>(s->kindButtons[ITEMTYPE_HAIRCOLOR]),
+                               static_cast<engine::Node*>(mRotateButton), static_cast<engine::Node*>(s->presetButton),
+                               static_cast<engine::Node*>(s->cancelButtons[ITEMTYPE_HAIRCOLOR])}) {
+        if (!node || node->getParent() != stage) continue;
+        const Vec2 world = stage->convertToWorldSpace(node->getPosition());
+        const int z = node->getLocalZOrder();
+        node->retain();
+        node->removeFromParentAndCleanup(false);
+        node->setScale(node->getScaleX() * stageX / areaX, node->getScaleY() * stageY / areaY);
+        node->setPosition(mPreviewArea->convertToNodeSpace(world));
+        mPreviewArea->addChild(node, z);
+        node->release();
+    }
 }
 
 void CustomizeDialog::init_OverrideThis() {

@@ -114,6 +114,7 @@ private:
     void createSingleButton(int kind, bool rightSide, int z);
     void keepButtonInsideWindow(VortButton* button);
     void buildPreviewArea();
+    void bringTopRowOverPreview();
     void updatePreviewEachFrame();
     void showCancelButton(int kind);
     void hideCancelButton(int kind);

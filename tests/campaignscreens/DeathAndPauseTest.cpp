@@ -56,19 +56,32 @@ TEST_F(DeathAndPauseTest, WithoutLivesTheShopSellsThemAndTheContinueFollowsAtOnc
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(spentLives(), 0u);  // nothing was spent
 
-    // Too little money: the gold-bar screen, nothing bought; when it closes
-    // the shop closes too and the hero stays down.
-    store()->setAmountOfGoldBars(999);
-    PlayerData::getInstance()->modifyCoins(-coins(), true);
-    shop->vortButtonPressed(BuyReloadLivesDialog::BUTTON_FIVE_AND_TNT);
-    ASSERT_NE(dynamic_cast<GetMoreCoins*>(shop->getChildScreen()), nullptr);
-    shop->vortButtonPressed(BuyReloadLivesDialog::BUTTON_ONE_FOR_COINS);
-    shop->getChildScreen()->closeScreen();
-    driver.step(10);
-    EXPECT_EQ(gold(), 999);
-    EXPECT_EQ(store()->hasReloadLivesBoughtRemaining(), 0);
-    EXPECT_FALSE(hero()->mAlive);
-    ASSERT_EQ(offer->getChildScreen(), nullptr);
+    // Too little money for any offer: the currency screen on its gold-bar
+    // page (the coin offer too), nothing bought; when it closes the shop
+    // closes too and the hero stays down.
+    store()->setAmountOfGoldBars(499);
+    PlayerData::getInstance()->modifyCoins(299 - coins(), true);
+    for (int id : {BuyReloadLivesDialog::BUTTON_ONE_FOR_COINS, BuyReloadLivesDialog::BUTTON_FIVE,
+                   BuyReloadLivesDialog::BUTTON_FIVE_AND_TNT}) {
+        SCOPED_TRACE(id);
+        if (!shop) {
+            offer->vortButtonPressed(PlayerDiedDialog::BUTTON_CONTINUE);
+            shop = dynamic_cast<BuyReloadLivesDialog*>(offer->getChildScreen());
+            ASSERT_NE(shop, nullptr);
+        }
+        shop->vortButtonPressed(id);
+        auto* money = dynamic_cast<GetMoreCoins*>(shop->getChildScreen());
+        ASSERT_NE(money, nullptr);
+        EXPECT_TRUE(money->isGoldBars());
+        money->closeScreen();
+        driver.step(10);
+        shop = nullptr;
+        EXPECT_EQ(gold(), 499);
+        EXPECT_EQ(coins(), 299);
+        EXPECT_EQ(store()->hasReloadLivesBoughtRemaining(), 0);
+        EXPECT_FALSE(hero()->mAlive);
+        ASSERT_EQ(offer->getChildScreen(), nullptr);
+    }
 
     // Five lives and a TNT pack for 1000 gold bars: one is spent at once, the
     // pack gives three TNT.

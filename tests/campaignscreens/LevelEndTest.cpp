@@ -8,6 +8,8 @@
 #include "commonscreens/ErrorDialog.h"
 #include "match/ModelTile.h"
 #include "engine/Label.h"
+#include "framework/RandomEngine.h"
+#include "wardrobe/OmbraActivityData.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
 namespace campaignscreenstest {
@@ -188,6 +190,106 @@ TEST_F(LevelEndTest, RewardBoxesFollowTheGemGoldCoinAndJackpotRules) {
     }
 }
 
+// What a box of a first campaign win above level 7 (no world's end) gives
+// from the seed, drawn in the rules' order: the 5 % jackpot, then the gem
+// (31 in 100 on even levels, 76 on odd ones; red or green up to 15, blue
+// too from 16), then gold bars (20..30) or coins (10..20) by an odd draw.
+struct Draw {
+    int kind, amount, colour;
+};
+Draw drawOfAFirstWin(int level, long seed) {
+    srand48(seed);
+    if (RandomEngine::randomInt(0, 1000) < 50) {
+        const int colour = RandomEngine::randomInt(0, 2);
+        return {SingleplayGameOverDialog::REWARD_JACKPOT, RandomEngine::randomInt(200, 250), colour};
+    }
+    if (lrand48() % 100 <= (level % 2 == 0 ? 30 : 75))
+        return {SingleplayGameOverDialog::REWARD_GEM, 1, RandomEngine::randomInt(0, level >= 16 ? 2 : 1)};
+    if (lrand48() & 1) return {SingleplayGameOverDialog::REWARD_GOLD_BARS, RandomEngine::randomInt(20, 30), 5};
+    return {SingleplayGameOverDialog::REWARD_COINS, RandomEngine::randomInt(10, 20), 5};
+}
+
+TEST_F(LevelEndTest, BoxDrawsFromAFixedSeedAndTheGemAndJackpotChances) {
+    // Exact draws: the same seed gives the same box, whatever the level's
+    // play drew before.
+    std::set<int> kinds;
+    for (int level : {8, 11, 16}) {
+        for (long seed : {3L, 11L, 29L, 41L}) {
+            SCOPED_TRACE(std::to_string(level) + " seed " + std::to_string(seed));
+            store()->setAmountOfLevelsCompleted(level - 1);
+            playLevel(level);
+            Results* r = endWith(ENDSTATE_WON);
+            const Draw expected = drawOfAFirstWin(level, seed);
+            const int bars = gold();
+            srand48(seed);
+            openBox(r, static_cast<int>(seed % 3));
+            kinds.insert(r->getRewardKind());
+            EXPECT_EQ(r->getRewardKind(), expected.kind);
+            EXPECT_EQ(r->getRewardAmount(), expected.amount);
+            if (expected.kind == Results::REWARD_GEM || expected.kind == Results::REWARD_JACKPOT)
+                EXPECT_EQ(store()->getAmountOfGems(Gem{expected.colour, 0}), 1);
+            if (expected.kind == Results::REWARD_GOLD_BARS || expected.kind == Results::REWARD_JACKPOT)
+                EXPECT_EQ(gold() - bars, expected.amount);
+            store()->setAmountOfGems(Gem{expected.colour, 0}, 0, false);
+        }
+    }
+    EXPECT_GE(kinds.size(), 2u);
+
+    // The chances, from one first win of level 8: its rules take the level.
+    store()->setAmountOfLevelsCompleted(7);
+    playLevel(8);
+    Results* first = endWith(ENDSTATE_WON);
+    ASSERT_TRUE(first->isLevelNewlyCompleted());
+    srand48(77);
+    constexpr int kDraws = 2000;
+    struct Chance {
+        int level, low, high;  // gems in kDraws
+        std::set<int> colours;
+    } chances[] = {{8, 520, 720, {0, 1}}, {9, 1400, 1640, {0, 1}}, {15, 1400, 1640, {0, 1}},
+                   {16, 520, 720, {0, 1, 2}}, {6, 0, 0, {}}, {4, 0, 0, {}}};
+    for (const Chance& c : chances) {
+        SCOPED_TRACE(c.level);
+        int gems = 0;
+        std::set<int> colours;
+        for (int i = 0; i < kDraws; ++i) {
+            const Gem gem = first->shouldRewardPlayerWithAGem(false, c.level);
+            if (gem.isEmpty()) continue;
+            ++gems;
+            colours.insert(gem.colour);
+            EXPECT_EQ(gem.level, 0);
+        }
+        EXPECT_GE(gems, c.low);
+        EXPECT_LE(gems, c.high);
+        EXPECT_EQ(colours, c.colours);
+    }
+    // The jackpot: about 5 % above level 7, always at 7, never below.
+    int jackpots = 0;
+    for (int i = 0; i < kDraws; ++i) jackpots += first->shouldRewardPlayerWithJackpot(12);
+    EXPECT_GE(jackpots, 60);
+    EXPECT_LE(jackpots, 150);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_TRUE(first->shouldRewardPlayerWithJackpot(7));
+        EXPECT_FALSE(first->shouldRewardPlayerWithJackpot(6));
+    }
+
+    // A replay of a level that gives gems (9, three in four) never gives a
+    // gem or the jackpot, in its boxes or in its rules.
+    store()->setAmountOfLevelsCompleted(40);
+    for (long seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        playLevel(9, 0, seed);
+        Results* replay = endWith(ENDSTATE_WON);
+        ASSERT_FALSE(replay->isLevelNewlyCompleted());
+        openBox(replay, static_cast<int>(seed % 3));
+        EXPECT_NE(replay->getRewardKind(), Results::REWARD_GEM);
+        EXPECT_NE(replay->getRewardKind(), Results::REWARD_JACKPOT);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_TRUE(replay->shouldRewardPlayerWithAGem(false, 9).isEmpty());
+            EXPECT_FALSE(replay->shouldRewardPlayerWithJackpot(9));
+        }
+    }
+}
+
 TEST_F(LevelEndTest, ALostLevelOffersBoxesOrTheDoubleRewardByItsWalls) {
     videoReady = true;
     store()->setAmountOfLevelsCompleted(120);
@@ -208,6 +310,14 @@ TEST_F(LevelEndTest, ALostLevelOffersBoxesOrTheDoubleRewardByItsWalls) {
         // A loss restarts from the results, once a box (if any) is open.
         ASSERT_NE(r->getButton(Results::BUTTON_RESTART), nullptr);
         EXPECT_EQ(r->getButton(Results::BUTTON_RESTART)->isVisible(), !c.boxes);
+        // What fades in ends fully drawn: the double-reward offer, and the
+        // restart once the box is open.
+        if (c.boxes) openBox(r);
+        driver.step(90);
+        for (int id : {Results::BUTTON_DOUBLE, Results::BUTTON_RESTART})
+            if (VortButton* b = r->getButton(id); b && b->isVisible())
+                EXPECT_EQ(b->getBgNode()->getDisplayedOpacity(), 255) << id;
+        EXPECT_TRUE(r->getButton(Results::BUTTON_RESTART)->isVisible());
     }
 }
 
@@ -254,6 +364,31 @@ TEST_F(LevelEndTest, TheDoubleRewardPaysOnceAfterAFinishedVideoAndNothingAfterAF
     EXPECT_EQ(endWith(ENDSTATE_LOST)->getButton(Results::BUTTON_DOUBLE), nullptr);
 }
 
+TEST_F(LevelEndTest, ActivityPiecesAreReportedOnlyWhenSomeWereCollected) {
+    OmbraActivityData* activity = PlayerData::getInstance()->getActivityData();
+    activity->mActivityPresent = true;
+    videoReady = true;
+    store()->setAmountOfLevelsCompleted(40);
+    for (int pieces : {0, 3}) {
+        SCOPED_TRACE(pieces);
+        playLevel(12);
+        hero()->mEventCounter = pieces;
+        const int count = activity->mCollectedCount;
+        Results* r = endWith(ENDSTATE_LOST, 4, 4, 0);
+        EXPECT_EQ(activity->mCollectedCount, count + pieces);
+        EXPECT_EQ(rewardLogs("活动碎片"), pieces > 0 ? 1u : 0u);
+        // The double reward counts them again, reported the same way.
+        driver.step(40);
+        r->vortButtonPressed(Results::BUTTON_DOUBLE);
+        finishVideo();
+        driver.step(40);
+        EXPECT_EQ(r->getDoubledCoins(), 12);
+        EXPECT_EQ(activity->mCollectedCount, count + 2 * pieces);
+        EXPECT_EQ(rewardLogs("看视频奖励活动碎片"), pieces > 0 ? 1u : 0u);
+    }
+    activity->mActivityPresent = false;
+}
+
 TEST_F(LevelEndTest, TheButtonsLeadToTheirDestinations) {
     store()->setAmountOfLevelsCompleted(40);
     playLevel(12);
@@ -283,6 +418,36 @@ TEST_F(LevelEndTest, TheButtonsLeadToTheirDestinations) {
     EXPECT_EQ(results(), nullptr);
     EXPECT_EQ(OmbraTempRefuelData::getInstance()->getRestartCount(), 1);
     EXPECT_NE(model()->getGameState(), GAMESTATE_FINISHED);
+}
+
+TEST_F(LevelEndTest, TheTutorialLevelEndsWithOnlyTheNextLevelButton) {
+    srand48(5);
+    VortScene::replaceTopmostVortScreen(Factory::createGameScreenTutorialGotoMPAfterThis(), true);
+    GameScreen::GOTO_MULTIPLAYER_AFTER_THIS_TUTORIAL = false;
+    driver.step(100);
+    ASSERT_NE(hero(), nullptr);
+    // What the hero did in the tutorial pays nothing.
+    hero()->mAmountOfWallsDestroyed = 10;
+    hero()->mAmountOfEnemiesDestroyedInCampaignMode = 3;
+    const int coins0 = coins();
+    const int gold0 = gold();
+    auto* r = new Results(model());
+    screen()->addChildScreen(r);
+    driver.step();
+    ASSERT_NE(r->getButton(Results::BUTTON_NEXT_LEVEL), nullptr);
+    for (int id : {Results::BUTTON_CLOSE, Results::BUTTON_MAP, Results::BUTTON_INVENTORY, Results::BUTTON_RESTART})
+        EXPECT_EQ(r->getButton(id), nullptr) << id;
+    EXPECT_EQ(r->getRewardBox(0), nullptr);
+    EXPECT_TRUE(r->getCollectedBoxes().empty());
+    EXPECT_EQ(coins(), coins0);
+    EXPECT_EQ(gold(), gold0);
+    // Next: the campaign's first level.
+    r->vortButtonPressed(Results::BUTTON_NEXT_LEVEL);
+    driver.step();
+    auto* next = dynamic_cast<GameScreen*>(VortScene::getInstance()->getTopmostVortScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getGameType(), GAMETYPE_CAMPAIGN);
+    EXPECT_EQ(next->getCampaignGameLevelNo(), 1);
 }
 
 TEST_F(LevelEndTest, TheFirstWinOfLevelOneLeadsThroughItsTutorialToTheInventory) {

@@ -1,7 +1,8 @@
 // Fixture of the level screens' tests: the match screen fixture's window,
 // scene and fresh profile, a fresh campaign store and level-boost record, a
 // scriptable host whose publisher SDK has a rewarded video ready or not, and
-// real campaign levels from the factory taken through their start dialog.
+// real campaign levels from the factory taken through their start dialog,
+// with a friendly merchant placed on one when a test wants it.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "campaignscreens/WorldMapHandOver.h"
 #include "host/Host.h"
 #include "host/ScriptableHost.h"
+#include "match/ModelTile.h"
+#include "monsters/MonsterType.h"
 #include "progress/SinglePlayerData.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
@@ -103,6 +106,16 @@ protected:
         screen()->addChildScreen(dialog);
         driver.step();
         return dialog;
+    }
+
+    // A friendly merchant with the link tag on the first free floor cell of
+    // the running level.
+    MonsterChar* placeMerchant(int tag = -1) {
+        for (int y = 0; y < model()->getMapHeight(); ++y)
+            for (int x = 0; x < model()->getMapWidth(); ++x)
+                if (ModelTile* t = model()->getTileForCoordinatesOrNULL(x, y); t && t->getTileState() == TILESTATE_FLOOR)
+                    return rules()->createMonsterToTileImpl(board(), t, MONSTERTYPE_MERCHANT, tag);
+        return nullptr;
     }
 
     host::ScriptableHost* fakeHost = nullptr;

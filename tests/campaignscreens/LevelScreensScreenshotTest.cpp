@@ -3,7 +3,7 @@
 // (tests/level-screens/ beside the test program) for a person to look at.
 // Each is checked as a player would see it: no placeholder box (a picture
 // without a source), no raw language key, no text on another text and none
-// out of the window.
+// out of the window, and then by the shared layout check.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +18,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "framework/AppDelegate.h"
+#include "match/Factory.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace campaignscreenstest {
 namespace {
@@ -48,7 +50,10 @@ void collect(const engine::Node* node, std::vector<Text>* texts, std::vector<std
     if (!node->isVisible()) return;
     if (const auto* label = dynamic_cast<const engine::Label*>(node)) {
         const std::string& t = label->getString();
-        if (shown(label) && t.find_first_not_of(" \n") != std::string::npos) {
+        // The outline copies of a label are part of it.
+        const auto* owner = dynamic_cast<const engine::Label*>(label->getParent());
+        const bool outline = owner && owner->getString() == t;
+        if (!outline && shown(label) && t.find_first_not_of(" \n") != std::string::npos) {
             const engine::Size s = label->getContentSize();
             texts->push_back({t, label->getNodeToWorldTransform().applyRect(engine::Rect(0.f, 0.f, s.width, s.height))});
         }
@@ -74,7 +79,7 @@ protected:
         LevelScreensTest::TearDown();
     }
     // Saves the picture and checks the dialog's texts and pictures.
-    void shoot(const std::string& name, const VortScreenBase* dialog) {
+    void shoot(const std::string& name, VortScreenBase* dialog, testsupport::LayoutCheckOptions options = {}) {
         ASSERT_NE(dialog, nullptr) << name;
         SCOPED_TRACE(name);
         engine::Renderer renderer(1280, 720);
@@ -102,6 +107,8 @@ protected:
                 EXPECT_FALSE(w > 2.f && h > 2.f) << '"' << a.text << "\" overlaps \"" << b.text << '"';
             }
         }
+        options.scene = scene;
+        EXPECT_TRUE(testsupport::layoutIsClean(dialog, options));
     }
 };
 
@@ -142,6 +149,51 @@ TEST_P(LevelScreensScreenshotTest, EveryLevelScreen) {
     won->vortButtonPressed(SingleplayGameOverDialog::BUTTON_BOX + 1);
     driver.step(60);
     shoot("results-opened", won);
+}
+
+TEST_P(LevelScreensScreenshotTest, TheMerchantTheTntTutorialALossAndTheDoubleReward) {
+    // The TNT tutorial of level 9 at its first step: the gift given, the
+    // arrow on the TNT pack.
+    store()->setAmountOfLevelsCompleted(8);
+    store()->setAmountOfGoldBars(0);
+    videoReady = true;
+    openLevel(9);
+    LevelStartDialog* start = startDialog();
+    ASSERT_NE(start, nullptr);
+    driver.step(45);
+    driver.tap(640.f, 100.f);
+    driver.step(40);
+    ASSERT_EQ(start->getTutorialStage(), 1);
+    shoot("level-start-tutorial", start);
+    start->vortButtonPressed(LevelStartDialog::BUTTON_TNT);
+    driver.step(2);
+    start->vortButtonPressed(LevelStartDialog::BUTTON_GO);
+    EXPECT_TRUE(stepUntilRunning(60));
+
+    // The merchant's shop, one good bought.
+    store()->setAmountOfGoldBars(1234);
+    MonsterChar* merchant = placeMerchant();
+    ASSERT_NE(merchant, nullptr);
+    VortScreenBase* shop = Factory::createCampaignShopInLevelDialog(screen(), merchant);
+    screen()->addChildScreen(shop);
+    driver.step(20);
+    shop->vortButtonPressed(CampaignShopInLevelDialog::BUTTON_BUY + 1);
+    driver.step(5);
+    shoot("merchant-shop", shop);
+    shop->vortButtonPressed(CampaignShopInLevelDialog::BUTTON_CLOSE);
+    driver.step(10);
+
+    // A lost level with few walls: what it paid, the restart and the
+    // double-reward offer; then the doubled totals after the video.
+    SingleplayGameOverDialog* lost = endWith(ENDSTATE_LOST, 4, 4, 0);
+    driver.step(60);
+    ASSERT_NE(lost->getButton(SingleplayGameOverDialog::BUTTON_DOUBLE), nullptr);
+    shoot("results-lost", lost);
+    lost->vortButtonPressed(SingleplayGameOverDialog::BUTTON_DOUBLE);
+    finishVideo();
+    driver.step(240);  // the coin rain's toast gone
+    EXPECT_EQ(lost->getDoubledCoins(), 12);
+    shoot("results-doubled", lost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelScreensScreenshotTest, ::testing::Values(LANGUAGE_ENGLISH, LANGUAGE_CHINESE));

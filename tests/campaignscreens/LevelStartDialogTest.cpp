@@ -126,10 +126,20 @@ TEST_F(LevelStartDialogTest, LevelNineRunsTheTntTutorialOnlyTheFirstTime) {
     driver.backKey();  // the back key does not start a level in its tutorial
     EXPECT_FALSE(d->hasStarted());
     driver.step(45);
+    const size_t logs = reports()->rewardLogs().size();
+    const size_t events = reports()->itemEvents().size();
     driver.tap(640.f, 100.f);
     driver.step(2);
     EXPECT_EQ(d->getTutorialStage(), 1);
     EXPECT_EQ(gold(), 200);
+    // The gift is reported as a grant of gold bars, once.
+    ASSERT_EQ(reports()->rewardLogs().size(), logs + 1);
+    EXPECT_EQ(reports()->rewardLogs().back().rewardType, "金条");
+    EXPECT_EQ(reports()->rewardLogs().back().rewardCount, 200);
+    ASSERT_EQ(reports()->itemEvents().size(), events + 1);
+    EXPECT_EQ(reports()->itemEvents().back().logType, 1);
+    EXPECT_EQ(reports()->itemEvents().back().itemId, 2);
+    EXPECT_EQ(reports()->itemEvents().back().count, 200);
     EXPECT_TRUE(d->getButton(LevelStartDialog::BUTTON_TNT)->isEnabled());
     d->vortButtonPressed(LevelStartDialog::BUTTON_TNT);
     driver.step(2);
@@ -145,6 +155,44 @@ TEST_F(LevelStartDialogTest, LevelNineRunsTheTntTutorialOnlyTheFirstTime) {
     ASSERT_NE(startDialog(), nullptr);
     EXPECT_EQ(startDialog()->getTutorialStage(), LevelStartDialog::TUTORIAL_NONE);
     EXPECT_EQ(gold(), 0);
+}
+
+TEST_F(LevelStartDialogTest, AQuestLevelOffersOnlyItsVideoBoostOrGoesAtOnceWithoutAVideo) {
+    // With a video: four small boosts (one of each power-up and two health)
+    // once the tip ends, owed to a video at the level's end.
+    videoReady = true;
+    store()->setAmountOfQuestLevelsCompleted(1, 5);
+    openLevel(4, 1);
+    LevelStartDialog* d = startDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(LevelStartDialog::titleFor(screen()), Localization::getStr("specialoffertopic"));
+    EXPECT_EQ(d->getButton(LevelStartDialog::BUTTON_TNT), nullptr);
+    const int gold0 = gold();
+    const int items[3] = {ITEM_BOMBAMOUNT, ITEM_BOMBPOWER, ITEM_SPEEDUP};
+    int before[3];
+    for (int i = 0; i < 3; ++i) before[i] = hero()->getItemCount(items[i]);
+    const float health = hero()->mCharacter->getHealth();
+    d->vortButtonPressed(LevelStartDialog::BUTTON_TNT);  // no such offer in a quest
+    EXPECT_FALSE(d->isVideoBoostChosen());
+    d->vortButtonPressed(LevelStartDialog::BUTTON_POWER_UPS);
+    EXPECT_TRUE(d->isVideoBoostChosen());
+    EXPECT_TRUE(OmbraTempRefuelData::getInstance()->isVideoOwed());
+    ASSERT_NE(child<OmbraTipsView>(), nullptr);
+    EXPECT_EQ(child<OmbraTipsView>()->getDuration(), 3.f);
+    EXPECT_TRUE(stepUntilRunning(150));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hero()->getItemCount(items[i]), before[i] + 1) << items[i];
+    EXPECT_FLOAT_EQ(hero()->mCharacter->getHealth(), health + 2.f);
+    EXPECT_EQ(gold(), gold0);
+    EXPECT_EQ(reports()->rewardLogs().back().rewardType, "机器人副本内:4小道具");
+
+    // Without a video the level starts by itself, with nothing added.
+    videoReady = false;
+    openLevel(4, 1);
+    for (int i = 0; i < 3; ++i) before[i] = hero()->getItemCount(items[i]);
+    EXPECT_TRUE(stepUntilRunning(30));
+    EXPECT_EQ(startDialog(), nullptr);
+    EXPECT_FALSE(OmbraTempRefuelData::getInstance()->isVideoOwed());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(hero()->getItemCount(items[i]), before[i]) << items[i];
 }
 
 TEST_F(LevelStartDialogTest, TheThirdStartOfALevelInARowIsCountedForTheWelfare) {

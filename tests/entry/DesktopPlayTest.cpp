@@ -86,18 +86,30 @@ TEST(DesktopPlay, PlaysATrainingMatchToTheEndScreenAndKeepsThreePictures) {
     EXPECT_EQ(line(again.out, "match time: "), time);
 }
 
-// A level from its level-start dialog to its end: the same seed, the same
-// level, the same end.
+// A level from its level-start dialog to its results: the same seed, the
+// same level, the same end and the same payment.
 TEST(DesktopPlay, PlaysALevelToItsEndTheSameWayForTheSameSeed) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-level/";
     const std::string args = "--width 320 --height 240 --play level 3 --seed 7";
-    RunResult r = run(desktop(dir + "profile-a", args + " --shots " + quote(dir + "level")));
+    RunResult r = run(desktop(dir + "profile-a", args + " --shots " + quote(dir + "level")), true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
+    // Through the start dialog, and on to the results screen, which paid.
+    EXPECT_NE(r.out.find("Autoplay: the level was started from its level-start dialog"), std::string::npos) << r.out;
+    const std::string paid = line(r.out, "results: ");
+    int coins = -1;
+    int bars = -1;
+    ASSERT_EQ(std::sscanf(paid.c_str(), "results: paid %d coins and %d gold bars", &coins, &bars), 2) << r.out;
+    EXPECT_GE(coins, 0);
+    EXPECT_GE(bars, 0);
     EXPECT_EQ(line(r.out, "level: "), "level: campaign level 3") << r.out;
     const std::string result = line(r.out, "result: ");
     const std::string time = line(r.out, "match time: ");
     const std::string objectives = line(r.out, "objectives: ");
     EXPECT_TRUE(result == "result: won (level completed)" || result == "result: lost (out of health)") << r.out;
+    // A first win of level 3 opens a box, and its box holds a red gem; a
+    // loss with few walls offers no box.
+    const std::string box = line(r.out, "reward box: ");
+    if (result == "result: won (level completed)") EXPECT_EQ(box, "reward box: a gem (1)") << r.out;
     ASSERT_FALSE(time.empty()) << r.out;
     EXPECT_NE(objectives.find("collect items"), std::string::npos) << r.out;
     engine::Image end;
@@ -108,6 +120,8 @@ TEST(DesktopPlay, PlaysALevelToItsEndTheSameWayForTheSameSeed) {
     EXPECT_EQ(line(again.out, "result: "), result);
     EXPECT_EQ(line(again.out, "match time: "), time);
     EXPECT_EQ(line(again.out, "objectives: "), objectives);
+    EXPECT_EQ(line(again.out, "results: "), paid);
+    EXPECT_EQ(line(again.out, "reward box: "), box);
 }
 
 // A challenge stage on the board the level generator builds for it, played

@@ -24,13 +24,14 @@ public:
     bool isSpeedUpActive() override { return false; }
     void showHitEffect() override {}
     void showCurseEffect() override { ++curseFlashes; }
-    void showShieldEffect() override {}
+    void showShieldEffect() override { ++shieldFlashes; }
     void showSpecialItemButton(int item) override {}
     void showOrDismissKickBombIcon() override {}
     void playerDied(int victimId, int killerId, bool showMessage) override { deaths.push_back({victimId, killerId}); }
 
     int direction = JOYSTICK_NONE;
     int curseFlashes = 0;
+    int shieldFlashes = 0;
     std::vector<std::array<int, 2>> deaths;
 };
 

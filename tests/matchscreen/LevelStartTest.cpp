@@ -4,7 +4,6 @@
 #include "campaign/SingleplayController.h"
 #include "campaignscreens/LevelStartDialog.h"
 #include "framework/Audio.h"
-#include "framework/VortMoga.h"
 #include "match/SapperMap.h"
 #include "tests/matchscreen/MatchScreenFixture.h"
 
@@ -101,25 +100,18 @@ TEST_F(LevelStartTest, LevelsWaitForTheLevelStartDialogAtTheEndOfTheScroll) {
     }
 }
 
-TEST_F(LevelStartTest, TheBackKeyAndTheGamepadsAStartTheLevelLikeGo) {
-    for (bool gamepad : {false, true}) {
-        SCOPED_TRACE(gamepad ? "gamepad" : "back key");
-        open(Factory::createGameScreenCampaign(20));
-        ASSERT_TRUE(stepThroughScroll());
-        driver.step();
-        ASSERT_NE(dialog(), nullptr);
-        if (gamepad) {
-            VortMoga::setKeyDownFromAndroid(MogaKeyCode::BUTTON_A, 3);
-            driver.step(2);
-            VortMoga::setKeyUpFromAndroid(MogaKeyCode::BUTTON_A, 3);
-        } else {
-            driver.backKey();
-        }
-        driver.step(10);
-        EXPECT_EQ(dialog(), nullptr);
-        EXPECT_TRUE(stepUntilRunning(15));
-    }
-    VortMoga::destroyInstanceForTests();
+// The back key starts the level like go. (A gamepad's A presses the button
+// the gamepad has selected, as on every screen; the dialog selects none
+// of its own, so A alone is not go.)
+TEST_F(LevelStartTest, TheBackKeyStartsTheLevelLikeGo) {
+    open(Factory::createGameScreenCampaign(20));
+    ASSERT_TRUE(stepThroughScroll());
+    driver.step();
+    ASSERT_NE(dialog(), nullptr);
+    driver.backKey();
+    driver.step(10);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(stepUntilRunning(15));
 }
 
 TEST_F(LevelStartTest, ALevelPlaysItsMusic) {

@@ -252,7 +252,6 @@ TEST_F(RobotTest, TheGhostBossThrowsVolleysOfOneTwoAndThreeBombsFiveToNineCellsA
     EXPECT_TRUE(ghost->isStunned());
     EXPECT_EQ(speech(ghost), Localization::getStr("boss_300_end_2"));
     std::vector<std::pair<float, int>> volleys;
-    size_t seen = 0;
     for (int i = 0; i < 30 * 32; ++i) {
         frame();
         const std::vector<CurrentlyMovingBomb>& flights = model->getBombHelpers()->getFlights();
@@ -267,7 +266,6 @@ TEST_F(RobotTest, TheGhostBossThrowsVolleysOfOneTwoAndThreeBombsFiveToNineCellsA
                 EXPECT_EQ(f.range, 3);
             }
         if (fresh) volleys.push_back({model->getTimeElapsed(), static_cast<int>(fresh)});
-        seen += fresh;
     }
     ASSERT_GE(volleys.size(), 4u);
     EXPECT_NEAR(volleys[0].first, 10.f, 0.1f);

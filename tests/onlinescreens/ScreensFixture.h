@@ -37,7 +37,7 @@ protected:
         GooglePlayServiceAndroid::destroyInstance();
         InputHelper::destroyInstanceForTests();
         engine::Clock::setFake(WALL_START_MS);
-        driver.setClockListener([this](double now) {
+        driver.setClockListener([](double now) {
             const uint32_t target = CLOCK_START_MS + static_cast<uint32_t>(now * 1000.0);
             if (target > net().now()) net().advance(target - net().now());
             const int64_t wall = WALL_START_MS + static_cast<int64_t>(now * 1000.0);

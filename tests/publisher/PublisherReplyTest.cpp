@@ -177,6 +177,22 @@ TEST_F(Replies, TheSwitcherSetsOnlyTheLiteralTrue) {
     EXPECT_FALSE(profile()->getActivityData()->mActivityPresent);
 }
 
+TEST_F(Replies, TheRedeemOpenCheckSetsItsSwitchOnlyWhenItAnswers) {
+    profile()->setRedeemcodeSwitch(true);
+    const auto closed = reply(R"({"errno":0,"errmsg":"ok","isOpen":0})");
+    reports()->ResSwitchRedeemcodeCallBack(&closed);
+    EXPECT_FALSE(profile()->getRedeemcodeSwitch());
+    const auto silent = reply(R"({"errno":3,"errmsg":"later"})");
+    reports()->ResSwitchRedeemcodeCallBack(&silent);
+    EXPECT_FALSE(profile()->getRedeemcodeSwitch()) << "no isOpen: kept";
+    const auto open = reply(R"({"errno":0,"isOpen":1})");
+    reports()->ResSwitchRedeemcodeCallBack(&open);
+    EXPECT_TRUE(profile()->getRedeemcodeSwitch());
+    const auto broken = reply(R"({"isOpen":"yes")");
+    reports()->ResSwitchRedeemcodeCallBack(&broken);
+    EXPECT_TRUE(profile()->getRedeemcodeSwitch()) << "an unreadable answer changes nothing";
+}
+
 TEST_F(Replies, WornCostumeColoursAndUnlocks) {
     // Only the darkness of the hair: the colour is white with that darkness.
     HEADS::setHairColor(engine::Color3B(10, 20, 30), 0.2f);

@@ -68,10 +68,11 @@ TEST_F(OverlayTest, AnOwnerThatDidNotShowCannotCloseAnotherOwnersOverlay) {
     EXPECT_TRUE(shown());
     overlay()->notDisplayLoading_str(&b);
     EXPECT_FALSE(shown());
-    // A new text from an owner that was not waiting replaces the shown one.
+    // A text given while the overlay is up is not shown, whoever gives it.
     overlay()->displayLoading_str("ombraaccountcheck", true, true, &a);
     overlay()->displayLoading_str("done", false, true, &b);
-    EXPECT_EQ(overlay()->getShownDialog()->getText(), "done");
+    overlay()->displayLoading_str("other", false, true, &a);
+    EXPECT_EQ(overlay()->getShownDialog()->getText(), Localization::getStr("ombraaccountcheck"));
 }
 
 TEST_F(OverlayTest, TheScreenUnderTheOverlayTakesNoPressButKeepsItsUpdates) {

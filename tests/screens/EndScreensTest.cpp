@@ -40,7 +40,8 @@ protected:
         Lobby* lobby = open<Lobby>(args...);
         // Past the opening: the vote panel slid in, the coins counted up.
         frames(100);
-        shoot(scene, lobby, name);
+        // "lobby-" keeps them apart from the match screens' pictures.
+        shoot(scene, lobby, "lobby-" + name);
     }
 };
 

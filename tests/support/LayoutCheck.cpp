@@ -195,6 +195,98 @@ double luminance(double r, double g, double b) {
 }
 double contrast(double l1, double l2) { return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05); }
 
+
+int colourDistance(const engine::Color4B& a, const engine::Color4B& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+int colourDistance(const engine::Color3B& a, const engine::Color4B& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The scene drawn at the check's size, with the given nodes hidden.
+Image drawWithout(Node* scene, const std::vector<Node*>& hide, const LayoutCheckOptions& options) {
+    std::vector<Node*> hidden;
+    for (Node* n : hide)
+        if (n->isVisible()) {
+            n->setVisible(false);
+            hidden.push_back(n);
+        }
+    engine::Renderer renderer(static_cast<int>(options.width), static_cast<int>(options.height));
+    renderer.clear(engine::Color4B(0, 0, 0, 255));
+    renderer.render(scene);
+    for (Node* n : hidden) n->setVisible(true);
+    return renderer.target();
+}
+
+// What is drawn over a label or a button: the share of its own opaque
+// pixels that look the same whether it is drawn or not (something opaque is
+// drawn over them), among those where it would show at all.
+struct Cover {
+    double covered = 0.0, seen = 0.0;
+    void add(bool same) {
+        seen += 1.0;
+        if (same) covered += 1.0;
+    }
+    double share() const { return seen > 0.0 ? covered / seen : 0.0; }
+};
+
+// A pixel is as good as unchanged by a node from this distance down, and a
+// node shows against what is behind it from this one up.
+constexpr int kSameColour = 24;
+constexpr int kShows = 80;
+// Enough pixels to judge, and the share of them covered that is a finding.
+constexpr double kLeastPixels = 30.0;
+constexpr double kCoveredShare = 0.3;
+
+Cover labelCover(const ShownLabel& l, const Image& drawn, const Image& without, float height) {
+    Cover cover;
+    const Image& glyphs = l.label->getGlyphImage();
+    const engine::Color3B colour = l.label->getDisplayedColor();
+    for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < glyphs.width(); ++x) {
+            if (glyphs.pixel(x, y).a < 200) continue;
+            const Vec2 at = l.glyphToWorld.apply(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            const int px = static_cast<int>(std::floor(at.x));
+            const int py = static_cast<int>(std::floor(height - at.y));
+            if (px < 0 || py < 0 || px >= drawn.width() || py >= drawn.height()) continue;
+            const engine::Color4B behind = without.pixel(px, py);
+            if (colourDistance(colour, behind) < kShows) continue;
+            cover.add(colourDistance(drawn.pixel(px, py), behind) <= kSameColour);
+        }
+    return cover;
+}
+
+Cover pictureCover(const engine::Sprite* sprite, const Image& drawn, const Image& without, float height) {
+    Cover cover;
+    const engine::Texture2D* texture = sprite->getTexture();
+    if (!texture || texture->isPlaceholder()) return cover;
+    const Image& image = texture->getImage();
+    const Rect& rect = sprite->getTextureRect();
+    const engine::Size size = sprite->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f || rect.size.width <= 0.f || rect.size.height <= 0.f) return cover;
+    const Rect world = sprite->getNodeToWorldTransform().applyRect(Rect(0.f, 0.f, size.width, size.height));
+    const engine::AffineTransform toNode = sprite->getWorldToNodeTransform();
+    const int x0 = std::max(0, static_cast<int>(std::floor(world.getMinX())));
+    const int x1 = std::min(drawn.width() - 1, static_cast<int>(std::ceil(world.getMaxX())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(height - world.getMaxY())));
+    const int y1 = std::min(drawn.height() - 1, static_cast<int>(std::ceil(height - world.getMinY())));
+    // Every second pixel each way is enough to judge.
+    for (int py = y0; py <= y1; py += 2)
+        for (int px = x0; px <= x1; px += 2) {
+            const Vec2 p = toNode.apply(Vec2(static_cast<float>(px) + 0.5f, height - static_cast<float>(py) - 0.5f));
+            if (p.x < 0.f || p.y < 0.f || p.x >= size.width || p.y >= size.height) continue;
+            float u = p.x / size.width * rect.size.width, v = (size.height - p.y) / size.height * rect.size.height;
+            if (sprite->isFlippedX()) u = rect.size.width - u;
+            if (sprite->isFlippedY()) v = rect.size.height - v;
+            const engine::Color4B texel = image.pixel(static_cast<int>(rect.origin.x + u), static_cast<int>(rect.origin.y + v));
+            if (texel.a < 200) continue;
+            const engine::Color4B behind = without.pixel(px, py);
+            if (colourDistance(texel, behind) < kShows) continue;
+            cover.add(colourDistance(drawn.pixel(px, py), behind) <= kSameColour);
+        }
+    return cover;
+}
+
 class Walker {
 public:
     Walker(const LayoutCheckOptions& options) : mOptions(options) {}
@@ -417,6 +509,43 @@ std::vector<std::string> layoutFindings(Node* root, const LayoutCheckOptions& op
                   << " % of its letters hardly stand out";
                 findings.push_back(s.str());
             }
+        }
+    }
+    // Labels and buttons with a picture drawn over them (a figure over a
+    // name, a hat over the name above it, hair over a button): the scene
+    // drawn as it is against the scene drawn without them.
+    if (options.checkCovered && (!labels.empty() || !walker.mButtons.empty())) {
+        Node* scene = options.scene ? options.scene : topmost(root);
+        const auto mayBeCovered = [&](const Node* n) {
+            for (const Node* p = n; p; p = p->getParent())
+                if (std::find(options.allowCovered.begin(), options.allowCovered.end(), p) != options.allowCovered.end())
+                    return true;
+            return false;
+        };
+        const Image drawn = drawWithout(scene, {}, options);
+        std::vector<Node*> hide;
+        for (const ShownLabel& l : labels) hide.push_back(l.label);
+        const Image withoutLabels = drawWithout(scene, hide, options);
+        for (const ShownLabel& l : labels) {
+            // A switched-off option may carry its lock over its text.
+            if (l.label->getDisplayedOpacity() < 200 || mayBeCovered(l.label) || underDisabledButton(l.label)) continue;
+            const Cover cover = labelCover(l, drawn, withoutLabels, options.height);
+            if (cover.seen >= kLeastPixels && cover.share() > kCoveredShare)
+                findings.push_back("label " + quoted(l.label) + " " + describe(l.ink) + " is covered by what is drawn over it (" +
+                                   std::to_string(std::lround(cover.share() * 100.0)) + " % of its letters)");
+        }
+        hide.clear();
+        for (VortButton* button : walker.mButtons) hide.push_back(button);
+        const Image withoutButtons = drawWithout(scene, hide, options);
+        for (VortButton* button : walker.mButtons) {
+            const engine::Sprite* look = button->getNormalImage();
+            if (!look || !shownWithAncestors(look) || look->getDisplayedOpacity() < 200 || mayBeCovered(button)) continue;
+            const Cover cover = pictureCover(look, drawn, withoutButtons, options.height);
+            if (cover.seen >= kLeastPixels && cover.share() > kCoveredShare)
+                findings.push_back("button " + std::to_string(button->getTag()) + " (" +
+                                   (look->getTexture() ? look->getTexture()->getPath() : std::string("?")) +
+                                   ") is covered by what is drawn over it (" +
+                                   std::to_string(std::lround(cover.share() * 100.0)) + " % of its picture)");
         }
     }
     return findings;

@@ -25,6 +25,10 @@
 //    compared with the text colour; too many close ones make the finding (an
 //    outlined label is compared with its outline instead; the text of a
 //    button that is switched off is dimmed on purpose and not compared).
+//  - a label or a button with a picture drawn over a good part of it (a
+//    figure over a name, a hat over the name above, hair over a button):
+//    the scene is drawn with and without them, and where they would show
+//    but nothing changes, something opaque lies on top.
 // Labels and buttons on a slider's pages that lie wholly off the screen (the
 // pages beside the one shown) are not on view and not checked.
 // Sizes are measured on what is drawn: the letters' own pixels, and the
@@ -65,6 +69,10 @@ struct LayoutCheckOptions {
     // that before the text counts as unreadable.
     float poorShare = 0.3f;
     bool checkContrast = true;
+    // Nodes whose labels and buttons something may be drawn over by the
+    // screen's own layout.
+    std::vector<const engine::Node*> allowCovered;
+    bool checkCovered = true;
     // Pixels of overlap that are not yet a finding (anti-aliased edges).
     float tolerance = 1.5f;
 };

@@ -168,7 +168,7 @@ public:
         realtime::InProcessNetwork::resetInstance();
         if (manualClock) {
             net().useManualClock(CLOCK_START_MS);
-            driver.setClockListener([this](double now) {
+            driver.setClockListener([](double now) {
                 const uint32_t target = CLOCK_START_MS + static_cast<uint32_t>(now * 1000.0);
                 if (target > net().now()) net().advance(target - net().now());
             });
