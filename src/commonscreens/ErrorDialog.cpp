@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commonscreens/DialogFrame.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Log.h"
 #include "framework/Localization.h"
 #include "framework/VU.h"
@@ -42,6 +43,8 @@ void ErrorDialog::init_OverrideThis() {
     mTitleLabel = VUU::addLabel(layer, mTitle, LAYOUT_CENTER, LAYOUT_CENTER, FONTSIZE::SIZE_7, kZTexts);
     DialogFrame::shrinkToFit(mTitleLabel, mPanel, 0.7f, 0.3f);
     VUU::relayoutSibling(mPanel, mTitleLabel, VortLayoutSibling(Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f)));
+    // The title's top lies on the panel's frame: outlined to stay readable.
+    if (mTitleLabel) OmbraTools::addStrokeToLabel(mTitleLabel, 2.f);
 
     if (!mPicture.empty()) {
         mPictureSprite = VUU::addSprite(mPanel, mPicture, mLook.picturePosition, LAYOUT_CENTER, mLook.pictureBox, 1);

@@ -2,6 +2,7 @@
 
 #include "commonscreens/AnalyticsEvent.h"
 #include "commonscreens/DialogFrame.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Easing.h"
@@ -10,6 +11,7 @@
 #include "framework/Localization.h"
 #include "framework/VUU.h"
 #include "framework/VortButton.h"
+#include "publisher/OmbraLocalData.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -47,6 +49,8 @@ void LogInDialog::init_OverrideThis() {
     mTitleLabel = VUU::addLabel(layer, Localization::getStr(t.title), LAYOUT_CENTER, LAYOUT_CENTER, t.titleSize, kZTexts);
     DialogFrame::shrinkToFit(mTitleLabel, mPanel, 0.7f, 0.3f);
     VUU::relayoutSibling(mPanel, mTitleLabel, VortLayoutSibling(Vec2(0.5f, 0.95f), Vec2(0.5f, 1.f)));
+    // The title's top lies on the panel's frame: outlined to stay readable.
+    if (mTitleLabel) OmbraTools::addStrokeToLabel(mTitleLabel, 2.f);
 
     if (engine::Sprite* head = VUU::addSprite(layer, "ui/headsad.png", LAYOUT_CENTER, LAYOUT_CENTER, Size(0.2f, 0.3f),
                                               kZTexts))
@@ -74,8 +78,14 @@ void LogInDialog::init_OverrideThis() {
 
 void LogInDialog::vortButtonPressed_OverrideThis(int id) {
     switch (id) {
-        case BUTTON_CLOSE:
-        case BUTTON_CLOSE_PUBLISHER: closeScreen(); return;
+        case BUTTON_CLOSE: closeScreen(); return;
+        case BUTTON_CLOSE_PUBLISHER:
+            // The account's server gave up on this session: the local data
+            // goes back to a fresh account's before the next login.
+            closeScreen();
+            OmbraTools::PlayerDateClean(false);
+            closeScreen();
+            return;
         case BUTTON_RETRY: retry(); return;
         default: return;
     }

@@ -10,8 +10,8 @@
 //
 // Whether there is a network is asked of the host when the dialog is built.
 // The close buttons and the back key close the dialog; the close of modes
-// 16 and 17 leaves the player's local data as it is (the login chain resets
-// it when the account changes).
+// 16 and 17 (id 4) also resets the player's local data
+// (OmbraTools::PlayerDateClean without deleting the store).
 //
 // Retry (id 3): with a network and a signed-in games service the dialog
 // just closes. Otherwise an analytics event says why ("Retry_NoNetwork" or

@@ -63,14 +63,10 @@ void BillingListener::initListener() {
 void BillingListener::startAdTimer() {
     mWatchTime = 0.f;
     mTimerRunning = true;
-    mVideoClosed = false;
 }
 
 void BillingListener::adClosed(bool giveReward) {
-    if (!mTimerRunning) {
-        engine::log("BillingListener: an advert closed that no timer was running for; nothing is paid");
-        return;
-    }
+    if (!mTimerRunning) engine::log("BillingListener: an advert closed before its timer ran; it ends the next timer");
     mVideoClosed = true;
     mGiveReward = giveReward;
 }

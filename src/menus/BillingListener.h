@@ -4,8 +4,8 @@
 // The host reports an advert shown (onAdDisplayedNATIVE starts the watch
 // timer) and closed (onAdClosedNATIVE, with whether to reward). While the
 // timer runs, each frame adds its time; a closed mark ends the timer on the
-// next frame. A closed mark that arrives while no timer runs belongs to no
-// advert this listener saw and is dropped, so it cannot pay a later one.
+// next frame. A closed mark that arrives while no timer runs waits: it ends
+// the next timer on that timer's first frame.
 //
 // The reward: 10 coins for at most 5 s watched, 5 + 95 x seconds / 30
 // (whole coins) up to 30 s, 100 from 30 s on; a toast with the amount rises

@@ -1,6 +1,7 @@
 #include "menus/HowToPlayCampaignShop.h"
 
 #include "commonscreens/DialogFrame.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Director.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
@@ -25,7 +26,10 @@ void HowToPlayCampaignShop::init_OverrideThis() {
 
     engine::Label* title = VUU::addLabel(frame, Localization::getStr("instructions"), LAYOUT_CENTER, LAYOUT_CENTER,
                                          FONTSIZE::SIZE_6, 10);
-    if (title) VUU::relayoutSibling(panel, title, VortLayoutSibling(Vec2(0.5f, 0.96f), Vec2(0.5f, 1.f)));
+    if (title) {
+        VUU::relayoutSibling(panel, title, VortLayoutSibling(Vec2(0.5f, 0.96f), Vec2(0.5f, 1.f)));
+        OmbraTools::addStrokeToLabel(title, 2.f);  // it sits on the panel's frame
+    }
 
     engine::Sprite* rows = VUU::addSpriteStreched(panel, "bg/bg_tutorial.jpg", LAYOUT_CENTER, LAYOUT_CENTER,
                                                   Size(0.8f, 0.57f), 1);

@@ -4,6 +4,7 @@
 
 #include "commonscreens/DialogFrame.h"
 #include "commonscreens/LogInDialog.h"
+#include "commonscreens/OmbraTools.h"
 #include "framework/GooglePlayServiceAndroid.h"
 #include "framework/Localization.h"
 #include "framework/VUU.h"
@@ -23,7 +24,10 @@ void HowToTournament::init_OverrideThis() {
     engine::Sprite* panel = DialogFrame::addPanel(layer, VortLayout(LAYOUT_CENTER, LAYOUT_CENTER, Size(0.9f, 0.9f)), true);
     engine::Label* title = VUU::addLabel(layer, Localization::getStr("tournament"), Vec2(0.5f, 0.9f), Vec2(0.5f, 1.f),
                                          FONTSIZE::SIZE_7, 10);
-    if (title) DialogFrame::shrinkToFit(title, layer, 0.6f, 0.12f);
+    if (title) {
+        DialogFrame::shrinkToFit(title, layer, 0.6f, 0.12f);
+        OmbraTools::addStrokeToLabel(title, 2.f);  // it sits on the panel's frame
+    }
     mPlay = VUU::addTextButton(layer, Localization::getStr("playnow"), Vec2(0.5f, 0.2f), LAYOUT_CENTER, Size(1.f, 0.1f),
                                20, this, BUTTON_PLAY);
     if (mPlay) setActiveMogaButton(mPlay, false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commonscreens/DialogFrame.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Log.h"
 #include "framework/AppDelegate.h"
 #include "framework/Localization.h"
@@ -30,7 +31,6 @@ const std::vector<LanguageScreen::Choice>& LanguageScreen::choices() {
         {4348, LANGUAGE_SPANISH, "es", kLatinFont},
         {4350, LANGUAGE_RUSSIAN, "ru", kLatinFont},
         {4349, LANGUAGE_PORTUGUESE, "pt", kLatinFont},
-        {4353, LANGUAGE_FINNISH, "fi", kLatinFont},
     };
     return all;
 }
@@ -48,8 +48,9 @@ void LanguageScreen::init_OverrideThis() {
     DialogFrame::addDim(this);
     engine::Node* frame = VUU::addNode(layer, LAYOUT_CENTER, LAYOUT_CENTER, Size(0.9f, 0.9f));
     engine::Sprite* panel = DialogFrame::addPanel(frame, VortLayout(LAYOUT_CENTER, LAYOUT_CENTER, LAYOUT_FULL_SIZE), true);
-    VUU::addLabel(frame, Localization::getStr("changelanguage"), Vec2(0.5f, 0.97f), Vec2(0.5f, 1.f), Size(0.8f, 0.13f),
-                  10);
+    if (engine::Label* title = VUU::addLabel(frame, Localization::getStr("changelanguage"), Vec2(0.5f, 0.97f),
+                                             Vec2(0.5f, 1.f), Size(0.8f, 0.13f), 10))
+        OmbraTools::addStrokeToLabel(title, 2.f);  // it sits on the panel's frame
     const std::string texture = VUU::getDefaultButtonTexture();
     VUU::setDefaultButtonTexture("ui/blank_button_nelio.png");
     const std::vector<Choice>& all = choices();

@@ -6,6 +6,7 @@
 #include "commonscreens/DrawingHelpers.h"
 #include "commonscreens/EffectPool.h"
 #include "commonscreens/ErrorDialog.h"
+#include "commonscreens/OmbraTools.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -247,6 +248,8 @@ void MainMenu::buildRankAndName(engine::Node* layer) {
     mState->rankBadge = badge;
     mState->rankName =
         VUU::addLabel(badge, RANKS::getRankNameForRank(rank), Vec2(0.5f, 0.02f), Vec2(0.5f, 1.f), Size(1.3f, 0.22f), 1);
+    // Outlined: it stands on the sky of the background.
+    if (mState->rankName) OmbraTools::addStrokeToLabel(mState->rankName, 2.f);
 
     // The name plate left of the badge, with the name, the invisible button
     // over it and the pen.

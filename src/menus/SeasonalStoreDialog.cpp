@@ -4,6 +4,7 @@
 
 #include "commonscreens/DialogFrame.h"
 #include "commonscreens/ErrorDialog.h"
+#include "commonscreens/OmbraTools.h"
 #include "commonscreens/RewardDialog.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
@@ -147,7 +148,10 @@ void SeasonalStoreDialog::init_OverrideThis() {
     if (owned) {
         mOwned = VUU::addLabel(mPoster, Localization::getStr("alreadyowned"), Vec2(0.5f, 0.18f), LAYOUT_CENTER,
                                Size(0.6f, 0.18f), kZTexts);
-        if (mOwned) mOwned->setColor(engine::Color3B(50, 255, 50));
+        if (mOwned) {
+            mOwned->setColor(engine::Color3B(50, 255, 50));
+            OmbraTools::addStrokeToLabel(mOwned, 2.f);  // green on the poster's light sky
+        }
         if (mCloseButton) setActiveMogaButton(mCloseButton, false);
         return;
     }

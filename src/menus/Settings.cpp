@@ -100,9 +100,11 @@ Settings::Settings() : mRecord(std::make_unique<Record>()) {
     const std::string languageKey = "language_" + Localization::getLanguageAsString();
     engine::log("%s", languageKey.c_str());
     VUU::setDefaultButtonTexture("ui/blank_button_nelio.png");
-    keep(VUU::addTextButton(layer, Localization::getStr(languageKey), Vec2(0.95f, 0.84f), Vec2(1.f, 0.5f),
-                            Size(0.35f, 0.13f), 20, this, BUTTON_LANGUAGE),
-         BUTTON_LANGUAGE);
+    // The language is not chosen here in this edition: the button only names it.
+    if (VortButton* language = keep(VUU::addTextButton(layer, Localization::getStr(languageKey), Vec2(0.95f, 0.84f),
+                                                       Vec2(1.f, 0.5f), Size(0.35f, 0.13f), 20, this, BUTTON_LANGUAGE),
+                                    BUTTON_LANGUAGE))
+        language->setEnabled(false);
     VUU::setDefaultButtonTexture("ui/blank_button1.png");
 
     VUU::setDefaultButtonTextColor(engine::Color3B(255, 255, 255));

@@ -6,7 +6,6 @@
 #include "campaignscreens/PauseDialogCampaign.h"
 #include "campaignscreens/PlayerDiedDialog.h"
 #include "menus/ControllerDialog.h"
-#include "menus/GetMoreCoins.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
 namespace campaignscreenstest {
@@ -57,8 +56,8 @@ TEST_F(DeathAndPauseTest, WithoutLivesTheShopSellsThemAndTheContinueFollowsAtOnc
     EXPECT_EQ(spentLives(), 0u);  // nothing was spent
 
     // Too little money for any offer: the currency screen on its gold-bar
-    // page (the coin offer too), nothing bought; when it closes the shop
-    // closes too and the hero stays down.
+    // page (the coin offer too), which closes as it opens in this edition;
+    // nothing bought, the shop closes with it and the hero stays down.
     store()->setAmountOfGoldBars(499);
     PlayerData::getInstance()->modifyCoins(299 - coins(), true);
     for (int id : {BuyReloadLivesDialog::BUTTON_ONE_FOR_COINS, BuyReloadLivesDialog::BUTTON_FIVE,
@@ -70,10 +69,6 @@ TEST_F(DeathAndPauseTest, WithoutLivesTheShopSellsThemAndTheContinueFollowsAtOnc
             ASSERT_NE(shop, nullptr);
         }
         shop->vortButtonPressed(id);
-        auto* money = dynamic_cast<GetMoreCoins*>(shop->getChildScreen());
-        ASSERT_NE(money, nullptr);
-        EXPECT_TRUE(money->isGoldBars());
-        money->closeScreen();
         driver.step(10);
         shop = nullptr;
         EXPECT_EQ(gold(), 499);

@@ -68,7 +68,7 @@ protected:
                              [this](const std::vector<host::Value>&) { return host::Value(signedIn); });
         fakeHost->answerWith(GooglePlayServiceAndroid::HOST_CLASS, "isConnecting",
                              [this](const std::vector<host::Value>&) { return host::Value(connecting); });
-        for (const char* m : {"startSignIn", "forceSignOut", "showLeaderboards", "showAchievements"})
+        for (const char* m : {"gameServicesSignIn", "gameServicesForceLogOut", "showLeaderboards", "showAchievements"})
             fakeHost->answer(GooglePlayServiceAndroid::HOST_CLASS, m);
         fakeHost->answer(InputHelper::HOST_CLASS, "askForUserInput");
         fakeHost->answer(InputHelper::HOST_CLASS, "showMessageBox");

@@ -4,7 +4,15 @@
 // beside the test program. Each is checked: no placeholder picture, no raw
 // key, no missing glyph, no text over another text or out of its panel or
 // the window.
+#include <functional>
+
+#include "commonscreens/ChannelLoginOutDialog.h"
 #include "commonscreens/DialogFrame.h"
+#include "commonscreens/ErrorDialog.h"
+#include "commonscreens/ExitDialog.h"
+#include "commonscreens/LogInDialog.h"
+#include "commonscreens/RepeatLoginErrorDialog.h"
+#include "commonscreens/RewardDialog.h"
 #include "menus/HowToPlay.h"
 #include "menus/HowToPlayCampaignShop.h"
 #include "menus/HowToTournament.h"
@@ -14,6 +22,7 @@
 #include "menus/SeasonalStoreDialog.h"
 #include "menus/SoundCredits.h"
 #include "tests/menus/MenuFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace menutest {
 namespace {
@@ -29,12 +38,17 @@ protected:
     }
 
     // The picture of the scene as it is now, saved and checked.
-    void shootAndCheck(const std::string& name, const engine::Node* panel = nullptr) {
+    void shootAndCheck(const std::string& name, const engine::Node* panel = nullptr,
+                       std::vector<const engine::Node*> allowOverlap = {}, bool hasText = true) {
         SCOPED_TRACE(name);
         shoot(code + "-" + name);
         const screenchecks::Report report = checkScene(panel);
         EXPECT_TRUE(report.ok()) << report.text();
-        EXPECT_GT(report.labels, 0);
+        if (hasText) EXPECT_GT(report.labels, 0);
+        testsupport::LayoutCheckOptions options;
+        if (panel) options.panels.push_back(panel);
+        options.allowOverlap = std::move(allowOverlap);
+        EXPECT_LAYOUT_CLEAN(VortScene::getChildmostScreen(), options);
     }
 
     // The dialog on the menu, grown in.
@@ -63,7 +77,55 @@ protected:
     MainMenu* menu = nullptr;
 };
 
-TEST_P(MenuScreenshotTest, TheMainMenu) { shootAndCheck("mainmenu"); }
+// The campaign button hangs a little into the multiplayer button above it.
+TEST_P(MenuScreenshotTest, TheMainMenu) {
+    shootAndCheck("mainmenu", nullptr,
+                  {menu->getButton(MainMenu::BUTTON_MULTIPLAYER), menu->getButton(MainMenu::BUTTON_SINGLEPLAYER)});
+}
+
+TEST_P(MenuScreenshotTest, EverySharedDialog) {
+    struct Shot {
+        const char* name;
+        std::function<VortScreenBase*()> make;
+    };
+    const Shot shots[] = {
+        {"error", [] { return new ErrorDialog(Localization::getStr("errornodatatext")); }},
+        {"error-picture",
+         [] {
+             return new ErrorDialog(Localization::getStr("campaignpacklocked"), Localization::getStr("campaignpack"),
+                                    "ui/lock.png");
+         }},
+        {"repeatlogin",
+         [] {
+             return new RepeatLoginErrorDialog(Localization::getStr("ombrakickoff"),
+                                               Localization::getStr("ombranetworkerrortopic"), "ombraui/title.png");
+         }},
+        {"channellogout", [] { return new ChannelLoginOutDialog("", "", ""); }},
+        {"login-wifi", [] { return new LogInDialog(LogInDialog::MODE_LOGIN_OVER_WIFI); }},
+        {"login-network", [] { return new LogInDialog(LogInDialog::MODE_NETWORK_ERROR); }},
+        {"login-realtime", [] { return new LogInDialog(LogInDialog::MODE_REALTIME_FAILED); }},
+        {"login-nodata", [] { return new LogInDialog(LogInDialog::MODE_NO_DATA); }},
+        {"login-publisher", [] { return new LogInDialog(LogInDialog::MODE_PUBLISHER_ERROR); }},
+        {"login-kickedoff", [] { return new LogInDialog(LogInDialog::MODE_KICKED_OFF); }},
+        {"reward-redeemed", [] { return new RewardDialog(RewardDialog::KIND_REDEEM_SUCCEEDED, "100"); }},
+        {"reward-chips", [] { return new RewardDialog(RewardDialog::KIND_CHIPS_SUCCEEDED, ""); }},
+        {"reward-filled",
+         [] {
+             return RewardDialog::createRewardDialogWithDefaults(Localization::getStr("snowmanpack"),
+                                                                 "levels/sp_bomb.png",
+                                                                 Localization::getStr("snowmanpackreceived"),
+                                                                 engine::Size(0.6f, 0.6f));
+         }},
+        {"exit", [] { return new ExitDialog(); }},
+    };
+    for (const Shot& shot : shots) {
+        VortScreenBase* dialog = openOnMenu(shot.make());
+        const engine::Node* panel = panelIn(dialog->getContentLayer());
+        // The channel's logout dialog is a picture and a button.
+        shootAndCheck(std::string("dialog-") + shot.name, panel, {}, std::string(shot.name) != "channellogout");
+        closeDialog();
+    }
+}
 
 TEST_P(MenuScreenshotTest, SettingsLanguageInformationAndCredits) {
     auto* settings = openOnMenu(new Settings());
