@@ -3,7 +3,6 @@
 // video boost's tip, and the TNT tutorial of level 9.
 #include "engine/Actions.h"
 #include "commonscreens/OmbraTipsView.h"
-#include "menus/GetMoreCoins.h"
 #include "tests/campaignscreens/LevelScreensFixture.h"
 
 namespace campaignscreenstest {
@@ -26,14 +25,14 @@ TEST_F(LevelStartDialogTest, PurchasesTakeGoldBarsReportOnceAndBoostTheHeroOnceA
     LevelStartDialog* d = startDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(LevelStartDialog::titleFor(screen()), Localization::getStr("helpers"));
-    // Too few gold bars: the gold-bar screen, nothing bought.
+    // Too few gold bars: the gold-bar screen (which closes as it opens in
+    // this edition), nothing bought.
     store()->setAmountOfGoldBars(100);
     d->vortButtonPressed(LevelStartDialog::BUTTON_TNT);
-    EXPECT_NE(dynamic_cast<GetMoreCoins*>(d->getChildScreen()), nullptr);
+    driver.step();
+    EXPECT_EQ(d->getChildScreen(), nullptr);
     EXPECT_FALSE(d->isTntPackBought());
     EXPECT_EQ(gold(), 100);
-    d->getChildScreen()->closeScreen();
-    driver.step();
 
     store()->setAmountOfGoldBars(1000);
     const size_t costs = reports()->costLogs().size();

@@ -39,7 +39,8 @@ protected:
 
     // The picture of the scene as it is now, saved and checked.
     void shootAndCheck(const std::string& name, const engine::Node* panel = nullptr,
-                       std::vector<const engine::Node*> allowOverlap = {}, bool hasText = true) {
+                       std::vector<const engine::Node*> allowOverlap = {}, bool hasText = true,
+                       std::vector<const engine::Node*> allowCovered = {}) {
         SCOPED_TRACE(name);
         shoot(code + "-" + name);
         const screenchecks::Report report = checkScene(panel);
@@ -48,6 +49,7 @@ protected:
         testsupport::LayoutCheckOptions options;
         if (panel) options.panels.push_back(panel);
         options.allowOverlap = std::move(allowOverlap);
+        options.allowCovered = std::move(allowCovered);
         EXPECT_LAYOUT_CLEAN(VortScene::getChildmostScreen(), options);
     }
 
@@ -167,7 +169,10 @@ TEST_P(MenuScreenshotTest, EveryHelpPage) {
 TEST_P(MenuScreenshotTest, TheThemePackOffers) {
     for (int pack : {4, 6, 1, 13, 16}) {
         auto* offer = openOnMenu(new SeasonalStoreDialog(static_cast<GameTheme::Theme>(pack), false));
-        shootAndCheck("pack-" + std::to_string(pack), offer->getPoster());
+        // A locked pack's lock lies over its buy button on purpose.
+        std::vector<const engine::Node*> covered;
+        if (offer->isLocked()) covered.push_back(offer->getBuyButton());
+        shootAndCheck("pack-" + std::to_string(pack), offer->getPoster(), {}, true, covered);
         closeDialog();
     }
     profile()->unlockSnowmanPack();
