@@ -62,6 +62,7 @@ DesktopHost::DesktopHost() {
     });
     if (const char* account = std::getenv("ARENA_DESKTOP_ACCOUNT")) mAccountName = account;
     if (const char* scan = std::getenv("ARENA_DESKTOP_SCAN")) mScanText = scan;
+    addCloudSave();
     const std::string id = machineId();
     if (!id.empty()) {
         const std::string hashed = engine::md5Hex(id);

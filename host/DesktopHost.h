@@ -35,11 +35,18 @@
 //    ("CallbackLoginUser", "MediaIncentived") and the identity it reports at
 //    start ("getChannelId" qx007, "getVersionId", "GetDeviceInfo") go to the
 //    sink through the callback queue.
+//  - the cloud save (com/quillmoor/common/savegame/CloudSaveJNI) as a file
+//    in the profile folder (by default "cloud-save/" in the writable
+//    folder): a save writes the whole key-value store there, with the time
+//    of the save beside it; a load puts the saved values back in place of
+//    the store's (a file that is no saved store is refused, the store left
+//    as it was) and then reports status 0 through the cloud status sink.
 // Everything else (links, e-mail, properties, page loads, the other
 // services) is absent.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -97,6 +104,15 @@ public:
     const std::string& getLastSharedPicture() const { return mLastShared; }
     int getSharedCount() const { return mShared; }
 
+    // Where the cloud save keeps its files (a folder; empty: the default).
+    void setCloudFolder(const std::string& folder) { mCloudFolder = folder; }
+    std::string cloudFolder() const;
+    // Receives the cloud save's status after a load (0: loaded).
+    void setCloudStatusSink(std::function<void(int status)> sink) { mCloudSink = std::move(sink); }
+    // The values of a saved store file, or nothing when the text is not one
+    // (a JSON object whose members are all texts).
+    static std::optional<std::map<std::string, std::string>> readSavedStore(const std::string& text);
+
     // The installed host when it is a desktop host, else null.
     static DesktopHost* current();
 
@@ -106,6 +122,10 @@ protected:
 
 private:
     CallResult share(const Bytes& picture, const std::string& text, const std::string& topic);
+    void addCloudSave();
+    int saveToCloud();
+    bool loadFromCloud();
+    std::string timeOfLastSave() const;
     std::string sdkCommand(const std::string& command, const std::string& argument);
     std::string accountReply(bool bind, const std::string& requestedType) const;
     void sdkAnswerLater(const std::string& command, const std::string& argument);
@@ -122,6 +142,8 @@ private:
     std::string mAccountName;
     std::string mScanText;
     bool mServicesLocal = false;
+    std::string mCloudFolder;
+    std::function<void(int)> mCloudSink;
 };
 
 // Whether the machine has a network interface up other than loopback.

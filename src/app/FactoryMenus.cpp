@@ -1,7 +1,8 @@
 // The factory's forms for the main menu, the settings and the shared
-// dialogs. The screens of the daily boxes, shops, statistics, sharing,
-// tileset and power-saving choices, friends and redeem codes are not part of this build: their forms answer null
-// (and their questions no), with a log line, and the menus open nothing.
+// dialogs. The friends list and the redeem codes are not part of this build:
+// their forms answer null, with a log line, and the menus open nothing. (The
+// main menu's pop-ups and the settings' choices are in
+// FactoryMenusShops.cpp.)
 #include "engine/Log.h"
 #include "match/Factory.h"
 #include "matchscreen/GameUI.h"
@@ -26,17 +27,7 @@ VortScreenBase* Factory::createCustomizeItemsDialogForFlags() {
     return new CustomizeItemsDialog(nullptr, ITEMTYPE_FLAGS);
 }
 
-VortScreenBase* Factory::createStatisticsDialog(int) { return notInThisBuild("statistics dialog"); }
-VortScreenBase* Factory::createSpinnerDialog() { return notInThisBuild("daily spinner"); }
-VortScreenBase* Factory::createClaimDailyDialog() { return notInThisBuild("daily reward dialog"); }
-VortScreenBase* Factory::createShareContestDialog() { return notInThisBuild("share contest dialog"); }
-VortScreenBase* Factory::createShopDialog() { return notInThisBuild("gem shop"); }
-VortScreenBase* Factory::createShopIAPDialog() { return notInThisBuild("shop hub"); }
-VortScreenBase* Factory::createRankUpgradeScreen() { return notInThisBuild("rank-up screen"); }
-VortScreenBase* Factory::createPowerSavingDialog() { return notInThisBuild("power-saving dialog"); }
 
-bool Factory::shouldCreateDailySpinnerDialog() { return false; }
-bool Factory::shouldShowRateUsDialog() { return false; }
 
 bool Factory::shouldShowTutorialNext() { return TutorialHandler::shouldWeShowTutorialNext(); }
 

@@ -41,7 +41,6 @@ VortScreenBase* Factory::createRewardDialog(int kind, const std::string& text) {
     return new ExchangeResultDialog(kind, text);
 }
 
-VortScreenBase* Factory::createTilesetDialog(bool) { return nullptr; }
 
 namespace app {
 

@@ -20,6 +20,7 @@
 #include "entry/EntryHooks.h"
 #include "entry/arena_entry.h"
 #include "framework/AppDelegate.h"
+#include "framework/SavedGames.h"
 #include "host/CallbackQueue.h"
 #include "host/DesktopHost.h"
 #include "host/Host.h"
@@ -206,9 +207,12 @@ void arena_onResume(void) {
 }
 
 void arena_installDesktopHost(void) {
-    host::emplace<host::DesktopHost>().setSdkCommandSink([](const std::string& command, const std::string& argument) {
+    host::DesktopHost& desktop = host::emplace<host::DesktopHost>();
+    desktop.setSdkCommandSink([](const std::string& command, const std::string& argument) {
         OmbraJniCall::GetInstance()->invokeCommandToC(command, argument);
     });
+    // A cloud load reaches the screens as the host's status callback would.
+    desktop.setCloudStatusSink([](int status) { SavedGames::lastStatusCode = status; });
 }
 
 int arena_saveScreenshot(const char* path) {

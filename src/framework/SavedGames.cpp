@@ -1,5 +1,7 @@
 #include "framework/SavedGames.h"
 
+#include "engine/Log.h"
+
 int SavedGames::lastStatusCode = SavedGames::NO_STATUS;
 int SavedGames::lastStatusCodeOfTime = SavedGames::NO_STATUS;
 
@@ -19,7 +21,13 @@ void SavedGames::destroyInstance() {
 void SavedGames::staticPause() { Instance::pause(); }
 void SavedGames::staticResume() { Instance::resume(); }
 
-SavedGames::SavedGames() { initAndroidClass(HOST_CLASS); }
+SavedGames::SavedGames() { setUp(); }
+
+void SavedGames::setUp() {
+    if (!acquireClass(HOST_CLASS)) engine::log("SavedGames: the host has no cloud save");
+}
+
+void SavedGames::resume() { setUp(); }
 
 int SavedGames::requestSaveToCloud(bool flag) { return callInt("requestSaveToCloud", "(Z)I", {flag}, -1); }
 

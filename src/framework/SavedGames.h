@@ -1,6 +1,7 @@
 // Bridge to the host's cloud save (class
-// "com/quillmoor/common/savegame/CloudSaveJNI"). The class is never acquired
-// in this edition: requestSaveToCloud answers -1, getTimeOfLastSave "-1",
+// "com/quillmoor/common/savegame/CloudSaveJNI"), acquired when the bridge
+// is made and again on resume. Without it (a host with no cloud save)
+// requestSaveToCloud answers -1, getTimeOfLastSave "-1",
 // getStatusOfTimeQuery "error" and requestLoadFromCloud false.
 //
 // The host reports status changes through two entry points, which only store
@@ -28,6 +29,7 @@ public:
     static void staticResume();
 
     ~SavedGames() override = default;
+    void resume() override;
     int requestSaveToCloud(bool flag);
     std::string getTimeOfLastSave(bool flag);
     std::string getStatusOfTimeQuery();
@@ -36,4 +38,5 @@ public:
 private:
     friend class BridgeInstance<SavedGames>;
     SavedGames();
+    void setUp();
 };

@@ -137,6 +137,21 @@ public:
     static bool isCustomizeDialog(const VortScreenBase* screen);
     static bool isCustomizeItemsDialog(const VortScreenBase* screen);
 
+    // --- menus II: the main menu's pop-ups (daily reward boxes, shops, statistics,
+    //     rank-up and sharing, rate and version prompts), the settings' tileset and
+    //     frame-rate choices, the studio's support and cloud pages
+    //     (src/app/FactoryMenusShops.cpp) --------------------------------------------
+    // The gem shop (the gem inventory and the shop hub open it).
+    static VortScreenBase* createBuyGemsDialog();
+    static VortScreenBase* createRateUsDialog();
+    static VortScreenBase* createInvalidVersionDialog();
+    static VortScreenBase* createSupportDialog();
+    static VortScreenBase* createSyncProgressDialog();
+    static VortScreenBase* createInfoScreen();
+    static VortScreenBase* createSoundCredits();
+    // A gem shop changed the owned gems: the gem inventory backs them up.
+    static void noteGemsChangedForBackup();
+
     // --- online menus ------------------------------------------------------------------
     // The multiplayer mode menu, and the battle-type menu of a quick battle
     // (multiplay type 0) or a tournament (1).
@@ -181,9 +196,8 @@ public:
     // The result pop-up of a redeem code (kind 0 failed, 1 granted with the
     // text) and of a chip exchange (2 done, 3 refused).
     static VortScreenBase* createRewardDialog(int kind, const std::string& text);
-    // The tileset choice (from a match or from the menus); null while the
-    // game has none.
-    static VortScreenBase* createTilesetDialog(bool fromMatch);
+    // The tileset choice; the flag: opened from the main menu.
+    static VortScreenBase* createTilesetDialog(bool openedFromMainMenu);
     // --- the edition main menu's destinations and the edition's reward screens ----------
     // (src/app/FactoryPublisherMenu.cpp) Each comes new for the caller to
     // open; null where this build has no such screen (the caller then opens

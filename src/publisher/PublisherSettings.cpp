@@ -26,7 +26,8 @@ void PublisherSettings::reset() {
 }
 
 bool PublisherSettings::isSecret(const std::string& name) {
-    return name == SIGNING_KEY || name == DATA_PLATFORM_SALT || name == REDEEM_SALT || name == REDEEM_QUERY_KEY;
+    return name == SIGNING_KEY || name == DATA_PLATFORM_SALT || name == REDEEM_SALT || name == REDEEM_QUERY_KEY ||
+           name == "studio.redeemSalt";
 }
 
 void PublisherSettings::load() {

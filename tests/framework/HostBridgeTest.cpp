@@ -197,12 +197,13 @@ TEST_F(HostBridgeTest, InactiveServiceBridgesAnswerTheirDefaults) {
     EXPECT_EQ(FacebookInterface::getAccessToken(), "");
     EXPECT_FALSE(FacebookInterface::isConnectedToInternet());
     EXPECT_FALSE(FacebookInterface::currentlyLoggedIn());
-    // Even when the host has the classes: the find-class step does nothing.
+    // The cloud save takes the host's class once the host has one (on the
+    // next resume).
     fake->answer(SavedGames::HOST_CLASS, "requestSaveToCloud", 1);
     SavedGames::staticPause();
     SavedGames::staticResume();
-    EXPECT_EQ(SavedGames::getInstance()->requestSaveToCloud(true), -1);
-    EXPECT_EQ(fake->countCalls("requestSaveToCloud"), 0u);
+    EXPECT_EQ(SavedGames::getInstance()->requestSaveToCloud(true), 1);
+    EXPECT_EQ(fake->countCalls("requestSaveToCloud"), 1u);
 }
 
 TEST_F(HostBridgeTest, TheGamesServiceAsksTheHostAgainAfterABackgroundTrip) {

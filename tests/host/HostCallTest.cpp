@@ -143,9 +143,11 @@ TEST_F(HostCallTest, HelpersAnswerTheirDefaultWhenAbsent) {
         if (!desktop) {
             EXPECT_TRUE(host::callBool(kPlay, "isNetworkAvailable", "()Z", {}, true));
         }
-        EXPECT_EQ(host::callInt("com/quillmoor/common/savegame/CloudSaveJNI", "requestSaveToCloud", "(Z)I", {false},
-                                -1),
-                  -1);
+        // The desktop keeps a cloud save of its own (its tests are the menus').
+        if (!desktop)
+            EXPECT_EQ(host::callInt("com/quillmoor/common/savegame/CloudSaveJNI", "requestSaveToCloud", "(Z)I",
+                                    {false}, -1),
+                      -1);
         EXPECT_EQ(host::callLong(kCommon, "now", "()J", {}, int64_t{-7}), -7);
         EXPECT_EQ(host::callFloat(kCommon, "scale", "(F)F", {1.5f}, 2.5f), 2.5f);
         EXPECT_EQ(host::callDouble(kCommon, "scale", "(D)D", {1.5}, 0.5), 0.5);

@@ -166,7 +166,7 @@ TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndTheGamesService) {
     menu->vortButtonPressed(MainMenu::BUTTON_GAMES_SERVICE_LOGIN);
     EXPECT_EQ(hostCalls("gameServicesSignIn"), 1u);
     // Destinations this build does not have open nothing.
-    for (int id : {MainMenu::BUTTON_SPINNER, MainMenu::BUTTON_SHOP, MainMenu::BUTTON_FRIENDS, 9999}) {
+    for (int id : {MainMenu::BUTTON_FRIENDS, 9999}) {
         menu->vortButtonPressed(id);
         EXPECT_EQ(menu->getChildScreen(), nullptr) << id;
     }

@@ -39,7 +39,8 @@ protected:
 
     // The picture of the scene as it is now, saved and checked.
     void shootAndCheck(const std::string& name, const engine::Node* panel = nullptr,
-                       std::vector<const engine::Node*> allowOverlap = {}, bool hasText = true) {
+                       std::vector<const engine::Node*> allowOverlap = {}, bool hasText = true,
+                       std::vector<const engine::Node*> allowCovered = {}) {
         SCOPED_TRACE(name);
         shoot(code + "-" + name);
         const screenchecks::Report report = checkScene(panel);
@@ -49,6 +50,7 @@ protected:
         if (panel) options.panels.push_back(panel);
         options.allowOverlap = std::move(allowOverlap);
         options.skip = skip;
+        options.allowCovered = std::move(allowCovered);
         EXPECT_LAYOUT_CLEAN(VortScene::getChildmostScreen(), options);
     }
 
