@@ -3,7 +3,6 @@
 // rate and version prompts, the tileset and frame-rate dialogs, and the
 // studio's support and cloud pages.
 #include "campaignscreens/CampaignShop.h"
-#include "engine/Log.h"
 #include "match/Factory.h"
 #include "menus/DailyRewardBoxes.h"
 #include "menus/GemShop.h"
