@@ -1,11 +1,14 @@
 // Real match frames: a 1280 x 720 training match on the match screen with
 // eight characters, drawn by the software renderer.
-//  - a busy frame (characters standing, bombs ticking, blasts burning, the
-//    HUD; the board shaking) and a still one, each drawn with the
-//    renderer's own compositing (in bands on up to four threads, and on
-//    one) and with pixman side by side; the goal is at most 2 ms;
+//  - the three seconds after a busy moment (characters standing, bombs
+//    ticking, blasts burning, the HUD; the board shaking) and after a still
+//    one, each drawn with the renderer's own compositing (keeping its last
+//    frame, in bands on up to four threads and on one; and drawing every
+//    picture of every frame, as the previous build did) and with pixman
+//    side by side; the goal is at most 2 ms on one thread;
 //  - the worst frame of a whole match, the game's step and the drawing
-//    timed apart; the goal is at most 3 ms;
+//    timed apart, on up to four threads and on one; the goal is at most
+//    3 ms;
 //  - the physical floor of a frame: one fill of the whole 1280 x 720
 //    target, the anchor the frames above compare with (a frame of 2 ms is
 //    about 25 fills).
@@ -66,9 +69,17 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
     }
 }
 
-// The renderer's own compositing on one thread and in bands on up to four,
-// and pixman (on one thread).
-enum Compositor { OWN, OWN_ONE_THREAD, PIXMAN };
+// The renderer's own compositing: keeping its last frame, in bands on up to
+// four threads and on one; on one thread with the shaking board drawn as one
+// turned layer (the game does not turn it on: the layer's pixels are sampled
+// twice, which moves edges by a pixel); on one thread drawing every picture
+// of every frame (the path of the previous build); and pixman (on one
+// thread, every picture of every frame).
+enum Compositor { OWN, OWN_ONE_THREAD, OWN_ONE_THREAD_LAYER, OWN_WHOLE_FRAMES, PIXMAN };
+
+// Frames drawn from the moment on, the match stepping between them (its
+// steps are not timed): the next three seconds of the match.
+constexpr int kFrames = 90;
 
 void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor compositor) {
     MatchOnScreen match(kSeed, kCharacters);
@@ -76,11 +87,14 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
         state.SkipWithError("no such moment in the match");
         return;
     }
-    engine::Renderer own(1280, 720);
-    own.setThreads(1);
-    own.render(match.scene());
     std::unique_ptr<engine::Renderer> renderer = std::make_unique<engine::Renderer>(1280, 720);
-    if (compositor == OWN_ONE_THREAD) renderer->setThreads(1);
+    if (compositor != OWN) renderer->setThreads(1);
+    GameLayerImpl* board = GameScreen::getInstance()->getGameLayer();
+    if (compositor == OWN_ONE_THREAD_LAYER) board->setDrawnAsLayerWhenTurned(true);
+    if (compositor == OWN_WHOLE_FRAMES) {
+        renderer->setRetained(false);
+        renderer->setTurnedLayers(false);
+    }
 #ifdef ARENA_HAVE_PIXMAN
     if (compositor == PIXMAN) renderer = std::make_unique<benchsupport::PixmanRenderer>(1280, 720);
 #else
@@ -90,33 +104,55 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     }
 #endif
     renderer->render(match.scene());  // pixman: makes the premultiplied copies
+    long turned = 0, redrawn = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        match.step();
+        turned += match.boardTurned();
+        state.ResumeTiming();
         renderer->render(match.scene());
         benchmark::ClobberMemory();
+        redrawn += renderer->redrawnPixels();
     }
+    // The last frame against the same scene drawn whole, every picture on
+    // its own: a turned layer samples the board twice.
+    engine::Renderer whole(1280, 720);
+    whole.setThreads(1);
+    whole.setRetained(false);
+    whole.setTurnedLayers(false);
+    whole.render(match.scene());
+    board->setDrawnAsLayerWhenTurned(false);
     const engine::Image& picture = static_cast<const engine::Renderer&>(*renderer).target();
     long differing = 0;
     int largest = 0;
-    compare(picture, static_cast<const engine::Renderer&>(own).target(), &differing, &largest);
+    compare(picture, static_cast<const engine::Renderer&>(whole).target(), &differing, &largest);
+    const double frames = static_cast<double>(state.iterations());
     state.counters["drawCalls"] = renderer->drawCalls();
     state.counters["characters"] = match.aliveCharacters();
     state.counters["bombs"] = match.liveBombs();
     state.counters["burning"] = match.burningCells();
-    state.counters["turned"] = match.boardTurned();
-    state.counters["px_unlike_own"] = static_cast<double>(differing);
+    state.counters["turned_frames"] = static_cast<double>(turned) / frames;
+    state.counters["redrawn_px"] = static_cast<double>(redrawn) / frames;
+    state.counters["px_unlike_whole"] = static_cast<double>(differing);
     state.counters["max_channel_diff"] = largest;
 #ifdef ARENA_HAVE_PIXMAN
     if (auto* p = dynamic_cast<benchsupport::PixmanRenderer*>(renderer.get()))
-        state.counters["own_path_draws"] = static_cast<double>(p->fallbacks()) / (state.iterations() + 1.0);
+        state.counters["own_path_draws"] = static_cast<double>(p->fallbacks()) / (frames + 1.0);
 #endif
     if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOT")) picture.saveToFile(keep);
 }
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_own, BUSY, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_own_one_thread, BUSY, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, busy_pixman, BUSY, PIXMAN)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own, STILL, OWN)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_own_one_thread, STILL, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RenderMatchFrame, still_pixman, STILL, PIXMAN)->Unit(benchmark::kMillisecond);
+#define MATCH_FRAME(name, moment, compositor) \
+    BENCHMARK_CAPTURE(BM_RenderMatchFrame, name, moment, compositor)->Unit(benchmark::kMillisecond)->Iterations(kFrames)
+MATCH_FRAME(busy_own, BUSY, OWN)->UseRealTime();
+MATCH_FRAME(busy_own_one_thread, BUSY, OWN_ONE_THREAD);
+MATCH_FRAME(busy_own_one_thread_layer, BUSY, OWN_ONE_THREAD_LAYER);
+MATCH_FRAME(busy_own_whole_frames, BUSY, OWN_WHOLE_FRAMES);
+MATCH_FRAME(busy_pixman, BUSY, PIXMAN);
+MATCH_FRAME(still_own, STILL, OWN)->UseRealTime();
+MATCH_FRAME(still_own_one_thread, STILL, OWN_ONE_THREAD);
+MATCH_FRAME(still_own_one_thread_layer, STILL, OWN_ONE_THREAD_LAYER);
+MATCH_FRAME(still_own_whole_frames, STILL, OWN_WHOLE_FRAMES);
+MATCH_FRAME(still_pixman, STILL, PIXMAN);
 
 void BM_FillFrame(benchmark::State& state) {
     engine::Renderer renderer(1280, 720);
@@ -132,11 +168,12 @@ BENCHMARK(BM_FillFrame)->Unit(benchmark::kMillisecond);
 // A whole match, from the first frame after the lobby's button to the end
 // screen, drawn every frame. The time reported is the worst frame (step and
 // drawing); the counters give the worst step, the worst drawing, the frame
-// that 999 in 1000 frames stay within, the mean frame, how many frames took
-// over 1 ms to step (in all and in the running round), and the file-system
-// calls (stat and open) of the match and of its running round.
+// that 999 in 1000 frames stay within, the mean frame and the mean drawing,
+// how many frames took over 1 ms to step (in all and in the running round),
+// and the file-system calls (stat and open) of the match and of its running
+// round. Drawn on up to four threads and on one.
 void BM_WorstMatchFrame(benchmark::State& state) {
-    double worstStep = 0.0, worstRender = 0.0, total = 0.0;
+    double worstStep = 0.0, worstRender = 0.0, total = 0.0, totalRender = 0.0;
     long frames = 0, slowSteps = 0, slowRoundSteps = 0;
     std::vector<double> frameTimes;
     uint64_t fileQueries = 0, roundFileQueries = 0;
@@ -146,6 +183,7 @@ void BM_WorstMatchFrame(benchmark::State& state) {
         const uint64_t before = files->fileQueries();
         auto match = std::make_unique<MatchOnScreen>(kSeed, kCharacters);
         engine::Renderer renderer(1280, 720);
+        renderer.setThreads(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         double worst = 0.0;
         for (int frame = 0; frame < 30 * 200 && !match->over(); ++frame) {
@@ -164,6 +202,7 @@ void BM_WorstMatchFrame(benchmark::State& state) {
             slowSteps += step > 1.0;
             if (match->running()) slowRoundSteps += step > 1.0;
             total += step + render;
+            totalRender += render;
             ++frames;
         }
         state.SetIterationTime(worst / 1000.0);
@@ -179,6 +218,7 @@ void BM_WorstMatchFrame(benchmark::State& state) {
     state.counters["worst_step_ms"] = worstStep;
     state.counters["worst_render_ms"] = worstRender;
     state.counters["mean_frame_ms"] = frames ? total / static_cast<double>(frames) : 0.0;
+    state.counters["mean_render_ms"] = frames ? totalRender / static_cast<double>(frames) : 0.0;
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["steps_over_1ms"] = static_cast<double>(slowSteps) / static_cast<double>(state.iterations());
     state.counters["round_steps_over_1ms"] =
@@ -187,6 +227,6 @@ void BM_WorstMatchFrame(benchmark::State& state) {
     state.counters["file_queries_in_round"] =
         static_cast<double>(roundFileQueries) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WorstMatchFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstMatchFrame)->ArgName("threads")->Arg(4)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,8 +8,13 @@
 
 namespace benchsupport {
 
-// One thread: pixman draws as the scene is visited.
-PixmanRenderer::PixmanRenderer(int width, int height) : engine::Renderer(width, height) { setThreads(1); }
+// One thread: pixman draws as the scene is visited, every picture (the
+// board's too) on its own, the whole frame every time.
+PixmanRenderer::PixmanRenderer(int width, int height) : engine::Renderer(width, height) {
+    setThreads(1);
+    setRetained(false);
+    setTurnedLayers(false);
+}
 
 PixmanRenderer::~PixmanRenderer() {
     if (mTarget) pixman_image_unref(mTarget);

@@ -1,5 +1,7 @@
 #include "engine/Image.h"
 
+#include <atomic>
+
 #include <png.h>
 
 // clang-format off
@@ -398,7 +400,12 @@ bool jpegEncodeCore(jpeg_compress_struct* cinfo, JpegError* err, const std::vect
 
 // --- Image ------------------------------------------------------------------
 
-Image::Image(int width, int height, Color4B fill) {
+uint64_t Image::nextGeneration() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Image::Image(int width, int height, Color4B fill) : mGeneration(nextGeneration()) {
     if (width == 0 && height == 0) return;
     if (!validSize(width, height)) {
         log("Image: size %d x %d out of range, image left empty", width, height);
@@ -423,6 +430,7 @@ Color4B Image::pixel(int x, int y) const {
 
 void Image::setPixel(int x, int y, Color4B c) {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return;
+    touch();
     uint8_t* p = &mPixels[(static_cast<size_t>(y) * mWidth + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -441,6 +449,7 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
         mWidth = d.width;
         mHeight = d.height;
         mPixels = std::move(d.pixels);
+        touch();
         return true;
     }
     if (isJpeg(data, size)) {
@@ -449,6 +458,7 @@ bool Image::initWithData(const uint8_t* data, size_t size) {
         mWidth = d.width;
         mHeight = d.height;
         mPixels = std::move(d.pixels);
+        touch();
         return true;
     }
     log("Image: data is neither PNG nor JPEG (%zu bytes)", size);

@@ -14,16 +14,53 @@ namespace engine {
 // faster, files about a third larger), for screenshots.
 enum class PngEncoding { Small, Fast };
 
+// Every image has a generation, a number no other image of the process has
+// had: it changes whenever the pixels may change (every non-const access,
+// decoding, assignment), so that a renderer keeping its last frame can tell
+// that a picture it drew there is no longer the same. A moved-from image is
+// empty.
 class Image {
 public:
-    Image() = default;
+    Image() : mGeneration(nextGeneration()) {}
     Image(int width, int height, Color4B fill = Color4B(0, 0, 0, 0));
+    Image(const Image& other)
+        : mWidth(other.mWidth), mHeight(other.mHeight), mPixels(other.mPixels), mGeneration(nextGeneration()) {}
+    Image(Image&& other) noexcept
+        : mWidth(other.mWidth), mHeight(other.mHeight), mPixels(std::move(other.mPixels)),
+          mGeneration(nextGeneration()) {
+        other.forget();
+    }
+    Image& operator=(const Image& other) {
+        if (this != &other) {
+            mWidth = other.mWidth;
+            mHeight = other.mHeight;
+            mPixels = other.mPixels;
+            touch();
+        }
+        return *this;
+    }
+    Image& operator=(Image&& other) noexcept {
+        if (this != &other) {
+            mWidth = other.mWidth;
+            mHeight = other.mHeight;
+            mPixels = std::move(other.mPixels);
+            touch();
+            other.forget();
+        }
+        return *this;
+    }
 
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     bool empty() const { return mWidth == 0 || mHeight == 0; }
-    std::vector<uint8_t>& pixels() { return mPixels; }
+    // Writing through the reference is allowed until the next call of any
+    // member of the image; the image counts as changed from this call on.
+    std::vector<uint8_t>& pixels() {
+        touch();
+        return mPixels;
+    }
     const std::vector<uint8_t>& pixels() const { return mPixels; }
+    uint64_t generation() const { return mGeneration; }
     Color4B pixel(int x, int y) const;  // transparent black outside
     void setPixel(int x, int y, Color4B c);
 
@@ -38,9 +75,19 @@ public:
     Image flippedVertically() const;
 
 private:
+    // One counter for the whole process (out of line: not one per module).
+    static uint64_t nextGeneration();
+    void touch() { mGeneration = nextGeneration(); }
+    void forget() {
+        mWidth = mHeight = 0;
+        mPixels.clear();
+        touch();
+    }
+
     int mWidth = 0;
     int mHeight = 0;
     std::vector<uint8_t> mPixels;
+    uint64_t mGeneration;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/RenderLayer.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ Node::~Node() {
     }
     mChildren.clear();
     if (mUserObject) mUserObject->release();
+    delete mLayer;
 }
 
 // --- geometry -----------------------------------------------------------
@@ -55,7 +57,9 @@ void Node::setRotation(float degrees) { mRotation = degrees; }
 void Node::setSkewX(float degrees) { mSkewX = degrees; }
 void Node::setSkewY(float degrees) { mSkewY = degrees; }
 
-AffineTransform Node::getNodeToParentTransform() const {
+AffineTransform Node::getNodeToParentTransform() const { return nodeToParent(mRotation); }
+
+AffineTransform Node::nodeToParent(float rotation) const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = mPosition;
     if (mIgnoreAnchor) pos += anchor;
@@ -73,8 +77,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     s.a = mScaleX;
     s.d = mScaleY;
     t = s.concat(t);
-    if (mRotation != 0.f) {
-        float r = -mRotation * kDegToRad;
+    if (rotation != 0.f) {
+        float r = -rotation * kDegToRad;
         float cs = std::cos(r), sn = std::sin(r);
         AffineTransform rot;
         rot.a = cs;
@@ -355,7 +359,29 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!mVisible) return;
-    AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
+    if (mLayerWhenTurned && mRotation != 0.f && renderer.drawsTurnedLayers()) {
+        // World = turn * unturned world: the turn about the node's pivot, in
+        // world space.
+        const AffineTransform flat = parentToWorld.concat(nodeToParent(0.f));
+        const AffineTransform turn = parentToWorld.concat(getNodeToParentTransform()).concat(flat.inverse());
+        if (!mLayer) mLayer = new RenderLayer();
+        mLayer->draw(renderer, turn, [&](Renderer& layer, const AffineTransform& layerWorld) {
+            visitSubtree(layer, layerWorld.concat(flat));
+        });
+        return;
+    }
+    visitSubtree(renderer, parentToWorld.concat(getNodeToParentTransform()));
+}
+
+void Node::setDrawnAsLayerWhenTurned(bool on) {
+    mLayerWhenTurned = on;
+    if (!on) {
+        delete mLayer;
+        mLayer = nullptr;
+    }
+}
+
+void Node::visitSubtree(Renderer& renderer, const AffineTransform& world) {
     sortAllChildren();
     const std::vector<Node*>& children = mChildren;  // drawing never changes the tree
     size_t i = 0;

@@ -33,6 +33,7 @@
 namespace engine {
 
 class Action;
+class RenderLayer;
 class Renderer;
 class Scheduler;
 class ActionManager;
@@ -197,8 +198,22 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
+    // Drawn as a layer when turned (off by default): while the node's
+    // rotation is not 0, its subtree is drawn unturned into a picture of its
+    // own, kept from frame to frame and drawn again only where it changed,
+    // and that picture is drawn turned, one turned draw in place of one for
+    // every picture of the subtree. The layer's pixels are sampled again, so
+    // an edge can lie one pixel off from where turning each picture puts it.
+    void setDrawnAsLayerWhenTurned(bool on);
+    bool isDrawnAsLayerWhenTurned() const { return mLayerWhenTurned; }
+
 protected:
     void setParent(Node* parent) { mParent = parent; }
+    // The node-to-parent transform with the rotation given.
+    AffineTransform nodeToParent(float rotation) const;
+    // Children with negative z, the node, the others, the node drawn with
+    // `nodeToWorld`.
+    void visitSubtree(Renderer& renderer, const AffineTransform& nodeToWorld);
     void detachChild(Node* child, size_t index, bool cleanup);
     void insertChild(Node* child, int z);
 
@@ -228,6 +243,8 @@ protected:
     int mLocalZOrder = 0;
     uint64_t mOrderOfArrival = 0;
     bool mRunning = false;
+    bool mLayerWhenTurned = false;
+    RenderLayer* mLayer = nullptr;  // owned; made on the first turned visit
 };
 
 }  // namespace engine

@@ -238,15 +238,17 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const BlendMode mode = mDesc.blend == ParticleBlend::Additive ? BlendMode::Additive : BlendMode::Normal;
     const bool grouped = mDesc.positionType == ParticlePositionType::Grouped;
     const AffineTransform& n = nodeToWorld;
+    // Free particles keep where they started in the scene's world.
+    const AffineTransform* fromScene = renderer.fromSceneWorld();
 
     for (const Particle& p : mParticles) {
         const float s = p.size;
         if (!(s > 0.f)) continue;
         Color4B tint(toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a * opacity));
         if (tint.a == 0) continue;
+        const Vec2 start = fromScene && !grouped ? fromScene->apply(p.startPos) : p.startPos;
         Vec2 centre = grouped ? n.apply(p.pos)
-                              : Vec2(p.startPos.x + n.a * p.pos.x + n.c * p.pos.y,
-                                     p.startPos.y + n.b * p.pos.x + n.d * p.pos.y);
+                              : Vec2(start.x + n.a * p.pos.x + n.c * p.pos.y, start.y + n.b * p.pos.x + n.d * p.pos.y);
         // Linear part: the node's, then the particle's clockwise spin.
         AffineTransform m = n;
         if (p.rotation != 0.f) {

@@ -88,7 +88,8 @@ bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool 
         bytes = img.encodePNG();
     } else {
         Image opaque = img;
-        for (size_t i = 3; i < opaque.pixels().size(); i += 4) opaque.pixels()[i] = 255;
+        std::vector<uint8_t>& px = opaque.pixels();  // one change of the picture, not one a pixel
+        for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
         bytes = opaque.encodePNG();
     }
     if (bytes.empty()) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -50,6 +51,13 @@ struct PixelBox {
 // Target rows [begin, end).
 struct RowRange {
     int begin, end;
+};
+
+// The target's pixels as the span walkers write them.
+struct Surface {
+    uint8_t* pixels;
+    int width, height;
+    bool empty() const { return width <= 0 || height <= 0; }
 };
 
 // floor and ceil of a value well within the range of int64_t, without the
@@ -185,9 +193,12 @@ void narrow(double p0, double dp, double inverse, double lo, double hi, int coun
 }  // namespace
 
 // What drawImage and fillQuad were asked, kept when the drawing is done
-// after the visit (see render).
+// after the visit (see render). Two commands are the same draw when every
+// field but the box is (the image by address and generation); `key` hashes
+// those fields.
 struct Renderer::Command {
     const Image* image;  // null: a fill with `colour`
+    uint64_t generation;
     Rect srcRect;
     Size quadSize;
     AffineTransform nodeToWorld;
@@ -195,10 +206,25 @@ struct Renderer::Command {
     bool flipX, flipY;
     BlendMode blend;
     bool clipped;
-    Rect clip;         // in target pixels, when clipped
-    int rowBegin = 0;  // the rows it can touch
-    int rowEnd = 0;
+    Rect clip;  // in target pixels, when clipped
+    uint64_t key = 0;
+    Box box{0, 0, 0, 0};  // the pixels it can touch
 };
+
+namespace {
+
+inline uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+inline uint64_t mixIn(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
 
 Renderer::Renderer(int width, int height, float scale)
     : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f), mOpaqueTarget(true) {}
@@ -268,20 +294,26 @@ PixelBox boxFor(const Map& m, double w, double h, int targetW, int targetH, cons
 // run: the run is estimated analytically and its ends settled with the
 // exact test.
 
-// The inverse map and the pixel box of a quad; false when nothing of it can
-// be drawn.
+// The inverse map and the pixel box of a quad, and the window of the target
+// a call draws in; false when nothing of it can be drawn there. The box does
+// not depend on the window's columns, and spans are trimmed to them only
+// after they are found, with the texel walk of the whole span: a quad drawn
+// in pieces gives the pixels it gives drawn at once.
 struct SpanSetup {
     Map inv;
     PixelBox box;
+    int wx0, wx1;  // the window's columns
     bool axisAligned() const { return inv.b == 0.0 && inv.c == 0.0; }
 };
 
-bool prepareSpans(const Image& target, const Map& m, double w, double h, const Rect* clip, RowRange rows,
+bool prepareSpans(const Surface& target, const Map& m, double w, double h, const Rect* clip, const PixelBox& window,
                   SpanSetup* out) {
     if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h) || target.empty()) return false;
     if (!invert(m, &out->inv)) return false;
-    out->box = boxFor(m, w, h, target.width(), target.height(), clip, rows);
-    return !out->box.empty();
+    out->box = boxFor(m, w, h, target.width, target.height, clip, RowRange{window.y0, window.y1});
+    out->wx0 = window.x0;
+    out->wx1 = window.x1;
+    return !out->box.empty() && out->box.x0 < window.x1 && out->box.x1 > window.x0;
 }
 
 // Pixel k of a span of row y, counted from the box's left edge.
@@ -295,10 +327,10 @@ struct SpanTarget {
 // Axis-aligned: u depends on the column only and v on the row only, so
 // every row inside the quad has the same run.
 template <class Fn>
-void axisAlignedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&& fn) {
+void axisAlignedSpans(const Surface& target, const SpanSetup& s, double w, double h, Fn&& fn) {
     const Map& inv = s.inv;
     const PixelBox& box = s.box;
-    const SpanTarget span{target.pixels().data(), target.width(), box.x0};
+    const SpanTarget span{target.pixels, target.width, box.x0};
     const double du = inv.a;
     const int count = box.x1 - box.x0;
     const double u0 = inv.a * (box.x0 + 0.5) + inv.tx;
@@ -312,11 +344,13 @@ void axisAlignedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&
     if (ke > count) ke = count;
     while (kb < ke && !insideU(kb)) ++kb;
     while (ke > kb && !insideU(ke - 1)) --ke;
-    if (kb >= ke) return;
+    const int tb = std::max(kb, s.wx0 - box.x0), te = std::min(ke, s.wx1 - box.x0);
+    if (tb >= te) return;
+    const double uStart = u0 + kb * du;
     for (int y = box.y0; y < box.y1; ++y) {
         const double v = inv.d * (y + 0.5) + inv.ty;
         if (!(v >= 0.0 && v < h)) continue;
-        fn(span.at(y, kb), ke - kb, u0 + kb * du, v, du, 0.0);
+        fn(span.at(y, tb), te - tb, uStart, v, tb - kb);
     }
 }
 
@@ -325,10 +359,10 @@ void axisAlignedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&
 // one exact test on each side of each end; only a wrong estimate is walked
 // from.
 template <class Fn>
-void transformedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&& fn) {
+void transformedSpans(const Surface& target, const SpanSetup& s, double w, double h, Fn&& fn) {
     const Map& inv = s.inv;
     const PixelBox& box = s.box;
-    const SpanTarget span{target.pixels().data(), target.width(), box.x0};
+    const SpanTarget span{target.pixels, target.width, box.x0};
     const double du = inv.a, dv = inv.b;
     const double inverseDu = 1.0 / du, inverseDv = 1.0 / dv;
     const int count = box.x1 - box.x0;
@@ -375,14 +409,18 @@ void transformedSpans(Image& target, const SpanSetup& s, double w, double h, Fn&
             while (ke > kb && !inside(ke - 1)) --ke;
             if (kb >= ke) continue;
         }
-        fn(span.at(y, kb), ke - kb, u0 + kb * du, v0 + kb * dv, du, dv);
+        // Spans are `u0 + k * du` from the box's edge whatever the window.
+        const int tb = std::max(kb, s.wx0 - box.x0), te = std::min(ke, s.wx1 - box.x0);
+        if (tb >= te) continue;
+        fn(span.at(y, tb), te - tb, u0 + kb * du, v0 + kb * dv, tb - kb);
     }
 }
 
 template <class Fn>
-void forEachSpan(Image& target, const Map& m, double w, double h, const Rect* clip, RowRange rows, Fn&& fn) {
+void forEachSpan(const Surface& target, const Map& m, double w, double h, const Rect* clip, const PixelBox& window,
+                 Fn&& fn) {
     SpanSetup s;
-    if (!prepareSpans(target, m, w, h, clip, rows, &s)) return;
+    if (!prepareSpans(target, m, w, h, clip, window, &s)) return;
     if (s.axisAligned())
         axisAlignedSpans(target, s, w, h, fn);
     else
@@ -693,19 +731,48 @@ struct NodeToTexel {
     int64_t fixedY(double v) const { return toFixed(oy + (flipY ? v : qh - v) * ky); }
 };
 
+constexpr int64_t kFixedOne = int64_t{1} << 32;
+
+// How many pixels from here a fixed-point coordinate stepping by `df` keeps
+// its integer part (at least 1).
+inline int64_t stepsWithin(int64_t f, int64_t df) {
+    const int64_t base = f & ~int64_t{0xFFFFFFFF};
+    if (df > 0) return (base + kFixedOne - f + df - 1) / df;
+    if (df < 0) return (f - base) / -df + 1;
+    return INT64_MAX;
+}
+
 // A transformed quad, each row walking the texels along its span. The
 // compositing case is fixed for the whole call.
 template <BlendMode Mode, bool Tinted, bool OpaqueTarget>
-void drawTransformedAs(Image& target, const SpanSetup& setup, const NodeToTexel& map, const Tint& tint,
+void drawTransformedAs(const Surface& target, const SpanSetup& setup, const NodeToTexel& map, const Tint& tint,
                        TintKind kind) {
     const TexelWalk& walk = map.walk;
     const int64_t dfx = toFixedStep((map.flipX ? -setup.inv.a : setup.inv.a) * map.kx);
     const int64_t dfy = toFixedStep((map.flipY ? setup.inv.b : -setup.inv.b) * map.ky);
     const int64_t rowBytes = static_cast<int64_t>(map.stride);
-    transformedSpans(target, setup, map.qw, map.qh, [&](uint8_t* d, int n, double u, double v, double, double) {
-        const WalkSource<true> clamped{walk.texels, rowBytes,   map.fixedX(u), map.fixedY(v), dfx, dfy,
+    // Turned a little at about one texel per pixel (a layer turned with the
+    // board it holds), a row walks its texels in runs along one texel row.
+    const bool nearlyUnscaled = std::abs(dfx - kFixedOne) <= kFixedOne / 16 && std::abs(dfy) <= kFixedOne / 16;
+    transformedSpans(target, setup, map.qw, map.qh, [&](uint8_t* d, int n, double u, double v, int skip) {
+        const WalkSource<true> clamped{walk.texels, rowBytes,
+                                       map.fixedX(u) + dfx * skip, map.fixedY(v) + dfy * skip,
+                                       dfx,         dfy,
                                        walk.x0,     walk.x1 - 1, walk.y0,       walk.y1 - 1};
-        if (clamped.inside(n)) {
+        if (clamped.inside(n) && nearlyUnscaled) {
+            // Runs of consecutive texels of one row, each composited as an
+            // unturned span.
+            const int64_t ddx = dfx - kFixedOne;
+            for (int i = 0; i < n;) {
+                const int64_t gx = clamped.fx + ddx * i, gy = clamped.fy + dfy * i;
+                const int run = static_cast<int>(
+                    std::min<int64_t>({stepsWithin(gx, ddx), stepsWithin(gy, dfy), static_cast<int64_t>(n - i)}));
+                const uint8_t* first = walk.texels + (gy >> 32) * rowBytes + ((gx >> 32) + i) * 4;
+                compositeSpan<Mode, Tinted, OpaqueTarget>(d + static_cast<size_t>(i) * 4, run, RunSource{first}, tint,
+                                                          kind);
+                i += run;
+            }
+        } else if (clamped.inside(n)) {
             const WalkSource<false> free{clamped.texels, rowBytes,   clamped.fx, clamped.fy,  dfx,
                                          dfy,            clamped.x0, clamped.x1, clamped.y0, clamped.y1};
             compositeSpan<Mode, Tinted, OpaqueTarget>(d, n, free, tint, kind);
@@ -715,7 +782,7 @@ void drawTransformedAs(Image& target, const SpanSetup& setup, const NodeToTexel&
     });
 }
 
-void drawTransformed(BlendMode mode, TintKind kind, bool opaqueTarget, Image& target, const SpanSetup& setup,
+void drawTransformed(BlendMode mode, TintKind kind, bool opaqueTarget, const Surface& target, const SpanSetup& setup,
                      const NodeToTexel& map, const Tint& tint) {
     const bool tinted = kind != TintKind::None;
     const int which = (mode == BlendMode::Additive ? 4 : 0) + (tinted ? 2 : 0) + (opaqueTarget ? 1 : 0);
@@ -813,6 +880,7 @@ void Renderer::clear(Color4B color) {
     // Blends onto an opaque pixel leave it opaque, so an opaque clear keeps
     // the whole target opaque until someone else writes to it.
     mOpaqueTarget = color.a == 255;
+    mKept = false;
     if (px.empty()) return;
     fillWords(px.data(), static_cast<int>(px.size() / 4), color);
 }
@@ -823,41 +891,64 @@ void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quad
                          const AffineTransform& nodeToWorld, Color4B tint, bool flipX, bool flipY, BlendMode blendMode) {
     ++mDrawCalls;
     if (src.empty() || tint.a == 0) return;
-    submit(Command{&src, srcRect, quadSize, nodeToWorld, tint, flipX, flipY, blendMode, !mClips.empty(),
-                   mClips.empty() ? Rect() : mClips.back()});
+    submit(Command{&src, src.generation(), srcRect, quadSize, nodeToWorld, tint, flipX, flipY, blendMode,
+                   !mClips.empty(), mClips.empty() ? Rect() : mClips.back()});
 }
 
 void Renderer::fillQuad(const Size& quadSize, const AffineTransform& nodeToWorld, Color4B color, BlendMode blendMode) {
     ++mDrawCalls;
     if (color.a == 0) return;
-    submit(Command{nullptr, Rect(), quadSize, nodeToWorld, color, false, false, blendMode, !mClips.empty(),
+    submit(Command{nullptr, 0, Rect(), quadSize, nodeToWorld, color, false, false, blendMode, !mClips.empty(),
                    mClips.empty() ? Rect() : mClips.back()});
 }
 
 void Renderer::submit(Command command) {
+    const Box whole{0, 0, mTarget.width(), mTarget.height()};
     if (!mRecording) {
-        composite(command, 0, mTarget.height(), mColumns);
+        // Drawn outside a render, or by a render that keeps nothing.
+        mKept = false;
+        composite(command, whole, mTarget.pixels().data(), mColumns);
         return;
     }
-    // The rows it can touch, so that each band skips what is not its own.
+    // The pixels it can touch: what a band or a repaint skips when they are
+    // not theirs, and what changes when the draw comes, goes or changes.
     SpanSetup setup;
+    const Surface surface{nullptr, mTarget.width(), mTarget.height()};
     const Map m = nodeToPixel(command.nodeToWorld, mScale, mTarget.height());
-    if (!prepareSpans(mTarget, m, command.quadSize.width, command.quadSize.height,
-                      command.clipped ? &command.clip : nullptr, RowRange{0, mTarget.height()}, &setup))
+    if (!prepareSpans(surface, m, command.quadSize.width, command.quadSize.height,
+                      command.clipped ? &command.clip : nullptr, PixelBox{0, 0, whole.x1, whole.y1}, &setup))
         return;
-    command.rowBegin = setup.box.y0;
-    command.rowEnd = setup.box.y1;
+    command.box = Box{setup.box.x0, setup.box.y0, setup.box.x1, setup.box.y1};
+    uint64_t h = mixIn(0x243F6A8885A308D3ull, reinterpret_cast<uintptr_t>(command.image));
+    h = mixIn(h, command.generation);
+    h = mixIn(h, uint64_t{bitsOf(command.srcRect.origin.x)} << 32 | bitsOf(command.srcRect.origin.y));
+    h = mixIn(h, uint64_t{bitsOf(command.srcRect.size.width)} << 32 | bitsOf(command.srcRect.size.height));
+    h = mixIn(h, uint64_t{bitsOf(command.quadSize.width)} << 32 | bitsOf(command.quadSize.height));
+    const AffineTransform& t = command.nodeToWorld;
+    h = mixIn(h, uint64_t{bitsOf(t.a)} << 32 | bitsOf(t.b));
+    h = mixIn(h, uint64_t{bitsOf(t.c)} << 32 | bitsOf(t.d));
+    h = mixIn(h, uint64_t{bitsOf(t.tx)} << 32 | bitsOf(t.ty));
+    const Color4B c = command.colour;
+    h = mixIn(h, uint64_t{c.r} | uint64_t{c.g} << 8 | uint64_t{c.b} << 16 | uint64_t{c.a} << 24 |
+                     uint64_t{command.flipX} << 32 | uint64_t{command.flipY} << 33 |
+                     uint64_t{command.blend == BlendMode::Additive} << 34 | uint64_t{command.clipped} << 35);
+    if (command.clipped) {
+        h = mixIn(h, uint64_t{bitsOf(command.clip.origin.x)} << 32 | bitsOf(command.clip.origin.y));
+        h = mixIn(h, uint64_t{bitsOf(command.clip.size.width)} << 32 | bitsOf(command.clip.size.height));
+    }
+    command.key = h;
     mCommands.push_back(command);
 }
 
-void Renderer::composite(const Command& c, int rowBegin, int rowEnd, std::vector<int32_t>& columns) {
-    const RowRange rows{rowBegin, rowEnd};
+void Renderer::composite(const Command& c, const Box& box, uint8_t* pixels, std::vector<int32_t>& columns) {
+    const PixelBox window{box.x0, box.y0, box.x1, box.y1};
+    const Surface target{pixels, mTarget.width(), mTarget.height()};
     const Rect* clip = c.clipped ? &c.clip : nullptr;
     if (!c.image) {
         const Map m = nodeToPixel(c.nodeToWorld, mScale, mTarget.height());
         const Color4B color = c.colour;
-        forEachSpan(mTarget, m, c.quadSize.width, c.quadSize.height, clip, rows,
-                    [&](uint8_t* d, int n, double, double, double, double) {
+        forEachSpan(target, m, c.quadSize.width, c.quadSize.height, clip, window,
+                    [&](uint8_t* d, int n, double, double, int) {
                         if (c.blend == BlendMode::Additive)
                             colourSpan<BlendMode::Additive>(d, n, color);
                         else
@@ -901,8 +992,14 @@ void Renderer::composite(const Command& c, int rowBegin, int rowEnd, std::vector
     uint8_t table[1024];
     if (!(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255)) {
         // Tables pay off once the quad covers more pixels than they have
-        // entries.
-        const double area = std::fabs(m.a * m.d - m.b * m.c) * qw * qh;
+        // entries; a quad drawn again in a part of the target covers at
+        // most that part.
+        double area = std::fabs(m.a * m.d - m.b * m.c) * qw * qh;
+        if (c.box.x1 > c.box.x0) {
+            const int64_t w = std::min(c.box.x1, box.x1) - std::max(c.box.x0, box.x0);
+            const int64_t h = std::min(c.box.y1, box.y1) - std::max(c.box.y0, box.y0);
+            area = std::min(area, static_cast<double>(std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0)));
+        }
         if (area > 1024.0) {
             const int f[4] = {tint.r, tint.g, tint.b, tint.a};
             for (int c = 0; c < 4; ++c)
@@ -915,11 +1012,11 @@ void Renderer::composite(const Command& c, int rowBegin, int rowEnd, std::vector
     }
 
     SpanSetup setup;
-    if (!prepareSpans(mTarget, m, qw, qh, clip, rows, &setup)) return;
+    if (!prepareSpans(target, m, qw, qh, clip, window, &setup)) return;
     const size_t stride = static_cast<size_t>(iw) * 4;
     const NodeToTexel map{walk, stride, ox, oy, kx, ky, qw, qh, flipX, flipY};
     if (!setup.axisAligned()) {
-        drawTransformed(blendMode, kind, mOpaqueTarget, mTarget, setup, map, t);
+        drawTransformed(blendMode, kind, mOpaqueTarget, target, setup, map, t);
         return;
     }
 
@@ -933,8 +1030,8 @@ void Renderer::composite(const Command& c, int rowBegin, int rowEnd, std::vector
     bool haveColumns = false;
     const uint8_t* lastRow = nullptr;
     const uint8_t* lastCopied = nullptr;
-    axisAlignedSpans(mTarget, setup, qw, qh, [&](uint8_t* d, int n, double u, double v, double, double) {
-        if (!haveColumns) fx = toFixed(ox + (flipX ? qw - u : u) * kx);
+    axisAlignedSpans(target, setup, qw, qh, [&](uint8_t* d, int n, double u, double v, int skip) {
+        if (!haveColumns) fx = toFixed(ox + (flipX ? qw - u : u) * kx) + dfx * skip;
         int ty = static_cast<int>(toFixed(oy + (flipY ? v : qh - v) * ky) >> 32);
         ty = ty < walk.y0 ? walk.y0 : (ty >= walk.y1 ? walk.y1 - 1 : ty);
         const uint8_t* row = walk.texels + static_cast<size_t>(ty) * stride;
@@ -975,34 +1072,195 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
 
 void Renderer::setThreads(int threads) { mThreads = std::clamp(threads, 1, kMaxThreads); }
 
+void Renderer::setRetained(bool on) {
+    mRetained = on;
+    mKept = false;
+    mLastCommands.clear();
+}
+
+// Tiles of the target whose draws changed are drawn again; a tile is this
+// many pixels square.
+constexpr int kTile = 16;
+
+void Renderer::findDamage() {
+    const int w = mTarget.width(), h = mTarget.height();
+    mDamage.clear();
+    if (w <= 0 || h <= 0) return;
+    if (!mKept) {
+        mDamage.push_back(Box{0, 0, w, h});
+        return;
+    }
+    const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
+    mDirtyTiles.assign(static_cast<size_t>(tilesX) * tilesY, 0);
+    auto mark = [&](const Box& b) {
+        for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty)
+            std::memset(&mDirtyTiles[static_cast<size_t>(ty) * tilesX + b.x0 / kTile], 1,
+                        static_cast<size_t>((b.x1 - 1) / kTile - b.x0 / kTile + 1));
+    };
+    auto same = [](const Command& a, const Command& b) {
+        return a.key == b.key && a.image == b.image && a.generation == b.generation &&
+               std::memcmp(&a.srcRect, &b.srcRect, sizeof a.srcRect) == 0 &&
+               std::memcmp(&a.quadSize, &b.quadSize, sizeof a.quadSize) == 0 &&
+               std::memcmp(&a.nodeToWorld, &b.nodeToWorld, sizeof a.nodeToWorld) == 0 && a.colour == b.colour &&
+               a.flipX == b.flipX && a.flipY == b.flipY && a.blend == b.blend && a.clipped == b.clipped &&
+               (!a.clipped || std::memcmp(&a.clip, &b.clip, sizeof a.clip) == 0);
+    };
+    // The draws of both frames are matched in order (a common subsequence):
+    // a pixel that only matched draws cover sees the same draws in the same
+    // order as last time, so it keeps its colour. Each draw of this frame is
+    // looked for at the last frame's next draw, then further on; a match far
+    // ahead is taken only when the draw after it matches too (the draws
+    // skipped over went away).
+    const std::vector<Command>& now = mCommands;
+    const std::vector<Command>& last = mLastCommands;
+    bool indexed = false;
+    size_t j = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Command& c = now[i];
+        if (j < last.size() && same(last[j], c)) {
+            ++j;
+            continue;
+        }
+        if (!indexed) {
+            mLastKeys.resize(last.size());
+            for (size_t k = 0; k < last.size(); ++k) mLastKeys[k] = {last[k].key, static_cast<uint32_t>(k)};
+            std::sort(mLastKeys.begin(), mLastKeys.end());
+            indexed = true;
+        }
+        size_t found = last.size();
+        for (auto it = std::lower_bound(mLastKeys.begin(), mLastKeys.end(),
+                                        std::pair<uint64_t, uint32_t>{c.key, static_cast<uint32_t>(j)});
+             it != mLastKeys.end() && it->first == c.key; ++it) {
+            if (same(last[it->second], c)) {
+                found = it->second;
+                break;
+            }
+        }
+        if (found < last.size() &&
+            (found - j <= 8 || (i + 1 < now.size() && found + 1 < last.size() && same(last[found + 1], now[i + 1])))) {
+            for (; j < found; ++j) mark(last[j].box);
+            ++j;
+            continue;
+        }
+        mark(c.box);
+    }
+    for (; j < last.size(); ++j) mark(last[j].box);
+
+    // Runs of dirty tiles in each row of tiles, a run joined to the one of
+    // the row above when they have the same columns.
+    size_t dirty = 0;
+    for (uint8_t t : mDirtyTiles) dirty += t;
+    if (dirty == 0) return;
+    if (dirty * 4 >= mDirtyTiles.size() * 3) {
+        mDamage.push_back(Box{0, 0, w, h});
+        return;
+    }
+    size_t rowBegin = 0;
+    for (int ty = 0; ty < tilesY; ++ty) {
+        const size_t above = rowBegin, aboveEnd = mDamage.size();
+        rowBegin = mDamage.size();
+        const uint8_t* row = &mDirtyTiles[static_cast<size_t>(ty) * tilesX];
+        for (int tx = 0; tx < tilesX;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tilesX && row[end]) ++end;
+            const Box b{tx * kTile, ty * kTile, std::min(w, end * kTile), std::min(h, (ty + 1) * kTile)};
+            bool joined = false;
+            for (size_t k = above; k < aboveEnd; ++k) {
+                Box& a = mDamage[k];
+                if (a.x0 == b.x0 && a.x1 == b.x1 && a.y1 == b.y0) {
+                    a.y1 = b.y1;
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) mDamage.push_back(b);
+            tx = end;
+        }
+        // Joined runs stay where they were; the row's own runs follow them.
+        if (rowBegin == mDamage.size()) rowBegin = above;
+    }
+}
+
+void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns) {
+    if (window.x0 >= window.x1 || window.y0 >= window.y1) return;
+    const int w = mTarget.width();
+    for (int y = window.y0; y < window.y1; ++y)
+        fillWords(pixels + (static_cast<size_t>(y) * w + window.x0) * 4, window.x1 - window.x0, mBackground);
+    for (const Command& c : mCommands)
+        if (c.box.x0 < window.x1 && c.box.x1 > window.x0 && c.box.y0 < window.y1 && c.box.y1 > window.y0)
+            composite(c, window, pixels, columns);
+}
+
 void Renderer::render(Node* root) {
+    renderVisit([root](Renderer& r) {
+        if (root) root->visit(r, AffineTransform::identity());
+    });
+}
+
+void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
     // From now on pictures are read as they load, not as they are drawn.
     TextureCache::getInstance()->noteDrawing();
-    clear(Color4B(0, 0, 0, 255));
     mDrawCalls = 0;
     if (!mClips.empty()) {
         log("Renderer::render: %zu clip rectangles were left pushed; dropped", mClips.size());
         mClips.clear();
     }
-    // Bands of kBandRows rows; one thread draws them all as it visits.
+    const int w = mTarget.width(), h = mTarget.height();
+    // Bands of kBandRows rows; without them one thread draws everything.
     const int threads = std::min(mThreads, BandPool::instance().threads());
-    const int bands = (mTarget.height() + kBandRows - 1) / kBandRows;
+    const int bands = (h + kBandRows - 1) / kBandRows;
     const bool banded = threads > 1 && bands > 1;
-    mRecording = banded;
-    if (root) root->visit(*this, AffineTransform::identity());
+    mCommands.clear();
+    if (!mRetained) {
+        // Drawn as visited, or recorded for the bands.
+        mLastCommands.clear();
+        if (!banded) clear(mBackground);
+        mKept = false;
+    }
+    mRecording = mRetained || banded;
+    visit(*this);
     mRecording = false;
     if (!mClips.empty()) {
         log("Renderer::render: the scene left %zu clip rectangles pushed", mClips.size());
         mClips.clear();
     }
-    if (!banded) return;
-    if (mBandColumns.size() < static_cast<size_t>(bands)) mBandColumns.resize(static_cast<size_t>(bands));
-    BandPool::instance().run(bands, threads, [&](int band) {
-        const int begin = band * kBandRows, end = std::min(mTarget.height(), begin + kBandRows);
-        std::vector<int32_t>& columns = mBandColumns[static_cast<size_t>(band)];
-        for (const Command& c : mCommands)
-            if (c.rowBegin < end && c.rowEnd > begin) composite(c, begin, end, columns);
-    });
+    if (!mRetained && !banded) {
+        mRedrawn = static_cast<long>(w) * h;
+        return;
+    }
+    if (mRetained) {
+        findDamage();
+    } else {
+        mDamage.assign(1, Box{0, 0, w, h});
+    }
+    mOpaqueTarget = mBackground.a == 255;
+    long redrawn = 0;
+    for (const Box& b : mDamage) redrawn += static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+    mRedrawn = redrawn;
+    // Untouched, the target keeps its generation: a layer that did not
+    // change is the same picture to the renderer it is drawn onto.
+    uint8_t* pixels = mDamage.empty() ? nullptr : mTarget.pixels().data();
+    // Threads pay for themselves only on a large part of the picture.
+    if (banded && redrawn >= 64 * 1024) {
+        if (mBandColumns.size() < static_cast<size_t>(bands)) mBandColumns.resize(static_cast<size_t>(bands));
+        BandPool::instance().run(bands, threads, [&](int band) {
+            const int begin = band * kBandRows, end = std::min(h, begin + kBandRows);
+            std::vector<int32_t>& columns = mBandColumns[static_cast<size_t>(band)];
+            for (const Box& b : mDamage)
+                if (b.y0 < end && b.y1 > begin)
+                    repaint(Box{b.x0, std::max(b.y0, begin), b.x1, std::min(b.y1, end)}, pixels, columns);
+        });
+    } else {
+        for (const Box& b : mDamage) repaint(b, pixels, mColumns);
+    }
+    if (mRetained) {
+        mKept = true;
+        mLastCommands.swap(mCommands);
+    }
     mCommands.clear();
 }
 

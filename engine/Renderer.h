@@ -21,6 +21,9 @@
 // Pixels are never written outside the target, whatever the transform.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/Image.h"
@@ -29,6 +32,7 @@
 namespace engine {
 
 class Node;
+class RenderLayer;
 
 enum class BlendMode { Normal, Additive };
 
@@ -41,6 +45,7 @@ public:
     // then makes no assumption about its pixels until the next clear.
     Image& target() {
         mOpaqueTarget = false;
+        mKept = false;
         return mTarget;
     }
     const Image& target() const { return mTarget; }
@@ -66,44 +71,101 @@ public:
 
     // Draws `root` (usually the running scene) with its own transform.
     //
-    // On a target of more than one band (48 rows) the scene is visited first
-    // and drawn after, in bands, by up to four threads (each pixel sees the
-    // draws in the order of the visit, so the picture is the same as with
-    // one): the pictures a node draws must stay as they are until render
-    // returns, which textures, labels and the nodes' own pictures do.
+    // The renderer keeps its last frame (see setRetained): the scene is
+    // visited first, every draw it asks for recorded, and only the pixels
+    // whose draws differ from the last render's (a picture, its place, tint,
+    // blending or clip changed, or draws came, went or changed order over
+    // them) are cleared and drawn again; the picture is the same as drawing
+    // everything. The pictures a node draws must stay as they are until
+    // render returns, which textures, labels and the nodes' own pictures do;
+    // an image changed since the last render is told by its generation.
+    //
+    // On a target of more than one band (48 rows) what is drawn again is
+    // drawn in bands, by up to four threads (each pixel sees the draws in
+    // the order of the visit, so the picture is the same as with one).
     void render(Node* root);
-    // At most this many threads draw a render (1 draws while visiting).
+    // At most this many threads draw a render (1 draws while visiting when
+    // the last frame is not kept).
     void setThreads(int threads);
+    int threads() const { return mThreads; }
     static constexpr int kMaxThreads = 8;
-    // Counters of the last render, for tests and benchmarks.
+    // On by default. Off, every render clears the whole target and draws
+    // everything (for a compositor standing in, which draws as it visits).
+    void setRetained(bool on);
+    bool isRetained() const { return mRetained; }
+    // The colour render() starts each frame from; opaque black by default.
+    void setBackground(Color4B colour) {
+        mBackground = colour;
+        mKept = false;
+    }
+    Color4B background() const { return mBackground; }
+    // Nodes drawn as a layer when turned (Node::setDrawnAsLayerWhenTurned)
+    // are, unless this is off: each of their pictures is then drawn turned.
+    void setTurnedLayers(bool on) { mTurnedLayers = on; }
+    bool drawsTurnedLayers() const { return mTurnedLayers; }
+    // What a node draws from points it keeps in the scene's world (free
+    // particles) goes through this transform first: null when this renderer
+    // draws the scene's world, the map into the layer's world when it draws
+    // a layer.
+    const AffineTransform* fromSceneWorld() const { return mFromSceneWorld ? &mSceneWorldToTarget : nullptr; }
+    // Counters of the last render, for tests and benchmarks: the draw calls
+    // of the scene, and the pixels cleared and drawn again.
     int drawCalls() const { return mDrawCalls; }
+    long redrawnPixels() const { return mRedrawn; }
 
 protected:
     // For a compositor standing in: the target (written without giving up
     // what the renderer knows of it), the clip rectangle in target pixels
     // (null when none), whether every target pixel is opaque, and the count
     // of draw calls.
-    Image& drawingTarget() { return mTarget; }
+    Image& drawingTarget() {
+        mKept = false;
+        return mTarget;
+    }
     const Rect* clipInPixels() const { return mClips.empty() ? nullptr : &mClips.back(); }
     bool isTargetOpaque() const { return mOpaqueTarget; }
     void countDrawCall() { ++mDrawCalls; }
 
 private:
+    friend class RenderLayer;
     struct Command;
-    // Draws now, or keeps it for the bands of the render being visited.
+    // render() with the visit given in place of the root's.
+    void renderVisit(const std::function<void(Renderer&)>& visit);
+    // A pixel rectangle of the target, half-open.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    // Draws now, or keeps it for after the visit of the render.
     void submit(Command command);
-    // Draws the part of a command within rows [rowBegin, rowEnd).
-    void composite(const Command& command, int rowBegin, int rowEnd, std::vector<int32_t>& columns);
+    // Draws the part of a command within the window (inside the target);
+    // `pixels` is the target's first pixel.
+    void composite(const Command& command, const Box& window, uint8_t* pixels, std::vector<int32_t>& columns);
+    // The rectangles of the target to draw again (mDamage), from the draws
+    // of this render and the last.
+    void findDamage();
+    // Clears the window and draws every recorded command over it.
+    void repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns);
 
     Image mTarget;
     float mScale;
     std::vector<Rect> mClips;  // in target pixels
     int mDrawCalls = 0;
+    long mRedrawn = 0;
     bool mOpaqueTarget = false;     // every target pixel has alpha 255
     std::vector<int32_t> mColumns;  // texel column of each pixel of a span, as a byte offset
     int mThreads = kMaxThreads;
-    bool mRecording = false;                       // visiting a banded render
-    std::vector<Command> mCommands;                // what its visit asked
+    bool mRetained = true;
+    bool mTurnedLayers = true;
+    bool mFromSceneWorld = false;
+    AffineTransform mSceneWorldToTarget;
+    Color4B mBackground{0, 0, 0, 255};
+    bool mKept = false;                              // the target holds the last render's picture
+    bool mRecording = false;                         // visiting a render that draws afterwards
+    std::vector<Command> mCommands;                  // what its visit asked
+    std::vector<Command> mLastCommands;              // what the last render drew
+    std::vector<std::pair<uint64_t, uint32_t>> mLastKeys;  // their keys, sorted, with their places
+    std::vector<Box> mDamage;                        // what this render draws again
+    std::vector<uint8_t> mDirtyTiles;                // tiles of the target to draw again
     std::vector<std::vector<int32_t>> mBandColumns;  // mColumns of each band
 };
 
