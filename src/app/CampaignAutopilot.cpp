@@ -50,6 +50,20 @@ void CampaignAutopilot::update() {
         const PointInt own = character->getWholeTilePosition();
         const int reach = std::min(me->getItemCount(ITEM_BOMBPOWER) + 2, NEAR_MONSTER_STEPS);
         if (monsterInLineOfFire(own, reach) && bombHere(own, me, character)) markBombReach();
+        // Cornered by monsters: run where they are fewest.
+        const bool stepsOnMonster = !route().empty() && std::find(mMonsterCells.begin(), mMonsterCells.end(),
+                                                                  route().front()) != mMonsterCells.end();
+        if (monsterNearness(own) >= 1 && (route().empty() || stepsOnMonster || monsterNearness(route().back()) >= 1)) {
+            grid().invalidate();
+            grid().updateTilesDistancesIfNeeded(own);
+            // With nowhere to run, a bomb at the monster coming in: the
+            // hero's own blast costs less than the monster's touch, while
+            // the hero has the health for it.
+            if (!safeCellReachable() && !flee(own) && monsterInLineOfFire(own, reach) &&
+                character->getHealth() > static_cast<float>(std::max(1, me->getItemCount(ITEM_ATTACKPOWER))) &&
+                bombHere(own, me, character, false, true))
+                markBombReach();
+        }
     }
     MatchAutopilot::update();
 }
@@ -76,6 +90,13 @@ void CampaignAutopilot::markMonsters() {
                 near = static_cast<char>(std::max<int>(near, d <= 1 ? 2 : 1));
             }
     }
+}
+
+bool CampaignAutopilot::safeCellReachable() {
+    std::vector<PointInt> kept = route();
+    const bool found = planTo([&](PointInt p) { return !isDangerous(p); });
+    route() = kept;
+    return found;
 }
 
 int CampaignAutopilot::monsterNearness(PointInt cell) const {
@@ -109,14 +130,54 @@ void CampaignAutopilot::markBombReach() {
 }
 
 bool CampaignAutopilot::isDeadly(PointInt cell) const {
+    if (isDeadlyGround(cell)) return true;
+    // A monster's touch hurts.
+    return !mShielded && nextToMonster(cell);
+}
+
+bool CampaignAutopilot::isDeadlyGround(PointInt cell) const {
     const ModelTile* tile = getModel() ? getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y) : nullptr;
     if (!tile) return true;
     if ((tile->isLava() && !mCrossLava) || tile->isBeamOrIsBeamOffTemporarily(1.f) || tile->mFireTimeLeft > 0.f)
         return true;
     if (tile->getTileState() == TILESTATE_TRAPDOOR_CLOSED) return !plateHeld();
-    if (mShielded) return false;
-    // Lowered spikes rise when a switch flips them; a monster's touch hurts.
-    return tile->getTileState() == TILESTATE_SPIKES_DOWN || nextToMonster(cell);
+    // Lowered spikes rise when a switch flips them.
+    return !mShielded && tile->getTileState() == TILESTATE_SPIKES_DOWN;
+}
+
+bool CampaignAutopilot::flee(PointInt own) {
+    // Every safe cell is cut off by the monsters around: the hero runs to
+    // the cell within reach that lies farthest from them, through cells
+    // next to them if it must but never onto one, and out of the bombs'
+    // lines where it can.
+    auto score = [&](PointInt p) {
+        int nearest = FLEE_SCORE_STEPS;
+        for (const PointInt& m : mMonsterCells) nearest = std::min(nearest, std::abs(m.x - p.x) + std::abs(m.y - p.y));
+        const size_t at = static_cast<size_t>(p.y * mWidth + p.x);
+        const bool blast = at < mBombReach.size() && mBombReach[at];
+        return nearest * 2 - (blast ? 3 * FLEE_SCORE_STEPS : 0) - (trapWithMonsterNear(p) ? 3 : 0);
+    };
+    const int stay = score(own);
+    int best = stay;
+    std::vector<PointInt> way;
+    std::vector<PointInt> chosen;
+    for (const PointInt& p : grid().getSortedList()) {
+        const int steps = grid().getDistance(p);
+        if (steps > FLEE_STEPS) break;
+        if (p == own || isDeadlyGround(p)) continue;
+        const int s = score(p) - steps / 3;
+        if (s <= best || !grid().getRouteToTile(p, way, false)) continue;
+        bool blocked = false;
+        for (const PointInt& step : way)
+            blocked = blocked || isDeadlyGround(step) ||
+                      std::find(mMonsterCells.begin(), mMonsterCells.end(), step) != mMonsterCells.end();
+        if (blocked) continue;
+        best = s;
+        chosen = way;
+    }
+    if (chosen.empty()) return false;
+    route() = chosen;
+    return true;
 }
 
 bool CampaignAutopilot::isDangerous(PointInt cell) const {
@@ -251,19 +312,30 @@ bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept) {
     if (mShielded) return planTo(accept);
     // Unshielded, no way crosses a blast's line; the monsters' cells and
     // their neighbours are deadly anyway, and a way that kept farther from
-    // them would leave the hero nowhere to go on crowded boards.
+    // them would leave the hero nowhere to go on crowded boards. The cell
+    // it ends on is judged in full, as the next frames judge it: a goal
+    // they would run from at once (a dead end near a monster) leaves the
+    // hero pacing between two cells.
     mBlastsOnly = true;
-    const bool found = planTo(accept, true);
+    const bool found = planTo(
+        [&](PointInt p) {
+            if (!accept(p)) return false;
+            mBlastsOnly = false;
+            const bool dangerous = isDangerous(p);
+            mBlastsOnly = true;
+            return !dangerous;
+        },
+        true);
     mBlastsOnly = false;
     return found;
 }
 
-bool CampaignAutopilot::bombHere(PointInt own, ModelCharacter* me, GameChar* character, bool tnt) {
+bool CampaignAutopilot::bombHere(PointInt own, ModelCharacter* me, GameChar* character, bool tnt, bool cornered) {
     const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
     if (!cell || cell->mBomb || onMerchant(own)) return false;
     const bool special = tnt && me->getItemCount(ITEM_SPECIAL_TNT) > 0;
     if (!special && !character->hasNormalBombsRemaining()) return false;
-    if (!mShielded) {
+    if (!mShielded && !cornered) {
         // The bomb lands on the cell the hero stands on when it steps next:
         // only from the middle of a cell is that the cell reckoned with.
         const engine::Vec2 at = character->getExactTilePosition();

@@ -12,8 +12,11 @@
 //
 // Unshielded (a person's hero) it keeps away from the cells bombs are about
 // to burn and from the monsters' cells, and drops a bomb only with a way out;
-// shielded (a hero that takes no harm, as the tests give it) it keeps out of
-// deadly cells only. Its grid reading covers the whole board.
+// cornered by monsters with no safe cell in reach it runs to the cell
+// farthest from them, and with nowhere to run bombs the one coming in while
+// its health outlasts its own blast. Shielded (a hero that takes no harm, as
+// the tests give it) it keeps out of deadly cells only. Its grid reading
+// covers the whole board.
 //
 // Used by the desktop's autoplay of a level and by the tests that play one.
 #pragma once
@@ -40,6 +43,10 @@ public:
     // Unshielded, a dead end counts as danger while a monster is this many
     // steps away or nearer.
     static constexpr int TRAP_MONSTER_STEPS = 6;
+    // Cornered by monsters, the hero runs at most this many steps, and
+    // counts a monster this many steps away or farther as far enough.
+    static constexpr int FLEE_STEPS = 10;
+    static constexpr int FLEE_SCORE_STEPS = 5;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
@@ -63,6 +70,16 @@ protected:
     bool chooseGoal(PointInt own, ModelCharacter* me, GameChar* character) override;
 
 private:
+    // Lava (unless crossed), a beam, fire, closed trapdoors unless a plate
+    // holds them, lowered spikes (unshielded): what hurts whatever the
+    // monsters do.
+    bool isDeadlyGround(PointInt cell) const;
+    // Whether a route leads to a cell out of every danger (the route kept).
+    bool safeCellReachable();
+    // Sets a route to the cell within reach farthest from the monsters; false
+    // when none is better than standing.
+    bool flee(PointInt own);
+
     struct Target {
         PointInt cell;
         bool tnt = false;        // a cyborg: TNT works where bombs do not
@@ -93,9 +110,9 @@ private:
     void markMonsters();
     bool trapWithMonsterNear(PointInt cell) const;
     // Drops a bomb (or TNT) here when the hero may: shielded always,
-    // unshielded with a way out, then runs for safety. False when none was
-    // dropped.
-    bool bombHere(PointInt own, ModelCharacter* me, GameChar* character, bool tnt = false);
+    // unshielded with a way out (cornered without), then runs for safety.
+    // False when none was dropped.
+    bool bombHere(PointInt own, ModelCharacter* me, GameChar* character, bool tnt = false, bool cornered = false);
     // Next to a block that can burn or a pit: how near the cell is to the
     // nearest target (lower is nearer), or -1.
     int digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor = nullptr, bool pits = true) const;

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "framework/Localization.h"
 #include "match/GameModel.h"
+#include "monsters/MonsterChar.h"
 #include "tests/campaign/CampaignFixture.h"
 #include "tests/campaign/ContentBoard.h"
 
@@ -38,6 +39,32 @@ int keyDrops(int level, int gameType, int quest, int kind) {
         case 22: return 3;
         default: return 0;
     }
+}
+
+// The kinds a quest level names (placed on its board or drawn for it) that
+// the quest's stats table has no row for.
+std::set<int> kindsWithoutStats(int quest, int level, const LevelInfo& info, const ContentBoard& board) {
+    std::set<int> kinds(info.monsterTypes.begin(), info.monsterTypes.end());
+    for (int kind : board.monster)
+        if (kind) kinds.insert(kind);
+    std::set<int> missing;
+    for (int kind : kinds) {
+        MonsterStatsContext context;
+        context.kind = kind;
+        context.level = level;
+        context.gameType = GAMETYPE_QUEST;
+        context.questType = quest;
+        engine::LogCapture log;
+        MonsterChar::computeStats(context);
+        if (log.contains("UNDEFINED MONSTER")) missing.insert(kind);
+    }
+    return missing;
+}
+
+std::string kindList(const std::set<int>& kinds) {
+    std::string out;
+    for (int kind : kinds) out += " " + std::to_string(kind);
+    return out;
 }
 
 // The link tag a world-6 level gives a portal (byte 129 to 158) or a portal
@@ -197,6 +224,7 @@ TEST_F(Content, RobotQuestMapsAreWinnable) {
         rules.minAnimalColumn = level <= 10 ? 6 : 4;
         rules.keyDrops = [level](int kind) { return keyDrops(level, GAMETYPE_QUEST, 1, kind); };
         board.check(info, rules);
+        EXPECT_EQ(kindList(kindsWithoutStats(1, level, info, board)), "") << "robot quest " << level;
         // The merchant's scripted walks end on open floor the hero reaches too.
         const std::map<int, Cell> points = {{1, {25, 5}}, {20, {39, 7}}, {30, {34, 8}}};
         if (points.count(level)) {
@@ -227,6 +255,7 @@ TEST_F(Content, MedievalQuestMapsAreWinnable) {
         rules.minAnimalColumn = level <= 10 ? 6 : 4;
         rules.keyDrops = [level](int kind) { return keyDrops(level, GAMETYPE_QUEST, 2, kind); };
         board.check(info, rules);
+        EXPECT_EQ(kindList(kindsWithoutStats(2, level, info, board)), "") << "medieval quest " << level;
         // Every merchant has goods.
         for (const Cell& m : board.cellsWhere([&](int k) { return board.monster[k] == 13; })) {
             MerchantItemsInMap* offers = model.getMerchantItemsFromMapLoader(info.mapDefinition->extras->getTile(m.c, m.r));

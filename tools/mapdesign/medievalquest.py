@@ -26,8 +26,10 @@ CODE_NAMES = {
 }
 TILE_NAMES = sorted(set(CODE_NAMES.values()) | {'tornimatala'})
 ITEM_NAMES = {',': 'GOLD', 'K': 'KEY'}
-MONSTERS = {2: 'spider', 4: 'orc', 5: 'skeleton', 12: 'zombie', 13: 'merchant', 23: 'executioner', 24: 'jester',
-            25: 'knight', 26: 'king', 27: 'queen', 28: 'medievalkingsecretboss'}
+# Only kinds the medieval quest's stats table knows (the others would play
+# with the table's starting values).
+MONSTERS = {1: 'tuliotus', 2: 'spider', 3: 'amppari', 11: 'ghostmonster', 13: 'merchant', 23: 'executioner',
+            24: 'jester', 25: 'knight', 26: 'king', 27: 'queen', 28: 'medievalkingsecretboss'}
 
 OBJECTIVES = {
     4: ['KILL_MONSTERS,2,knight', 'GOTO_DOOR,1'],
@@ -179,12 +181,12 @@ def draft(level, rng):
 
 def monster_kinds(level):
     if level <= 5:
-        return [4, 5, 2]
+        return [3, 1, 2]
     if level <= 12:
-        return [25, 24, 5, 4]
+        return [25, 24, 1, 3]
     if level <= 20:
-        return [25, 24, 23, 12]
-    return [25, 24, 23, 12, 5]
+        return [25, 24, 23, 11]
+    return [25, 24, 23, 11, 1]
 
 
 def properties(level):

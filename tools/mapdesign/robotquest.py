@@ -29,7 +29,8 @@ def width(level):
 
 def header(level):
     t = (level - 1) / 29.0
-    kinds = ['robotred', 'spider']
+    # Only kinds the robot quest's stats table knows.
+    kinds = ['robotred', 'robotspider']
     if level > 5:
         kinds.append('robottv')
     if level > 12:
@@ -37,7 +38,7 @@ def header(level):
     if level > 18:
         kinds.append('robotspider')
     if level > 22:
-        kinds.append('amppari')
+        kinds.append('robotmini')
     return {'animals': int(3 + 9 * t), 'walls': round(0.45 + 0.2 * t, 2), 'minkeyposition': 0.45,
             'monstertypes': kinds}
 
