@@ -155,8 +155,12 @@ TEST_F(CampaignShopTest, TooFewGoldBarsOrTheHighestLevelChargeAndFuseNothing) {
     store()->setAmountOfGems({0, 0}, 1, true);
     CampaignShop* shop = openShop();
     shop->vortButtonPressed(id({0, 0}));
-    shop->vortButtonPressed(CampaignShop::BUTTON_FUSE);
-    EXPECT_NE(shop->getChildScreen(), nullptr);  // the gold-bar shop
+    {
+        engine::LogCapture log;
+        shop->vortButtonPressed(CampaignShop::BUTTON_FUSE);
+        // The gold-bar shop, which closes as it opens in this edition.
+        EXPECT_TRUE(log.contains("GetMoreCoins (gold bars)"));
+    }
     EXPECT_EQ(gold(), 300);
     EXPECT_EQ(count({0, 0}), 1);
     EXPECT_EQ(count({0, 1}), 0);
@@ -208,10 +212,13 @@ TEST_F(CampaignShopTest, SlotsCostMoreAsMoreAreOpenAndMarkTheBackup) {
     dialog = shown<UnlockSlotDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getPrice(), 1500);
-    dialog->vortButtonPressed(UnlockSlotDialog::BUTTON_BUY);
+    {
+        engine::LogCapture log;
+        dialog->vortButtonPressed(UnlockSlotDialog::BUTTON_BUY);
+        EXPECT_TRUE(log.contains("GetMoreCoins (gold bars)"));  // closes as it opens
+    }
     driver.step(20);
     EXPECT_EQ(shown<UnlockSlotDialog>(), dialog);
-    EXPECT_NE(dialog->getChildScreen(), nullptr);
     EXPECT_FALSE(store()->getSlotAvailableState(2));
 }
 

@@ -219,7 +219,12 @@ TEST_F(MatchEndTest, TheTutorialThatLeadsOnlineEndsOnTheMainMenuWithTheMultiplay
     VortScreenBase* top = VortScene::getTopmostVortScreen();
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(Factory::isMainMenu(top));
-    EXPECT_NE(dynamic_cast<SelectGameDialog*>(top->getChildScreen()), nullptr);
+    // The multiplayer menu is open on the menu (the menu's own first-run
+    // pop-ups may stand over it).
+    bool selectGame = false;
+    for (VortScreenBase* s = top->getChildScreen(); s; s = s->getChildScreen())
+        selectGame = selectGame || dynamic_cast<SelectGameDialog*>(s) != nullptr;
+    EXPECT_TRUE(selectGame);
     EXPECT_EQ(model->getGameOverDialogNew(), nullptr);
 }
 

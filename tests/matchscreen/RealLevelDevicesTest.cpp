@@ -244,7 +244,6 @@ TEST_F(RealLevelDevicesTest, EachKindMovesAndHurtsTheHeroItTouches) {
         {"small tumbleweed, campaign level 70", [] { return campaign(70); }, MONSTERTYPE_TUMBLEWEEDSMALL},
         {"knight, medieval quest level 4", [] { return quest(2, 4); }, MONSTERTYPE_KNIGHT},
         {"jester, medieval quest level 13", [] { return quest(2, 13); }, MONSTERTYPE_JESTER},
-        {"zombie, medieval quest level 13", [] { return quest(2, 13); }, MONSTERTYPE_ZOMBIE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

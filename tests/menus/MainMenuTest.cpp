@@ -2,6 +2,7 @@
 // theme-pack offer, the name input, the cloud-save refresh, the version
 // check's timing, the back key and the buttons that open dialogs.
 #include "commonscreens/ExitDialog.h"
+#include "match/Factory.h"
 #include "engine/Clock.h"
 #include "menus/SeasonalStoreDialog.h"
 #include "tests/menus/MenuFixture.h"
@@ -165,11 +166,14 @@ TEST_F(MainMenuTest, ButtonsOpenTheirScreensAndTheGamesService) {
     signedIn = false;
     menu->vortButtonPressed(MainMenu::BUTTON_GAMES_SERVICE_LOGIN);
     EXPECT_EQ(hostCalls("gameServicesSignIn"), 1u);
-    // Destinations this build does not have open nothing.
-    for (int id : {MainMenu::BUTTON_FRIENDS, 9999}) {
-        menu->vortButtonPressed(id);
-        EXPECT_EQ(menu->getChildScreen(), nullptr) << id;
-    }
+    // The friends button opens the friends dialog; an unknown id opens nothing.
+    menu->vortButtonPressed(MainMenu::BUTTON_FRIENDS);
+    ASSERT_NE(menu->getChildScreen(), nullptr);
+    EXPECT_TRUE(Factory::isInviteFriendsDialog(menu->getChildScreen()));
+    menu->getChildScreen()->closeScreen();
+    frames(40);
+    menu->vortButtonPressed(9999);
+    EXPECT_EQ(menu->getChildScreen(), nullptr);
 }
 
 }  // namespace
