@@ -2,6 +2,7 @@
 // OnlineAccountLayout.cpp).
 #include "publisherscreens/OnlineAccount.h"
 
+#include "commonscreens/ExitDialog.h"
 #include "commonscreens/OmbraTools.h"
 #include "commonscreens/ombraNetLoadingDialog.h"
 #include "engine/Director.h"
@@ -278,8 +279,7 @@ void OnlineAccount::keyBackClicked_OverrideThis() {
         bridge()->CallbackThirdExit();
         return;
     }
-    engine::log("OnlineAccount: back key, the game ends");
-    engine::Director::getInstance()->end();
+    addChildScreen(new ExitDialog());
 }
 
 // --- the host login ---------------------------------------------------------------------------

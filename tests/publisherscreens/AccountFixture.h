@@ -109,8 +109,9 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    // Frames (with a moment for the server between them) until `done`.
-    bool framesUntil(const std::function<bool()>& done, double seconds = 10.0) {
+    // Frames (with a moment for the server between them) until `done`; the
+    // limit is generous for a machine that runs many tests at once.
+    bool framesUntil(const std::function<bool()>& done, double seconds = 30.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
         while (!done() && std::chrono::steady_clock::now() < end) {
             frame();

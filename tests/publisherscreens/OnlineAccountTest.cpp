@@ -4,6 +4,8 @@
 // new-account gift, the name entry and the hand-over to the main menu.
 #include <gtest/gtest.h>
 
+#include "commonscreens/ExitDialog.h"
+
 #include "engine/HttpClient.h"
 #include "engine/Texture2D.h"
 #include "publisher/OmbraAccountRequests.h"
@@ -60,6 +62,16 @@ protected:
         return s && s->getTexture() && s->getTexture()->getPath() == "ui/coin.png";
     }
 };
+
+TEST_F(LoginTest, TheBackKeyAsksWhetherToQuit) {
+    OnlineAccount* screen = openAccount();
+    screen->keyBackClicked_OverrideThis();
+    bool asked = false;
+    for (VortScreenBase* s = screen->getChildScreen(); s; s = s->getChildScreen())
+        asked = asked || dynamic_cast<ExitDialog*>(s) != nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
+}
 
 TEST_F(LoginTest, WithoutANetworkTheFirstUpdateShowsThePanelAndClosingItEndsTheGame) {
     sdk->answer(GooglePlayServiceAndroid::HOST_CLASS, "isNetworkAvailable", false);

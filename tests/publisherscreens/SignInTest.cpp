@@ -119,7 +119,7 @@ TEST_F(SignInTest, TheGridShowsTheDaysSignedAndToday) {
 }
 
 TEST_F(SignInTest, AStateThatCannotDrawACalendarClosesItBeforeItShows) {
-    for (const std::string text : {std::string(), std::string("{\"code\":1000}"), std::string("[1,2]")}) {
+    for (const std::string& text : {std::string(), std::string("{\"code\":1000}"), std::string("[1,2]")}) {
         OmbraMainMenu* menu = openMenu();
         auto* calendar = new Ombrasigned(text);
         engine::RefPtr<Ombrasigned> hold(calendar);
