@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commonscreens/ExitDialog.h"
 #include "engine/ShaderProgram.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -305,12 +306,20 @@ TEST_F(EntryInputTest, BackAndMenuKeysReachTheLayerOtherKeysDoNot) {
     EXPECT_EQ(arena_keyDown(ARENA_KEY_BACK), 0);  // nobody listens
 }
 
-TEST_F(EntryTest, BackKeyOnTheFirstScreenAsksToEnd) {
+// The back key on the first screen asks whether to quit; quitting there
+// ends the game.
+TEST_F(EntryTest, BackKeyOnTheFirstScreenAsksWhetherToEnd) {
     arena_nativeInit(1280, 720);
     arena_nativeRender(1.f / 30.f);
     arena_nativeRender(1.f / 30.f);
     EXPECT_EQ(arena_isEndRequested(), 0);
     EXPECT_EQ(arena_keyDown(ARENA_KEY_BACK), 1);
+    EXPECT_EQ(arena_isEndRequested(), 0);
+    ExitDialog* ask = nullptr;
+    for (VortScreenBase* s = VortScene::getTopmostVortScreen(); s; s = s->getChildScreen())
+        if (auto* d = dynamic_cast<ExitDialog*>(s)) ask = d;
+    ASSERT_NE(ask, nullptr);
+    ask->vortButtonPressed(ExitDialog::BUTTON_EXIT);
     EXPECT_EQ(arena_isEndRequested(), 1);
 }
 
