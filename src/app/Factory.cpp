@@ -12,6 +12,7 @@
 #include "matchscreen/PauseDialog.h"
 #include "menus/ControllerDialog.h"
 #include "menus/GetMoreCoins.h"
+#include "menus/HowToPlayCampaignShop.h"
 #include "menus/HowToTournament.h"
 #include "menus/MainMenu.h"
 #include "menus/OnlyTutorialScreen.h"
@@ -106,6 +107,7 @@ VortScreenBase* Factory::createSeasonalStoreDialog(int theme, bool reapply) {
 VortScreenBase* Factory::createShareCustomize() { return new ShareCustomize(); }
 
 VortScreenBase* Factory::createOnlyTutorialScreen(bool closeOnly) { return new OnlyTutorialScreen(closeOnly); }
+VortScreenBase* Factory::createHowToPlayCampaignShop() { return new HowToPlayCampaignShop(); }
 
 VortScreenBase* Factory::createHowToTournament(VortPhotonImpl* connection) { return new HowToTournament(connection); }
 

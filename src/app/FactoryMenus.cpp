@@ -1,23 +1,11 @@
 // The factory's forms for the main menu, the settings and the shared
-// dialogs. The friends list and the redeem codes are not part of this build:
-// their forms answer null, with a log line, and the menus open nothing. (The
-// main menu's pop-ups and the settings' choices are in
+// dialogs. (The main menu's pop-ups and the settings' choices are in
 // FactoryMenusShops.cpp.)
-#include "engine/Log.h"
 #include "match/Factory.h"
 #include "matchscreen/GameUI.h"
 #include "matchscreen/TutorialHandler.h"
 #include "wardrobescreens/CustomizeDialog.h"
 #include "wardrobescreens/CustomizeItemsDialog.h"
-
-namespace {
-
-VortScreenBase* notInThisBuild(const char* screen) {
-    engine::log("Factory: this build has no %s", screen);
-    return nullptr;
-}
-
-}  // namespace
 
 VortScreenBase* Factory::createEditionMainMenu(bool skipAnalyticsView) {
     return createOmbraMainMenu(skipAnalyticsView);
@@ -26,8 +14,6 @@ VortScreenBase* Factory::createEditionMainMenu(bool skipAnalyticsView) {
 VortScreenBase* Factory::createCustomizeItemsDialogForFlags() {
     return new CustomizeItemsDialog(nullptr, ITEMTYPE_FLAGS);
 }
-
-
 
 bool Factory::shouldShowTutorialNext() { return TutorialHandler::shouldWeShowTutorialNext(); }
 

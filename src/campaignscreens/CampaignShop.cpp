@@ -20,7 +20,6 @@
 #include "framework/VortLayout.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
-#include "publisher/OmbraJniCall.h"
 #include "publisher/OmbraReportingInterface.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerCostume.h"
@@ -54,8 +53,6 @@ constexpr Vec2 SLOT_PLACES[PLAYER_SLOT_COUNT] = {{0.15f, 0.75f}, {0.15f, 0.55f},
 // Fuse unit prices by level: red and green, blue.
 constexpr int UNIT_PRICE[5][2] = {{200, 300}, {600, 900}, {1800, 2700}, {5400, 8100}, {0, 0}};
 
-Size winSize() { return engine::Director::getInstance()->getWinSize(); }
-void sendEvent(const std::string& text) { OmbraJniCall::GetInstance()->TD_OnEvent(text); }
 
 void addNotificationIconToBtn(engine::Node* node) {
     if (!node || node->getChildByTag(TAG_NOTIFICATION)) return;
@@ -118,7 +115,6 @@ CampaignShop::CampaignShop(int tutorialNumber, bool openedAsChild)
 CampaignShop::~CampaignShop() = default;
 
 void CampaignShop::init_OverrideThis() {
-    const Size win = winSize();
     setContentLayerPosAndSize(LAYOUT_CENTER, Size(1.f, 1.f));
     VUU::addSprite_FillParent(mContentLayer, "singleplay/bg_shop.jpg", 0);
     mRight = VUU::addNode(mContentLayer, Vec2(0.52f, 0.03f), Vec2(1.f, 0.f), Size(0.49f, 0.94f), 10, false,
@@ -146,7 +142,7 @@ void CampaignShop::init_OverrideThis() {
                                          Vec2(0.99f, 0.99f), Vec2(1.f, 1.f), Size(0.25f, 0.13f), 2000);
     if (mGoldBarsButton) {
         engine::Node* look = mGoldBarsButton->getBgNode();
-        engine::Sprite* gold = VUU::addSprite(look, "ui/gold.png", Vec2(0.17f, 0.5f), LAYOUT_CENTER, Size(0.25f, 0.8f), 10);
+        VUU::addSprite(look, "ui/gold.png", Vec2(0.17f, 0.5f), LAYOUT_CENTER, Size(0.25f, 0.8f), 10);
         VortLabel::createUpdateableLabel(
             look, VortLayout(Vec2(0.62f, 0.5f), LAYOUT_CENTER, Size(0.6f, 0.7f)), 10,
             [] { return SinglePlayerData::getInstance()->getAmountOfGoldBars(); }, "coinsamountwithoutsymbol");

@@ -139,7 +139,7 @@ void CampaignShop::vortButtonPressed_OverrideThis(int id) {
         }
         case BUTTON_BUY_GEMS:
             sendEvent("点击“宝石界面：购买宝石”的次数");
-            engine::log("CampaignShop: the gem shop is not part of this build");
+            VortScene::addChildScreen_toBottomOfScreenHierarchy(Factory::createBuyGemsDialog(), true);
             return;
         case BUTTON_GOLD_BARS:
             sendEvent("点击“宝石界面：金条商店”的次数");
@@ -147,7 +147,7 @@ void CampaignShop::vortButtonPressed_OverrideThis(int id) {
             return;
         case BUTTON_HELP:
             sendEvent("点击“宝石界面：帮助按钮”的次数");
-            engine::log("CampaignShop: the inventory's help screen is not part of this build");
+            addChildScreen(Factory::createHowToPlayCampaignShop());
             return;
         default:
             return;

@@ -482,7 +482,6 @@ void LevelStartDialog::updateTutorial() {
     ++mTutorialStage;
     const std::string text = getMultilineStringForCurrentTutorialStage();
     if (!text.empty() && mTutorialCharacter) mTutorialCharacter->showNewTextAndHideOld(text, 1.f);
-    const Size w = win();
     if (mTutorialStage == 1) {
         SinglePlayerData::getInstance()->modifyAmountOfGoldBars(kTutorialGoldBars, true);
         OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();

@@ -11,6 +11,7 @@
 #include "engine/Touch.h"
 #include "framework/URLHelper.h"
 #include "framework/VortButton.h"
+#include "engine/Ref.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
 #include "match/GameScreenInterface.h"
@@ -190,11 +191,13 @@ void WorldScreen::vortButtonPressed(int id) {
             return;
         case BUTTON_NECESSARY:
             sendEvent("点击选关界面闯关必备包");
-            engine::log("WorldScreen: the next-level boost offer is not part of this build");
+            addChildScreen(Factory::createOmbraNecessaryGiftBagView(false));
             return;
-        case BUTTON_TODAY_REWARD:
-            engine::log("WorldScreen: the today-reward offer is not part of this build");
+        case BUTTON_TODAY_REWARD: {
+            engine::RefPtr<WorldScreen> self(this);
+            addChildScreen(Factory::createombraTodayReward(1, [self] { self->ombraTodayRewardCallBack(); }));
             return;
+        }
         case BUTTON_UPDATE:
             engine::log("Get update");
             URLHelper::openURL(URLHelper::getStorePageAddress());

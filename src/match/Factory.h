@@ -104,6 +104,8 @@ public:
     static VortScreenBase* createSeasonalStoreDialog(int theme, bool reapply);
     static VortScreenBase* createShareCustomize();
     static VortScreenBase* createOnlyTutorialScreen(bool closeOnly);
+    // The gem inventory's help screen.
+    static VortScreenBase* createHowToPlayCampaignShop();
     static VortScreenBase* createHowToTournament(VortPhotonImpl* connection);
 
     // --- the main menu's, the settings' and the shared dialogs' destinations -----------

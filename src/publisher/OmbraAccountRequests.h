@@ -4,10 +4,10 @@
 // Each request is a signed form POST to the game server (PublisherForm.h:
 // the common parameters and the request's own, ordered by name with
 // "ombraid" last; the nickname and the avatar address percent-encoded in the
-// body, the avatar outside the sign text). The request holds its receiver
-// until the reply comes and hands the reply to it even when the receiver's
-// screen has closed meanwhile (a dialog closed by its own flow still takes
-// the replies it asked for).
+// body, the avatar outside the sign text). A request holds a reference on
+// its receiver while its reply is outstanding and hands the reply to it even
+// when the receiver's screen has closed (a dialog closed by its own flow
+// still takes the replies it asked for).
 //
 // The paths are those the screens use; the same request is spelled with and
 // without the folder and extension by different screens, and the local game

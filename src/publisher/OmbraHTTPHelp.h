@@ -1,8 +1,8 @@
 // Sends signed game-server requests through the engine's HTTP client and
 // hands each reply to the object that asked for it.
 //
-// Tagged sends (sendHttpClient) carry the tag "tag_" and a counter; the tag
-// names the target and the callback in two maps until the reply comes, so
+// Tagged sends (sendHttpClient) carry the tag "tag_" and a counter; while a
+// reply is outstanding, two maps hold its tag's target and callback, so
 // replies are matched by tag, never by order. The other sends give the reply
 // straight to their receiver.
 //

@@ -4,6 +4,10 @@
 // start rules, and the gems worn as the hero's powers in the next level.
 #include <map>
 
+#include "menus/GemShop.h"
+#include "menus/HowToPlayCampaignShop.h"
+#include "publisherscreens/OmbraBoostViews.h"
+#include "publisherscreens/OmbraGiftViews.h"
 #include "tests/campaignscreens/HubFixture.h"
 
 namespace campaignscreenstest {
@@ -31,6 +35,30 @@ protected:
         return n;
     }
 };
+
+// The inventory's buy-gems and help buttons and the map's hidden boost and
+// today-reward buttons open their screens.
+TEST_F(CampaignShopTest, TheHubsOfferButtonsOpenTheirScreens) {
+    CampaignShop* shop = openShop();
+    shop->vortButtonPressed(CampaignShop::BUTTON_BUY_GEMS);
+    driver.step();
+    ASSERT_NE(shown<BuyGemsDialog>(), nullptr);
+    shown<BuyGemsDialog>()->closeScreen();
+    driver.step(40);
+    shop->vortButtonPressed(CampaignShop::BUTTON_HELP);
+    driver.step();
+    EXPECT_NE(shown<HowToPlayCampaignShop>(), nullptr);
+
+    WorldScreen* map = openMap(3);
+    map->vortButtonPressed(WorldScreen::BUTTON_NECESSARY);
+    driver.step();
+    ASSERT_NE(shown<OmbraNecessaryGiftBagView>(), nullptr);
+    shown<OmbraNecessaryGiftBagView>()->closeScreen();
+    driver.step(40);
+    map->vortButtonPressed(WorldScreen::BUTTON_TODAY_REWARD);
+    driver.step();
+    EXPECT_NE(shown<ombraTodayReward>(), nullptr);
+}
 
 TEST_F(CampaignShopTest, TheGridShowsAtLeastTwoByTwoNeverMoreThanThreeColoursNorTheLevelsInPlay) {
     struct Case {
