@@ -1,11 +1,9 @@
 // The factory's forms for the edition main menu's destinations and the
 // edition's reward screens, and the wiring of the reward state to the
-// start-up sync. The friends ranking, the edition's settings, the event chips
-// and the first-run guide are not in this build yet: their forms answer null
-// and the menu opens nothing for them.
+// start-up sync. (The friends ranking, the edition's settings, the event
+// chips and the first-run guide are in FactoryPublisherFriends.cpp.)
 #include "app/FactoryPublisherMenu.h"
 
-#include "engine/Log.h"
 #include "match/Factory.h"
 #include "onlinescreens/FriendsScreenPhoton.h"
 #include "onlinescreens/SearchingQuickGameDialogPhoton.h"

@@ -11,10 +11,8 @@
 // overlay another owner is waiting under. An owner that goes away drops its
 // waits with forgetOwner.
 //
-// The overlay shows the text of the show that opened it; a later show with a
-// text replaces it only when it comes from an owner that was not waiting yet
-// (a caller that hides and shows again with a new text, such as a progress
-// count, is seen while another owner keeps the overlay open).
+// The overlay shows the text of the show that opened it; a text given while
+// the overlay is up is not shown, whoever gives it.
 //
 // When the overlay is closed from outside (its screen chain was replaced),
 // every count goes back to 0 and the next show opens a new overlay.
