@@ -11,7 +11,6 @@
 #include "engine/Touch.h"
 #include "framework/URLHelper.h"
 #include "framework/VortButton.h"
-#include "engine/Ref.h"
 #include "framework/VortScene.h"
 #include "match/Factory.h"
 #include "match/GameScreenInterface.h"
@@ -193,11 +192,12 @@ void WorldScreen::vortButtonPressed(int id) {
             sendEvent("点击选关界面闯关必备包");
             addChildScreen(Factory::createOmbraNecessaryGiftBagView(false));
             return;
-        case BUTTON_TODAY_REWARD: {
-            engine::RefPtr<WorldScreen> self(this);
-            addChildScreen(Factory::createombraTodayReward(1, [self] { self->ombraTodayRewardCallBack(); }));
+        case BUTTON_TODAY_REWARD:
+            // The dialog is this screen's child and calls back while it is
+            // open, so the map outlives every call (a held reference would
+            // tie the two together for good).
+            addChildScreen(Factory::createombraTodayReward(1, [this] { ombraTodayRewardCallBack(); }));
             return;
-        }
         case BUTTON_UPDATE:
             engine::log("Get update");
             URLHelper::openURL(URLHelper::getStorePageAddress());
