@@ -143,7 +143,10 @@ TEST_F(ChipsTest, TheServersEventReachesTheDialogAndItsChipsAreExchangedThere) {
     EXPECT_EQ(a->mActivityId, "spring1");
     EXPECT_EQ(a->mTargetCount, 3);
     a->mCollectedCount = 4;
+    // One after the other: two requests in flight may be served in either
+    // order, and a read served first would bring back the server's old count.
     reports()->sendgetupdateOperation();
+    ASSERT_TRUE(untilSettled());
     reports()->sendgetOperation();
     ASSERT_TRUE(untilSettled());
     EXPECT_FALSE(a->mExchanged);
