@@ -16,11 +16,16 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "GameServer.h"
 #include "app/arena_autoplay.h"
 #include "app/arena_boot.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+#include "framework/VortScene.h"
+#include "framework/VortScreenBase.h"
 #include "entry/arena_bridges.h"
 #include "entry/arena_entry.h"
 #include "progress/SinglePlayerData.h"
@@ -34,9 +39,11 @@ namespace {
 constexpr float kFrame = 1.f / 30.f;
 constexpr int kBootFrameLimit = 30 * 90;
 constexpr int kPlayFrameLimit = 30 * 900;
-// A boot has ended once the main menu stood alone for a second.
+// A boot has ended once the main menu stood for a second.
 constexpr int kSettledFrames = 30;
 // A level is killed after three seconds of play.
+// The player's steps at the main menu come this many frames apart.
+constexpr int kStepFrames = 20;
 constexpr int kLevelFrames = 90;
 
 // Set by the game server's thread when it holds the request a run is
@@ -88,9 +95,12 @@ Holdings holdingsNow() {
         h["owned items " + std::to_string(type)] =
             bits(ITEMS::getAmount(type), [&](int id) { return !ITEMS::isItemLocked(type, id); });
     const CostumeIDs suit = ITEMS::getActiveCostume();
-    h["suit"] = std::to_string(suit.hat) + " " + std::to_string(suit.head) + " " + std::to_string(suit.hair) + " " +
-                std::to_string(suit.body) + " " + std::to_string(suit.accessory[0]) + " " +
-                std::to_string(suit.accessory[1]) + " " + std::to_string(suit.accessory[2]);
+    h["suit hat"] = std::to_string(suit.hat);
+    h["suit face"] = std::to_string(suit.head);
+    h["suit hair"] = std::to_string(suit.hair);
+    h["suit body"] = std::to_string(suit.body);
+    h["suit accessories"] = std::to_string(suit.accessory[0]) + " " + std::to_string(suit.accessory[1]) + " " +
+                            std::to_string(suit.accessory[2]);
     h["bomb skin"] = std::to_string(BOMBS::getActiveBomb());
     h["account"] = profile->getOnlineAccountUserid();
     h["account type"] = std::to_string(profile->getOnlineAccountType());
@@ -124,9 +134,7 @@ struct Held {
 
 Held heldRequest(KillAt at) {
     switch (at) {
-        case KillAt::SlotPurchase:
-            // The purchase's gold-bar spend ("金条"), plain or form-encoded.
-            return {"api/upLoadCostLog.php", {"金条", "%E9%87%91%E6%9D%A1"}};
+        case KillAt::SpendReported: return {"api/upLoadCostLog.php", {}};
         case KillAt::StartUpSync: return {"api/getDiamondBagInfo.php", {}};
         default: return {};
     }
@@ -138,13 +146,27 @@ std::string setting(const char* name) {
                                                                                        : std::string();
 }
 
-[[noreturn]] void child(const RunSpec& spec, int fd) {
+// The account screen has handed over to the main menu (the first-run
+// pop-ups a new player gets may stand over it).
+bool onMainMenu() {
+    char name[64] = {0};
+    arena_topScreenName(name, sizeof name);
+    return std::string(name) == "OmbraMainMenu";
+}
+
+[[noreturn]] void child(RunSpec spec, int fd) {
     ::setenv("ARENA_WRITABLE_PATH", spec.profile.c_str(), 1);
+    // Nothing of the parent's stored settings comes along (it reads none of
+    // the game's, but a store made there would still point at its folder).
+    PlayerData::destroyInstance();
+    SinglePlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
     const int logFd = ::open((spec.profile + "runs.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (logFd >= 0) {
         ::dup2(logFd, 1);
         ::dup2(logFd, 2);
     }
+    engine::setLogToStderr(true);
     std::printf("---- run: %s\n", spec.play.empty() ? "boot" : spec.play.c_str());
     std::fflush(stdout);
 
@@ -201,6 +223,9 @@ std::string setting(const char* name) {
     const int limit = boot ? kBootFrameLimit : kPlayFrameLimit;
     for (int frame = 0; frame < limit; ++frame) {
         arena_nativeRender(kFrame);
+        // The first frame shows the studio's logo; the account screen (and
+        // with it the login and the server sync) comes later.
+        if (frame == 0) report(fd, "start");
         bool killNow = false;
         if (spec.killAt == KillAt::MidLevel) {
             int x = 0, y = 0;
@@ -214,9 +239,21 @@ std::string setting(const char* name) {
             report(fd, "killpoint");
             for (;;) ::pause();
         }
-        const bool ended = boot ? (settled = arena_mainMenuSettled() ? settled + 1 : 0) >= kSettledFrames
+        const bool ended = boot ? (settled = onMainMenu() ? settled + 1 : 0) >= kSettledFrames
                                 : arena_isEndRequested() != 0;
-        if (ended) {
+        if (ended && !spec.atMainMenu.empty()) {
+            // A boot that goes on with the player's steps ends at its kill
+            // point.
+            if ((settled - kSettledFrames) % kStepFrames == 0) {
+                const size_t step = static_cast<size_t>((settled - kSettledFrames) / kStepFrames);
+                if (step < spec.atMainMenu.size()) spec.atMainMenu[step]();
+                if (step + 1 == spec.atMainMenu.size() && spec.killAt == KillAt::AfterLastStep) {
+                    std::fflush(nullptr);
+                    report(fd, "killpoint");
+                    for (;;) ::pause();
+                }
+            }
+        } else if (ended) {
             report(fd, "end");
             std::fflush(nullptr);
             server.reset();
@@ -230,20 +267,30 @@ std::string setting(const char* name) {
             std::this_thread::sleep_until(next);
         }
     }
-    std::fprintf(stderr, "the run came to no end in %d frames\n", limit);
+    std::string chain;
+    for (VortScreenBase* s = VortScene::getTopmostVortScreen(); s; s = s->getChildScreen())
+        chain += std::string(chain.empty() ? "" : " > ") + typeid(*s).name();
+    std::fprintf(stderr, "the run came to no end in %d frames (screens: %s)\n", limit, chain.c_str());
     std::fflush(nullptr);
     ::_exit(7);
 }
 
-Holdings parse(const std::string& text, std::string* last) {
+// The blocks of holdings the child wrote, each ended by a line of its own.
+std::map<std::string, Holdings> parse(const std::string& text, std::string* last) {
+    std::map<std::string, Holdings> blocks;
     Holdings h;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) *last = line;
-        else h[line.substr(0, eq)] = line.substr(eq + 1);
+        if (eq == std::string::npos) {
+            *last = line;
+            blocks[line] = std::move(h);
+            h.clear();
+        } else {
+            h[line.substr(0, eq)] = line.substr(eq + 1);
+        }
     }
-    return h;
+    return blocks;
 }
 
 }  // namespace
@@ -280,7 +327,9 @@ RunResult runGame(const RunSpec& spec) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     std::string last;
-    result.holdings = parse(text, &last);
+    auto blocks = parse(text, &last);
+    result.atStart = blocks["start"];
+    result.holdings = blocks[result.killed ? "killpoint" : "end"];
     result.reachedEnd = !result.killed && result.exitCode == 0 && last == "end";
     std::ifstream log(spec.profile + "runs.log");
     result.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());

@@ -7,8 +7,10 @@
 // moment and waits; the parent kills it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace durability {
 
@@ -17,9 +19,12 @@ enum class KillAt {
     Never,
     // A level has been running on its match screen for a while.
     MidLevel,
-    // The gem inventory's slot purchase was paid and the game server has
-    // its report, which it never answers.
-    SlotPurchase,
+    // Right after the player's last step at the main menu (a purchase): the
+    // reports of its spend and grant have not left, no reply has come.
+    AfterLastStep,
+    // After the player's steps, once the game server has the report of the
+    // spend (its cost log), which it never answers.
+    SpendReported,
     // The start-up sync asked the game server for the gem bag, which it
     // never answers.
     StartUpSync,
@@ -30,6 +35,10 @@ struct RunSpec {
     std::string play;     // empty: a boot through the account screen to the main menu
     int level = 0;        // of "level"
     KillAt killAt = KillAt::Never;
+    // A boot: what the player does once the main menu stands, one step
+    // every 20 frames (on the main thread); the run then goes on to its kill
+    // point instead of ending.
+    std::vector<std::function<void()>> atMainMenu;
 };
 
 // What the player owns, by name: "amount ..." entries are counts that a
@@ -41,6 +50,7 @@ struct RunResult {
     bool reachedEnd = false;  // ended by itself (never killed)
     bool killed = false;      // killed at its point
     int exitCode = -1;
+    Holdings atStart;         // as the run found them stored, before its first login
     Holdings holdings;        // at the end or at the kill
     std::string log;          // the run's stdout and stderr
 };

@@ -135,6 +135,31 @@ TEST_F(Sync, AFailedUploadIsKeptAndSentAtTheNextStart) {
     EXPECT_EQ(serverNumber("currency", "gold"), 55);
 }
 
+// The run ends (killed) while an upload is still on its way: the next start
+// sends it, and its sync does not take the server's older copy instead.
+TEST_F(Sync, AnUploadStillOnItsWayWhenTheRunEndsIsSentAtTheNextStart) {
+    profile()->setProperty(0, 100, true);
+    profile()->modifyCoins(0, true);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(serverNumber("currency", "gold"), 100);
+    pointPublisherAt("http://127.0.0.1:1/");  // it does not get there before the end
+    profile()->modifyCoins(50, true);
+    // The end: no reply is taken, nothing more is written.
+    engine::HttpClient::getInstance()->cancelAll();
+    OmbraReportingInterface::destroyInstance();
+    PlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+
+    pointPublisherAt(server->baseUrl());
+    reports();  // created at launch
+    reports()->RegainServerData();
+    ASSERT_TRUE(syncEnds());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(profile()->getCoins(), 150);
+    EXPECT_EQ(serverNumber("currency", "gold"), 150);
+    EXPECT_TRUE(reports()->pendingUploads().empty());
+}
+
 TEST_F(Sync, TheSyncSendsKeptUploadsFirstAndDoesNotUndoThem) {
     profile()->setProperty(0, 100, true);
     profile()->modifyCoins(0, true);
