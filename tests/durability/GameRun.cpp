@@ -42,9 +42,9 @@ constexpr int kPlayFrameLimit = 30 * 900;
 // A boot has ended once the main menu stood for a second.
 constexpr int kSettledFrames = 30;
 // A level is killed after three seconds of play.
+constexpr int kLevelFrames = 90;
 // The player's steps at the main menu come this many frames apart.
 constexpr int kStepFrames = 20;
-constexpr int kLevelFrames = 90;
 
 // Set by the game server's thread when it holds the request a run is
 // killed at; read by the frame loop.
@@ -125,18 +125,12 @@ void report(int fd, const char* how) {
     writeAll(fd, text);
 }
 
-// The held request of a kill point: its path and a word its body holds
-// (empty: any).
-struct Held {
-    const char* path = nullptr;
-    std::vector<std::string> words;
-};
-
-Held heldRequest(KillAt at) {
+// The path of the request a kill point holds; null for none.
+const char* heldRequest(KillAt at) {
     switch (at) {
-        case KillAt::SpendReported: return {"api/upLoadCostLog.php", {}};
-        case KillAt::StartUpSync: return {"api/getDiamondBagInfo.php", {}};
-        default: return {};
+        case KillAt::SpendReported: return "api/upLoadCostLog.php";
+        case KillAt::StartUpSync: return "api/getDiamondBagInfo.php";
+        default: return nullptr;
     }
 }
 
@@ -187,13 +181,10 @@ bool onMainMenu() {
         std::fprintf(stderr, "no game server: %s\n", error.c_str());
         ::_exit(3);
     }
-    const Held held = heldRequest(spec.killAt);
-    if (held.path) {
+    const char* held = heldRequest(spec.killAt);
+    if (held) {
         server->service().setRequestObserver([held](const gameserver::ServiceRequest& r) {
-            if (r.path != held.path) return;
-            bool matches = held.words.empty();
-            for (const std::string& w : held.words) matches |= r.body.find(w) != std::string::npos;
-            if (!matches) return;
+            if (r.path != held) return;
             // Never answered: the game is killed while it waits.
             gHeld = true;
             for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
@@ -231,7 +222,7 @@ bool onMainMenu() {
             int x = 0, y = 0;
             if (arena_localPlayerCell(&x, &y)) ++levelFrames;
             killNow = levelFrames >= kLevelFrames;
-        } else if (held.path) {
+        } else if (held) {
             killNow = gHeld;
         }
         if (killNow) {

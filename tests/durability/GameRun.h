@@ -19,11 +19,11 @@ enum class KillAt {
     Never,
     // A level has been running on its match screen for a while.
     MidLevel,
-    // Right after the player's last step at the main menu (a purchase): the
-    // reports of its spend and grant have not left, no reply has come.
+    // Right after the player's last step at the main menu (a purchase),
+    // before the game has taken any reply to the reports of it.
     AfterLastStep,
-    // After the player's steps, once the game server has the report of the
-    // spend (its cost log), which it never answers.
+    // Once the game server has the report of a spend (its cost log), which
+    // it never answers.
     SpendReported,
     // The start-up sync asked the game server for the gem bag, which it
     // never answers.
