@@ -7,6 +7,7 @@
 #include "onlinescreens/GameOverDialogTournament.h"
 #include "onlinescreens/VoteDialog.h"
 #include "tests/onlinescreens/LobbyFixture.h"
+#include "tests/screens/Figures.h"
 #include "tests/screens/Shots.h"
 
 namespace screenstest {
@@ -42,6 +43,10 @@ protected:
         frames(100);
         // "lobby-" keeps them apart from the match screens' pictures.
         shoot(scene, lobby, "lobby-" + name);
+        // Each figure stands clear of the others.
+        const std::vector<engine::Node*> figures = figuresUnder(lobby);
+        EXPECT_FALSE(figures.empty()) << name;
+        for (const std::string& finding : figureOverlaps(scene, figures)) ADD_FAILURE() << name << ": " << finding;
     }
 };
 
