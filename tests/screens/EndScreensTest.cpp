@@ -2,7 +2,8 @@
 // of an offline training match (the stage look with the vote panel) and of
 // online rounds (the quick match's scoreboard, the stage with the podium of
 // eight players, a friends' room), and the tournament's lobby, with 2, 4 and
-// 8 players; each drawn, saved and laid out without a fault.
+// 8 players; each drawn, saved and laid out without a fault, no figure drawn
+// over another.
 #include "onlinescreens/GameOverDialogNew.h"
 #include "onlinescreens/GameOverDialogTournament.h"
 #include "onlinescreens/VoteDialog.h"
