@@ -80,15 +80,36 @@ void CampaignAutopilot::markMonsters() {
         if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
         const PointInt m = monster->getTilePosInt();
         mMonsterCells.push_back(m);
+        auto mark = [&](int x, int y, int nearness) {
+            if (x < 0 || y < 0 || x >= mWidth || y >= height) return;
+            char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
+            near = static_cast<char>(std::max(static_cast<int>(near), nearness));
+        };
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const int d = std::abs(dx) + std::abs(dy);
-                const int x = m.x + dx;
-                const int y = m.y + dy;
-                if (d > 2 || x < 0 || y < 0 || x >= mWidth || y >= height) continue;
-                char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
-                near = static_cast<char>(std::max<int>(near, d <= 1 ? 2 : 1));
+                if (d <= 2) mark(m.x + dx, m.y + dy, d <= 1 ? 2 : 1);
             }
+        // Where it walks to: the cells ahead of it are reached before the
+        // hero could pass them.
+        const PointInt heading = headingOf(monster);
+        PointInt ahead = m;
+        for (int step = 1; step <= AHEAD_STEPS && (heading.x || heading.y); ++step) {
+            ahead = PointInt(ahead.x + heading.x, ahead.y + heading.y);
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(ahead.x, ahead.y);
+            if (!c || !c->isPassableByWalking(JOYSTICK_NONE)) break;
+            mark(ahead.x, ahead.y, step < AHEAD_STEPS ? 2 : 1);
+        }
+    }
+}
+
+PointInt CampaignAutopilot::headingOf(const MonsterChar* monster) {
+    switch (monster->getCurrentJoystickDirection()) {
+        case JOYSTICK_UP: return PointInt(0, -1);
+        case JOYSTICK_DOWN: return PointInt(0, 1);
+        case JOYSTICK_LEFT: return PointInt(-1, 0);
+        case JOYSTICK_RIGHT: return PointInt(1, 0);
+        default: return PointInt(0, 0);
     }
 }
 
@@ -116,16 +137,29 @@ void CampaignAutopilot::markBombReach() {
         for (int x = 0; x < mWidth; ++x) {
             const ModelTile* cell = model->getTileForCoordinatesOrNULL(x, y);
             if (!cell || !cell->mBomb) continue;
-            mBombReach[static_cast<size_t>(y * mWidth + x)] = 1;
-            const int reach = cell->mBomb->mRange + 1;
-            for (const auto& d : STEPS)
-                for (int s = 1; s <= reach; ++s) {
-                    const int cx = x + d[0] * s;
-                    const int cy = y + d[1] * s;
-                    const ModelTile* t = model->getTileForCoordinatesOrNULL(cx, cy);
-                    if (!t || !t->isPassableByFire(JOYSTICK_NONE)) break;
-                    mBombReach[static_cast<size_t>(cy * mWidth + cx)] = 1;
-                }
+            markBlastLines(PointInt(x, y), cell->mBomb->mRange + 1);
+        }
+    // A robot mini bursts into a stunning blast when it reaches the hero or
+    // its count runs out: stunned, the hero stands for the others to take.
+    SingleplayRules* rules = model && !mShielded ? model->getSingleplayRules() : nullptr;
+    if (rules)
+        for (const MonsterChar* monster : rules->getMonsters())
+            if (monster && monster->isAlive() && monster->getMonsterType() == MONSTERTYPE_ROBOTMINI)
+                markBlastLines(monster->getTilePosInt(), ROBOT_MINI_REACH);
+}
+
+void CampaignAutopilot::markBlastLines(PointInt from, int reach) {
+    GameModel* model = getModel();
+    const int height = model->getMapHeight();
+    if (from.x < 0 || from.y < 0 || from.x >= mWidth || from.y >= height) return;
+    mBombReach[static_cast<size_t>(from.y * mWidth + from.x)] = 1;
+    for (const auto& d : STEPS)
+        for (int s = 1; s <= reach; ++s) {
+            const int cx = from.x + d[0] * s;
+            const int cy = from.y + d[1] * s;
+            const ModelTile* t = model->getTileForCoordinatesOrNULL(cx, cy);
+            if (!t || !t->isPassableByFire(JOYSTICK_NONE)) break;
+            mBombReach[static_cast<size_t>(cy * mWidth + cx)] = 1;
         }
 }
 
@@ -164,7 +198,8 @@ bool CampaignAutopilot::flee(PointInt own) {
     for (const PointInt& p : grid().getSortedList()) {
         const int steps = grid().getDistance(p);
         if (steps > FLEE_STEPS) break;
-        if (p == own || isDeadlyGround(p)) continue;
+        // A monster's neighbour is no refuge, however far from the others.
+        if (p == own || isDeadlyGround(p) || nextToMonster(p)) continue;
         const int s = score(p) - steps / 3;
         if (s <= best || !grid().getRouteToTile(p, way, false)) continue;
         bool blocked = false;

@@ -27,6 +27,8 @@
 #include "match/MapHelper.h"
 #include "app/MatchAutopilot.h"
 
+class MonsterChar;
+
 class CampaignAutopilot : public MatchAutopilot {
 public:
     // On a challenge stage the hero makes score this long (match seconds)
@@ -47,6 +49,11 @@ public:
     // counts a monster this many steps away or farther as far enough.
     static constexpr int FLEE_STEPS = 10;
     static constexpr int FLEE_SCORE_STEPS = 5;
+    // Unshielded, the cells a walking monster heads for count as its
+    // neighbours this far ahead (the last one as two steps away).
+    static constexpr int AHEAD_STEPS = 3;
+    // The reach of a robot mini's blast, kept out of like a bomb's.
+    static constexpr int ROBOT_MINI_REACH = 6;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
@@ -132,6 +139,9 @@ private:
     // Every cell a bomb on the board will burn (up to walls and bricks; items
     // do not stop the reckoning), marked again each frame.
     void markBombReach();
+    void markBlastLines(PointInt from, int reach);
+    // The step a walking monster takes (none while it stands).
+    static PointInt headingOf(const MonsterChar* monster);
 
     bool mShielded = false;
     bool mCrossLava = false;
