@@ -9,6 +9,7 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/MonsterTypes.h"
 #include "monsters/SingleplayRules.h"
@@ -80,6 +81,10 @@ void CampaignAutopilot::markMonsters() {
         if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
         const PointInt m = monster->getTilePosInt();
         mMonsterCells.push_back(m);
+        // One that is not (yet) hostile does not touch: an executioner
+        // minding its lever.
+        const MonsterAI* ai = monster->getMonsterAI_HAX();
+        if (ai && !ai->isCurrentlyHostileTowardsPlayer()) continue;
         auto mark = [&](int x, int y, int nearness) {
             if (x < 0 || y < 0 || x >= mWidth || y >= height) return;
             char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
@@ -133,12 +138,29 @@ void CampaignAutopilot::markBombReach() {
     mWidth = model ? model->getMapWidth() : 0;
     const int height = model ? model->getMapHeight() : 0;
     mBombReach.assign(static_cast<size_t>(mWidth * height), 0);
+    mBurnAt.assign(static_cast<size_t>(mWidth * height), NO_BURN);
+    struct Lying {
+        PointInt cell;
+        int reach;
+        float at;  // when it goes off, sooner when another's blast sets it off
+    };
+    std::vector<Lying> bombs;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < mWidth; ++x) {
             const ModelTile* cell = model->getTileForCoordinatesOrNULL(x, y);
-            if (!cell || !cell->mBomb) continue;
-            markBlastLines(PointInt(x, y), cell->mBomb->mRange + 1);
+            if (cell && cell->mBomb) bombs.push_back({PointInt(x, y), cell->mBomb->mRange + 1, cell->mBomb->mExplodeTime});
         }
+    // A blast that reaches another bomb sets it off at once.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Lying& a : bombs)
+            for (Lying& b : bombs)
+                if (a.at < b.at && inLine(a.cell, b.cell, a.reach)) {
+                    b.at = a.at;
+                    changed = true;
+                }
+    }
+    for (const Lying& b : bombs) markBlastLines(b.cell, b.reach, b.at);
     // A robot mini bursts into a stunning blast when it reaches the hero or
     // its count runs out: stunned, the hero stands for the others to take.
     SingleplayRules* rules = model && !mShielded ? model->getSingleplayRules() : nullptr;
@@ -148,25 +170,45 @@ void CampaignAutopilot::markBombReach() {
                 markBlastLines(monster->getTilePosInt(), ROBOT_MINI_REACH);
 }
 
-void CampaignAutopilot::markBlastLines(PointInt from, int reach) {
+void CampaignAutopilot::markBlastLines(PointInt from, int reach, float at) {
     GameModel* model = getModel();
     const int height = model->getMapHeight();
     if (from.x < 0 || from.y < 0 || from.x >= mWidth || from.y >= height) return;
-    mBombReach[static_cast<size_t>(from.y * mWidth + from.x)] = 1;
+    auto mark = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y * mWidth + x);
+        mBombReach[i] = 1;
+        mBurnAt[i] = std::min(mBurnAt[i], at);
+    };
+    mark(from.x, from.y);
     for (const auto& d : STEPS)
         for (int s = 1; s <= reach; ++s) {
             const int cx = from.x + d[0] * s;
             const int cy = from.y + d[1] * s;
             const ModelTile* t = model->getTileForCoordinatesOrNULL(cx, cy);
             if (!t || !t->isPassableByFire(JOYSTICK_NONE)) break;
-            mBombReach[static_cast<size_t>(cy * mWidth + cx)] = 1;
+            mark(cx, cy);
         }
+}
+
+bool CampaignAutopilot::burnsOnTheWay(PointInt cell) const {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth) return false;
+    const size_t i = static_cast<size_t>(cell.y * mWidth + cell.x);
+    if (i >= mBurnAt.size() || mBurnAt[i] >= NO_BURN) return false;
+    // The hero reaches a cell of a route after about as many steps as the
+    // cell lies from it; a blast that burns it then (or a little before or
+    // after) cannot be crossed.
+    const ModelCharacter* me = getModel()->getOurPlayer();
+    const float speed = me && me->mCharacter ? std::max(1.f, me->mCharacter->getSpeed()) : 3.f;
+    const int steps = std::max(0, grid().getDistance(cell));
+    const float arrival = getModel()->getTimeElapsed() + static_cast<float>(steps) / speed;
+    return arrival >= mBurnAt[i] - CROSSING_MARGIN && arrival <= mBurnAt[i] + BURN_SECONDS + CROSSING_MARGIN;
 }
 
 bool CampaignAutopilot::isDeadly(PointInt cell) const {
     if (isDeadlyGround(cell)) return true;
-    // A monster's touch hurts.
-    return !mShielded && nextToMonster(cell);
+    // A monster's touch hurts, and so does a blast that burns the cell as
+    // the hero passes.
+    return !mShielded && (nextToMonster(cell) || burnsOnTheWay(cell));
 }
 
 bool CampaignAutopilot::isDeadlyGround(PointInt cell) const {
@@ -343,7 +385,7 @@ bool CampaignAutopilot::onMerchant(PointInt cell) const {
     return false;
 }
 
-bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept) {
+bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept, bool nearMonsters) {
     if (mShielded) return planTo(accept);
     // Unshielded, no way crosses a blast's line; the monsters' cells and
     // their neighbours are deadly anyway, and a way that kept farther from
@@ -355,6 +397,9 @@ bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept) {
     const bool found = planTo(
         [&](PointInt p) {
             if (!accept(p)) return false;
+            // A cell to bomb a monster from lies near it: the bomb goes down
+            // as the hero gets there, and it runs with the rest.
+            if (nearMonsters) return true;
             mBlastsOnly = false;
             const bool dangerous = isDangerous(p);
             mBlastsOnly = true;
@@ -529,12 +574,14 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
         if (inLine(own, t.cell, reach) && here && !here->mBomb &&
             (bombHere(own, me, character, t.tnt) || !character->hasNormalBombsRemaining()))
             return true;
-    if (!bombed.empty() && walkTo([&](PointInt p) {
-            if (isDangerous(p)) return false;
-            for (const Target& t : bombed)
-                if (p != t.cell && inLine(p, t.cell, reach)) return true;
-            return false;
-        }))
+    if (!bombed.empty() && walkTo(
+                               [&](PointInt p) {
+                                   if (isDangerous(p)) return false;
+                                   for (const Target& t : bombed)
+                                       if (p != t.cell && inLine(p, t.cell, reach)) return true;
+                                   return false;
+                               },
+                               true))
         return true;
     if (!all.empty()) {
         if (bombed.empty()) {
@@ -574,12 +621,14 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
             }
         for (const PointInt& g : guards)
             if (inLine(own, g, reach) && bombHere(own, me, character)) return true;
-        if (!guards.empty() && walkTo([&](PointInt p) {
-                if (isDangerous(p)) return false;
-                for (const PointInt& g : guards)
-                    if (p != g && inLine(p, g, reach)) return true;
-                return false;
-            }))
+        if (!guards.empty() && walkTo(
+                                   [&](PointInt p) {
+                                       if (isDangerous(p)) return false;
+                                       for (const PointInt& g : guards)
+                                           if (p != g && inLine(p, g, reach)) return true;
+                                       return false;
+                                   },
+                                   true))
             return true;
     }
     // Nothing asked for in reach: a monster in the line of fire, then what

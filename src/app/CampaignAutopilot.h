@@ -54,6 +54,10 @@ public:
     static constexpr int AHEAD_STEPS = 3;
     // The reach of a robot mini's blast, kept out of like a bomb's.
     static constexpr int ROBOT_MINI_REACH = 6;
+    // Unshielded, no route crosses a blast's cell from this long before it
+    // burns to this long after its fire (seconds).
+    static constexpr float CROSSING_MARGIN = 0.4f;
+    static constexpr float BURN_SECONDS = 0.25f;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
@@ -107,8 +111,9 @@ private:
     bool isPlate(PointInt p) const;
     bool onMerchant(PointInt cell) const;
     // The route to the nearest cell the test accepts; unshielded it crosses
-    // nothing dangerous.
-    bool walkTo(const std::function<bool(PointInt)>& accept);
+    // nothing dangerous, and ends out of every danger (with nearMonsters,
+    // out of the blasts and off the monsters' neighbours only).
+    bool walkTo(const std::function<bool(PointInt)>& accept, bool nearMonsters = false);
     // A monster that hurts stands on the cell or next to it.
     bool nextToMonster(PointInt cell) const;
     // 2: a monster that hurts stands on the cell or next to it; 1: two steps
@@ -139,15 +144,21 @@ private:
     // Every cell a bomb on the board will burn (up to walls and bricks; items
     // do not stop the reckoning), marked again each frame.
     void markBombReach();
-    void markBlastLines(PointInt from, int reach);
+    // The cells a blast from `from` reaches, burnt at `at` (match seconds).
+    void markBlastLines(PointInt from, int reach, float at = NO_BURN);
+    // Whether a blast burns the cell about when the hero would cross it.
+    bool burnsOnTheWay(PointInt cell) const;
     // The step a walking monster takes (none while it stands).
     static PointInt headingOf(const MonsterChar* monster);
 
     bool mShielded = false;
     bool mCrossLava = false;
     std::vector<char> mBombReach;
+    // When a bomb's blast burns each cell (NO_BURN: none, or not known).
+    static constexpr float NO_BURN = 1.0e9f;
+    std::vector<float> mBurnAt;
     std::vector<char> mMonsterNear;
-    std::vector<PointInt> mMonsterCells;  // the monsters that hurt, this frame
+    std::vector<PointInt> mMonsterCells;  // the monsters (merchants aside), this frame
     bool mPlateHeld = false;
     bool mBlastsOnly = false;  // while walkTo plans: danger is a blast's line
     float mNextLeverTime = 0.f;
