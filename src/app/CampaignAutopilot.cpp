@@ -18,6 +18,19 @@ namespace {
 const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 bool isCyborg(int kind) { return kind == MONSTERTYPE_CYBORG || kind == MONSTERTYPE_CYBORGBOSS; }
+
+bool isPowerUp(int item) {
+    switch (item) {
+        case ITEM_BOMBAMOUNT:
+        case ITEM_BOMBPOWER:
+        case ITEM_SPEEDUP:
+        case ITEM_HEALTH:
+        case ITEM_ATTACKPOWER:
+        case ITEM_BOMBPIERCING:
+        case ITEM_IMMORTAL: return true;
+        default: return item >= ITEM_SPECIAL_TNT && item <= ITEM_SPECIAL_FLYINGTNT;
+    }
+}
 }  // namespace
 
 CampaignAutopilot::CampaignAutopilot(GameModel* model, GameUI* hud)
@@ -557,6 +570,16 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
     if (walkTo([&](PointInt p) {
             const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
             return c && c->getTileItem() == ITEM_KEY && c->getTileState() == TILESTATE_FLOOR && !isDangerous(p);
+        }))
+        return true;
+    // A power-up a few steps away is worth the detour: health, more or
+    // stronger bombs, speed, the shield, a special bomb to hold. (Not on a
+    // challenge stage: its monsters keep coming, and a detour among them
+    // costs more than it brings.)
+    if (!model->isChallenge() && walkTo([&](PointInt p) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
+            return c && c->getTileState() == TILESTATE_FLOOR && isPowerUp(c->getTileItem()) &&
+                   grid().getDistance(p) <= POWER_UP_STEPS && !isDangerous(p);
         }))
         return true;
     bool waiting = false;

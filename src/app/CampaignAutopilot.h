@@ -58,6 +58,9 @@ public:
     // burns to this long after its fire (seconds).
     static constexpr float CROSSING_MARGIN = 0.4f;
     static constexpr float BURN_SECONDS = 0.25f;
+    // A power-up this many steps away or nearer is fetched before the
+    // objectives.
+    static constexpr int POWER_UP_STEPS = 6;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
