@@ -54,6 +54,7 @@ void CampaignAutopilot::setShielded(bool shielded) {
 void CampaignAutopilot::update() {
     markBombReach();
     markMonsters();
+    if (!mShielded) markPockets();
     mPlateHeld = findPlateHeld();
     // A monster coming along a row or column within reach gets a bomb
     // before the hero runs, danger or not, when a way out is left.
@@ -80,6 +81,41 @@ void CampaignAutopilot::update() {
         }
     }
     MatchAutopilot::update();
+}
+
+void CampaignAutopilot::markPockets() {
+    // Blind alleys: cells with one way on are cut off, then the cells that
+    // are left with one, up to the alley's length.
+    GameModel* model = getModel();
+    const int height = model ? model->getMapHeight() : 0;
+    mPocket.assign(static_cast<size_t>(mWidth * height), 0);
+    std::vector<int> ways(mPocket.size(), 0);
+    auto open = [&](int x, int y) {
+        const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+        return c && c->isPassableByWalking(JOYSTICK_NONE);
+    };
+    std::vector<PointInt> ends;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < mWidth; ++x) {
+            if (!open(x, y)) continue;
+            int& n = ways[static_cast<size_t>(y * mWidth + x)];
+            for (const auto& d : STEPS) n += open(x + d[0], y + d[1]) ? 1 : 0;
+            if (n <= 1) ends.push_back(PointInt(x, y));
+        }
+    for (int depth = 0; depth < POCKET_DEPTH && !ends.empty(); ++depth) {
+        std::vector<PointInt> next;
+        for (const PointInt& p : ends) mPocket[static_cast<size_t>(p.y * mWidth + p.x)] = static_cast<char>(depth + 1);
+        for (const PointInt& p : ends)
+            for (const auto& d : STEPS) {
+                const int x = p.x + d[0];
+                const int y = p.y + d[1];
+                if (!open(x, y)) continue;
+                const size_t i = static_cast<size_t>(y * mWidth + x);
+                if (mPocket[i]) continue;
+                if (--ways[i] == 1) next.push_back(PointInt(x, y));
+            }
+        ends = next;
+    }
 }
 
 void CampaignAutopilot::markMonsters() {
@@ -280,18 +316,18 @@ bool CampaignAutopilot::isDangerous(PointInt cell) const {
 }
 
 bool CampaignAutopilot::trapWithMonsterNear(PointInt cell) const {
-    // A dead end (one way in) is a trap while a monster roams near: it comes
-    // in by the one way out. An open door is the way out of the level.
+    // A dead end, or a short blind alley, is a trap while a monster roams
+    // near: it comes in by the one way out. An open door is the way out of
+    // the level.
     const ModelTile* here = getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y);
     if (!here || here->getTileState() == TILESTATE_DOOR_OPEN) return false;
-    int ways = 0;
-    for (const auto& d : STEPS) {
-        const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(cell.x + d[0], cell.y + d[1]);
-        if (c && c->isPassableByWalking(JOYSTICK_NONE)) ++ways;
-    }
-    if (ways > 1) return false;
+    const size_t at = static_cast<size_t>(cell.y * mWidth + cell.x);
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth || at >= mPocket.size() || !mPocket[at]) return false;
+    // The deeper in an alley, the nearer a monster that shuts it; a cell
+    // that only leads to a dead end is shut by one that is nearer yet.
+    const int steps = mPocket[at] == 1 ? TRAP_MONSTER_STEPS : POCKET_MONSTER_STEPS;
     for (const PointInt& m : mMonsterCells)
-        if (std::abs(m.x - cell.x) + std::abs(m.y - cell.y) <= TRAP_MONSTER_STEPS) return true;
+        if (std::abs(m.x - cell.x) + std::abs(m.y - cell.y) <= steps) return true;
     return false;
 }
 

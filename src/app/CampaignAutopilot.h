@@ -45,6 +45,11 @@ public:
     // Unshielded, a dead end counts as danger while a monster is this many
     // steps away or nearer.
     static constexpr int TRAP_MONSTER_STEPS = 6;
+    // A blind alley this many cells long or shorter counts as a dead end,
+    // its cells short of the end while a monster is this many steps away or
+    // nearer.
+    static constexpr int POCKET_DEPTH = 2;
+    static constexpr int POCKET_MONSTER_STEPS = 4;
     // Cornered by monsters, the hero runs at most this many steps, and
     // counts a monster this many steps away or farther as far enough.
     static constexpr int FLEE_STEPS = 10;
@@ -124,6 +129,8 @@ private:
     int monsterNearness(PointInt cell) const;
     void markMonsters();
     bool trapWithMonsterNear(PointInt cell) const;
+    // The cells of blind alleys (as of this frame).
+    void markPockets();
     // Drops a bomb (or TNT) here when the hero may: shielded always,
     // unshielded with a way out (cornered without), then runs for safety.
     // False when none was dropped.
@@ -161,6 +168,7 @@ private:
     static constexpr float NO_BURN = 1.0e9f;
     std::vector<float> mBurnAt;
     std::vector<char> mMonsterNear;
+    std::vector<char> mPocket;
     std::vector<PointInt> mMonsterCells;  // the monsters (merchants aside), this frame
     bool mPlateHeld = false;
     bool mBlastsOnly = false;  // while walkTo plans: danger is a blast's line
