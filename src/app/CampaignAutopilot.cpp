@@ -609,10 +609,10 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
         }))
         return true;
     // A power-up a few steps away is worth the detour: health, more or
-    // stronger bombs, speed, the shield, a special bomb to hold. (Not on a
-    // challenge stage: its monsters keep coming, and a detour among them
-    // costs more than it brings.)
-    if (!model->isChallenge() && walkTo([&](PointInt p) {
+    // stronger bombs, speed, the shield, a special bomb to hold, to a hero
+    // that can be hurt. (Not on a challenge stage: its monsters keep coming,
+    // and a detour among them costs more than it brings.)
+    if (!mShielded && !model->isChallenge() && walkTo([&](PointInt p) {
             const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
             return c && c->getTileState() == TILESTATE_FLOOR && isPowerUp(c->getTileItem()) &&
                    grid().getDistance(p) <= POWER_UP_STEPS && !isDangerous(p);

@@ -144,6 +144,19 @@ TEST_F(CampaignAutopilotTest, ARunFromABlastLeadsAwayFromTheMonster) {
     EXPECT_FLOAT_EQ(hero()->getHealth(), 3.f);
 }
 
+// A power-up lies in a blind alley: fetched while no monster is near, left
+// while one four steps off would shut the alley behind the hero.
+TEST_F(CampaignAutopilotTest, APowerUpInABlindAlleyIsLeftWhileAMonsterIsNear) {
+    for (const bool monster : {false, true}) {
+        SCOPED_TRACE(monster);
+        makeBoard({"#########", monster ? "#..H...M#" : "#..H....#", "####p####", "####.####", "#########"}, 3.f);
+        bool entered = false;
+        play(3.0, [&] { entered = entered || heroRecord()->getPosInt().y > 1; });
+        EXPECT_EQ(entered, !monster);
+        EXPECT_EQ(cell(4, 2)->getTileItem() == ITEM_BOMBPOWER, monster);
+    }
+}
+
 // The way to the door crosses the cells a monster walks into next: the hero
 // keeps off them while the monster heads there, and walks out when it
 // heads away.
