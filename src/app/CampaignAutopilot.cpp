@@ -519,8 +519,7 @@ bool CampaignAutopilot::digTowards(PointInt own, ModelCharacter* me, const std::
     const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
     if (trapdoor) {
         if (isPlate(own) || (cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb)) {
-            bombHere(own, me, character);
-            return true;
+            return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
         }
         if (walkTo([&](PointInt p) { return isPlate(p) && !isDangerous(p); })) return true;
         std::vector<Target> plates;
@@ -530,15 +529,13 @@ bool CampaignAutopilot::digTowards(PointInt own, ModelCharacter* me, const std::
         if (!plates.empty()) return digTowards(own, me, plates, character, false);
     }
     if (digScore(own, all, nullptr, pits) == best) {
-        bombHere(own, me, character);
-        return true;
+        return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
     }
     if (walkTo([&](PointInt p) { return digScore(p, all, nullptr, pits) == best && !isDangerous(p); })) return true;
     // The way there crosses trapdoors that a plate holds shut: a bomb on the
     // plate keeps them shut while the hero crosses.
     if (pits && cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb) {
-        bombHere(own, me, character);
-        return true;
+        return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
     }
     return pits && walkTo([&](PointInt p) { return isPlate(p) && !isDangerous(p); });
 }
@@ -561,8 +558,7 @@ bool CampaignAutopilot::digAlong(PointInt own, ModelCharacter* me, PointInt targ
     }
     if (!blocked || onMerchant(stand) || isDangerous(stand)) return false;
     if (stand == own) {
-        bombHere(own, me, character);
-        return true;
+        return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
     }
     return walkTo([&](PointInt p) { return p == stand; });
 }

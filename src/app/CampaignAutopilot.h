@@ -140,7 +140,9 @@ private:
     int digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor = nullptr, bool pits = true) const;
     // No target in reach: bombs the block nearest to a target that the hero
     // can walk to; where the way on is over trapdoors or spikes, a bomb on a
-    // pressure plate opens it.
+    // pressure plate opens it. A bomb it may not drop here (no way out
+    // while monsters are about) is no reason to stand: false, unless it
+    // waits for its bombs to come back.
     bool digTowards(PointInt own, ModelCharacter* me, const std::vector<Target>& all, GameChar* character,
                     bool pits = true);
     // Digs along the shortest way to the target that counts blocks as
