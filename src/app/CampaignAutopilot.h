@@ -11,12 +11,16 @@
 // button opens the shop).
 //
 // Unshielded (a person's hero) it keeps away from the cells bombs are about
-// to burn and from the monsters' cells, and drops a bomb only with a way out;
-// cornered by monsters with no safe cell in reach it runs to the cell
-// farthest from them, and with nowhere to run bombs the one coming in while
-// its health outlasts its own blast. Shielded (a hero that takes no harm, as
-// the tests give it) it keeps out of deadly cells only. Its grid reading
-// covers the whole board.
+// to burn (a robot mini's burst among them), from the monsters' cells and
+// the cells they head for, and from dead ends and short blind alleys while a
+// monster is near; no route crosses a cell about when a blast burns it, and
+// it drops a bomb only with a way out. It fetches the power-ups a few steps
+// away (not on a challenge stage). Cornered by monsters with no safe cell in
+// reach it runs to the cell farthest from them (never onto a monster's
+// neighbour), and with nowhere to run bombs the one coming in while its
+// health outlasts its own blast. Shielded (a hero that takes no harm, as the
+// tests give it) it keeps out of deadly cells only. Its grid reading covers
+// the whole board.
 //
 // Used by the desktop's autoplay of a level and by the tests that play one.
 #pragma once
