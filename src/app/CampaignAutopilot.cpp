@@ -9,6 +9,7 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/MonsterTypes.h"
 #include "monsters/SingleplayRules.h"
@@ -17,6 +18,19 @@ namespace {
 const int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 bool isCyborg(int kind) { return kind == MONSTERTYPE_CYBORG || kind == MONSTERTYPE_CYBORGBOSS; }
+
+bool isPowerUp(int item) {
+    switch (item) {
+        case ITEM_BOMBAMOUNT:
+        case ITEM_BOMBPOWER:
+        case ITEM_SPEEDUP:
+        case ITEM_HEALTH:
+        case ITEM_ATTACKPOWER:
+        case ITEM_BOMBPIERCING:
+        case ITEM_IMMORTAL: return true;
+        default: return item >= ITEM_SPECIAL_TNT && item <= ITEM_SPECIAL_FLYINGTNT;
+    }
+}
 }  // namespace
 
 CampaignAutopilot::CampaignAutopilot(GameModel* model, GameUI* hud)
@@ -40,6 +54,7 @@ void CampaignAutopilot::setShielded(bool shielded) {
 void CampaignAutopilot::update() {
     markBombReach();
     markMonsters();
+    if (!mShielded) markPockets();
     mPlateHeld = findPlateHeld();
     // A monster coming along a row or column within reach gets a bomb
     // before the hero runs, danger or not, when a way out is left.
@@ -68,6 +83,41 @@ void CampaignAutopilot::update() {
     MatchAutopilot::update();
 }
 
+void CampaignAutopilot::markPockets() {
+    // Blind alleys: cells with one way on are cut off, then the cells that
+    // are left with one, up to the alley's length.
+    GameModel* model = getModel();
+    const int height = model ? model->getMapHeight() : 0;
+    mPocket.assign(static_cast<size_t>(mWidth * height), 0);
+    std::vector<int> ways(mPocket.size(), 0);
+    auto open = [&](int x, int y) {
+        const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+        return c && c->isPassableByWalking(JOYSTICK_NONE);
+    };
+    std::vector<PointInt> ends;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < mWidth; ++x) {
+            if (!open(x, y)) continue;
+            int& n = ways[static_cast<size_t>(y * mWidth + x)];
+            for (const auto& d : STEPS) n += open(x + d[0], y + d[1]) ? 1 : 0;
+            if (n <= 1) ends.push_back(PointInt(x, y));
+        }
+    for (int depth = 0; depth < POCKET_DEPTH && !ends.empty(); ++depth) {
+        std::vector<PointInt> next;
+        for (const PointInt& p : ends) mPocket[static_cast<size_t>(p.y * mWidth + p.x)] = static_cast<char>(depth + 1);
+        for (const PointInt& p : ends)
+            for (const auto& d : STEPS) {
+                const int x = p.x + d[0];
+                const int y = p.y + d[1];
+                if (!open(x, y)) continue;
+                const size_t i = static_cast<size_t>(y * mWidth + x);
+                if (mPocket[i]) continue;
+                if (--ways[i] == 1) next.push_back(PointInt(x, y));
+            }
+        ends = next;
+    }
+}
+
 void CampaignAutopilot::markMonsters() {
     GameModel* model = getModel();
     const int height = model ? model->getMapHeight() : 0;
@@ -80,15 +130,40 @@ void CampaignAutopilot::markMonsters() {
         if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
         const PointInt m = monster->getTilePosInt();
         mMonsterCells.push_back(m);
+        // One that is not (yet) hostile does not touch: an executioner
+        // minding its lever.
+        const MonsterAI* ai = monster->getMonsterAI_HAX();
+        if (ai && !ai->isCurrentlyHostileTowardsPlayer()) continue;
+        auto mark = [&](int x, int y, int nearness) {
+            if (x < 0 || y < 0 || x >= mWidth || y >= height) return;
+            char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
+            near = static_cast<char>(std::max(static_cast<int>(near), nearness));
+        };
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const int d = std::abs(dx) + std::abs(dy);
-                const int x = m.x + dx;
-                const int y = m.y + dy;
-                if (d > 2 || x < 0 || y < 0 || x >= mWidth || y >= height) continue;
-                char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
-                near = static_cast<char>(std::max<int>(near, d <= 1 ? 2 : 1));
+                if (d <= 2) mark(m.x + dx, m.y + dy, d <= 1 ? 2 : 1);
             }
+        // Where it walks to: the cells ahead of it are reached before the
+        // hero could pass them.
+        const PointInt heading = headingOf(monster);
+        PointInt ahead = m;
+        for (int step = 1; step <= AHEAD_STEPS && (heading.x || heading.y); ++step) {
+            ahead = PointInt(ahead.x + heading.x, ahead.y + heading.y);
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(ahead.x, ahead.y);
+            if (!c || !c->isPassableByWalking(JOYSTICK_NONE)) break;
+            mark(ahead.x, ahead.y, step < AHEAD_STEPS ? 2 : 1);
+        }
+    }
+}
+
+PointInt CampaignAutopilot::headingOf(const MonsterChar* monster) {
+    switch (monster->getCurrentJoystickDirection()) {
+        case JOYSTICK_UP: return PointInt(0, -1);
+        case JOYSTICK_DOWN: return PointInt(0, 1);
+        case JOYSTICK_LEFT: return PointInt(-1, 0);
+        case JOYSTICK_RIGHT: return PointInt(1, 0);
+        default: return PointInt(0, 0);
     }
 }
 
@@ -112,27 +187,77 @@ void CampaignAutopilot::markBombReach() {
     mWidth = model ? model->getMapWidth() : 0;
     const int height = model ? model->getMapHeight() : 0;
     mBombReach.assign(static_cast<size_t>(mWidth * height), 0);
+    mBurnAt.assign(static_cast<size_t>(mWidth * height), NO_BURN);
+    struct Lying {
+        PointInt cell;
+        int reach;
+        float at;  // when it goes off, sooner when another's blast sets it off
+    };
+    std::vector<Lying> bombs;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < mWidth; ++x) {
             const ModelTile* cell = model->getTileForCoordinatesOrNULL(x, y);
-            if (!cell || !cell->mBomb) continue;
-            mBombReach[static_cast<size_t>(y * mWidth + x)] = 1;
-            const int reach = cell->mBomb->mRange + 1;
-            for (const auto& d : STEPS)
-                for (int s = 1; s <= reach; ++s) {
-                    const int cx = x + d[0] * s;
-                    const int cy = y + d[1] * s;
-                    const ModelTile* t = model->getTileForCoordinatesOrNULL(cx, cy);
-                    if (!t || !t->isPassableByFire(JOYSTICK_NONE)) break;
-                    mBombReach[static_cast<size_t>(cy * mWidth + cx)] = 1;
-                }
+            if (cell && cell->mBomb) bombs.push_back({PointInt(x, y), cell->mBomb->mRange + 1, cell->mBomb->mExplodeTime});
         }
+    // A blast that reaches another bomb sets it off at once.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Lying& a : bombs)
+            for (Lying& b : bombs)
+                if (a.at < b.at && inLine(a.cell, b.cell, a.reach)) {
+                    b.at = a.at;
+                    changed = true;
+                }
+    }
+    for (const Lying& b : bombs) markBlastLines(b.cell, b.reach, b.at);
+    // A robot mini bursts into a stunning blast when it reaches the hero or
+    // its count runs out: stunned, the hero stands for the others to take.
+    SingleplayRules* rules = model && !mShielded ? model->getSingleplayRules() : nullptr;
+    if (rules)
+        for (const MonsterChar* monster : rules->getMonsters())
+            if (monster && monster->isAlive() && monster->getMonsterType() == MONSTERTYPE_ROBOTMINI)
+                markBlastLines(monster->getTilePosInt(), ROBOT_MINI_REACH);
+}
+
+void CampaignAutopilot::markBlastLines(PointInt from, int reach, float at) {
+    GameModel* model = getModel();
+    const int height = model->getMapHeight();
+    if (from.x < 0 || from.y < 0 || from.x >= mWidth || from.y >= height) return;
+    auto mark = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(y * mWidth + x);
+        mBombReach[i] = 1;
+        mBurnAt[i] = std::min(mBurnAt[i], at);
+    };
+    mark(from.x, from.y);
+    for (const auto& d : STEPS)
+        for (int s = 1; s <= reach; ++s) {
+            const int cx = from.x + d[0] * s;
+            const int cy = from.y + d[1] * s;
+            const ModelTile* t = model->getTileForCoordinatesOrNULL(cx, cy);
+            if (!t || !t->isPassableByFire(JOYSTICK_NONE)) break;
+            mark(cx, cy);
+        }
+}
+
+bool CampaignAutopilot::burnsOnTheWay(PointInt cell) const {
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth) return false;
+    const size_t i = static_cast<size_t>(cell.y * mWidth + cell.x);
+    if (i >= mBurnAt.size() || mBurnAt[i] >= NO_BURN) return false;
+    // The hero reaches a cell of a route after about as many steps as the
+    // cell lies from it; a blast that burns it then (or a little before or
+    // after) cannot be crossed.
+    const ModelCharacter* me = getModel()->getOurPlayer();
+    const float speed = me && me->mCharacter ? std::max(1.f, me->mCharacter->getSpeed()) : 3.f;
+    const int steps = std::max(0, grid().getDistance(cell));
+    const float arrival = getModel()->getTimeElapsed() + static_cast<float>(steps) / speed;
+    return arrival >= mBurnAt[i] - CROSSING_MARGIN && arrival <= mBurnAt[i] + BURN_SECONDS + CROSSING_MARGIN;
 }
 
 bool CampaignAutopilot::isDeadly(PointInt cell) const {
     if (isDeadlyGround(cell)) return true;
-    // A monster's touch hurts.
-    return !mShielded && nextToMonster(cell);
+    // A monster's touch hurts, and so does a blast that burns the cell as
+    // the hero passes.
+    return !mShielded && (nextToMonster(cell) || burnsOnTheWay(cell));
 }
 
 bool CampaignAutopilot::isDeadlyGround(PointInt cell) const {
@@ -164,7 +289,8 @@ bool CampaignAutopilot::flee(PointInt own) {
     for (const PointInt& p : grid().getSortedList()) {
         const int steps = grid().getDistance(p);
         if (steps > FLEE_STEPS) break;
-        if (p == own || isDeadlyGround(p)) continue;
+        // A monster's neighbour is no refuge, however far from the others.
+        if (p == own || isDeadlyGround(p) || nextToMonster(p)) continue;
         const int s = score(p) - steps / 3;
         if (s <= best || !grid().getRouteToTile(p, way, false)) continue;
         bool blocked = false;
@@ -190,18 +316,18 @@ bool CampaignAutopilot::isDangerous(PointInt cell) const {
 }
 
 bool CampaignAutopilot::trapWithMonsterNear(PointInt cell) const {
-    // A dead end (one way in) is a trap while a monster roams near: it comes
-    // in by the one way out. An open door is the way out of the level.
+    // A dead end, or a short blind alley, is a trap while a monster roams
+    // near: it comes in by the one way out. An open door is the way out of
+    // the level.
     const ModelTile* here = getModel()->getTileForCoordinatesOrNULL(cell.x, cell.y);
     if (!here || here->getTileState() == TILESTATE_DOOR_OPEN) return false;
-    int ways = 0;
-    for (const auto& d : STEPS) {
-        const ModelTile* c = getModel()->getTileForCoordinatesOrNULL(cell.x + d[0], cell.y + d[1]);
-        if (c && c->isPassableByWalking(JOYSTICK_NONE)) ++ways;
-    }
-    if (ways > 1) return false;
+    const size_t at = static_cast<size_t>(cell.y * mWidth + cell.x);
+    if (cell.x < 0 || cell.y < 0 || cell.x >= mWidth || at >= mPocket.size() || !mPocket[at]) return false;
+    // The deeper in an alley, the nearer a monster that shuts it; a cell
+    // that only leads to a dead end is shut by one that is nearer yet.
+    const int steps = mPocket[at] == 1 ? TRAP_MONSTER_STEPS : POCKET_MONSTER_STEPS;
     for (const PointInt& m : mMonsterCells)
-        if (std::abs(m.x - cell.x) + std::abs(m.y - cell.y) <= TRAP_MONSTER_STEPS) return true;
+        if (std::abs(m.x - cell.x) + std::abs(m.y - cell.y) <= steps) return true;
     return false;
 }
 
@@ -308,7 +434,7 @@ bool CampaignAutopilot::onMerchant(PointInt cell) const {
     return false;
 }
 
-bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept) {
+bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept, bool nearMonsters) {
     if (mShielded) return planTo(accept);
     // Unshielded, no way crosses a blast's line; the monsters' cells and
     // their neighbours are deadly anyway, and a way that kept farther from
@@ -320,6 +446,9 @@ bool CampaignAutopilot::walkTo(const std::function<bool(PointInt)>& accept) {
     const bool found = planTo(
         [&](PointInt p) {
             if (!accept(p)) return false;
+            // A cell to bomb a monster from lies near it: the bomb goes down
+            // as the hero gets there, and it runs with the rest.
+            if (nearMonsters) return true;
             mBlastsOnly = false;
             const bool dangerous = isDangerous(p);
             mBlastsOnly = true;
@@ -390,8 +519,7 @@ bool CampaignAutopilot::digTowards(PointInt own, ModelCharacter* me, const std::
     const ModelTile* cell = getModel()->getTileForCoordinatesOrNULL(own.x, own.y);
     if (trapdoor) {
         if (isPlate(own) || (cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb)) {
-            bombHere(own, me, character);
-            return true;
+            return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
         }
         if (walkTo([&](PointInt p) { return isPlate(p) && !isDangerous(p); })) return true;
         std::vector<Target> plates;
@@ -401,15 +529,13 @@ bool CampaignAutopilot::digTowards(PointInt own, ModelCharacter* me, const std::
         if (!plates.empty()) return digTowards(own, me, plates, character, false);
     }
     if (digScore(own, all, nullptr, pits) == best) {
-        bombHere(own, me, character);
-        return true;
+        return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
     }
     if (walkTo([&](PointInt p) { return digScore(p, all, nullptr, pits) == best && !isDangerous(p); })) return true;
     // The way there crosses trapdoors that a plate holds shut: a bomb on the
     // plate keeps them shut while the hero crosses.
     if (pits && cell && cell->getTileState() == TILESTATE_PLATE_PRESSED && !cell->mBomb) {
-        bombHere(own, me, character);
-        return true;
+        return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
     }
     return pits && walkTo([&](PointInt p) { return isPlate(p) && !isDangerous(p); });
 }
@@ -432,8 +558,7 @@ bool CampaignAutopilot::digAlong(PointInt own, ModelCharacter* me, PointInt targ
     }
     if (!blocked || onMerchant(stand) || isDangerous(stand)) return false;
     if (stand == own) {
-        bombHere(own, me, character);
-        return true;
+        return bombHere(own, me, character) || !character->hasNormalBombsRemaining();
     }
     return walkTo([&](PointInt p) { return p == stand; });
 }
@@ -479,6 +604,16 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
             return c && c->getTileItem() == ITEM_KEY && c->getTileState() == TILESTATE_FLOOR && !isDangerous(p);
         }))
         return true;
+    // A power-up a few steps away is worth the detour: health, more or
+    // stronger bombs, speed, the shield, a special bomb to hold, to a hero
+    // that can be hurt. (Not on a challenge stage: its monsters keep coming,
+    // and a detour among them costs more than it brings.)
+    if (!mShielded && !model->isChallenge() && walkTo([&](PointInt p) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
+            return c && c->getTileState() == TILESTATE_FLOOR && isPowerUp(c->getTileItem()) &&
+                   grid().getDistance(p) <= POWER_UP_STEPS && !isDangerous(p);
+        }))
+        return true;
     bool waiting = false;
     std::vector<Target> all = targets(&waiting);
     if (waiting) return true;
@@ -494,12 +629,14 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
         if (inLine(own, t.cell, reach) && here && !here->mBomb &&
             (bombHere(own, me, character, t.tnt) || !character->hasNormalBombsRemaining()))
             return true;
-    if (!bombed.empty() && walkTo([&](PointInt p) {
-            if (isDangerous(p)) return false;
-            for (const Target& t : bombed)
-                if (p != t.cell && inLine(p, t.cell, reach)) return true;
-            return false;
-        }))
+    if (!bombed.empty() && walkTo(
+                               [&](PointInt p) {
+                                   if (isDangerous(p)) return false;
+                                   for (const Target& t : bombed)
+                                       if (p != t.cell && inLine(p, t.cell, reach)) return true;
+                                   return false;
+                               },
+                               true))
         return true;
     if (!all.empty()) {
         if (bombed.empty()) {
@@ -539,12 +676,14 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
             }
         for (const PointInt& g : guards)
             if (inLine(own, g, reach) && bombHere(own, me, character)) return true;
-        if (!guards.empty() && walkTo([&](PointInt p) {
-                if (isDangerous(p)) return false;
-                for (const PointInt& g : guards)
-                    if (p != g && inLine(p, g, reach)) return true;
-                return false;
-            }))
+        if (!guards.empty() && walkTo(
+                                   [&](PointInt p) {
+                                       if (isDangerous(p)) return false;
+                                       for (const PointInt& g : guards)
+                                           if (p != g && inLine(p, g, reach)) return true;
+                                       return false;
+                                   },
+                                   true))
             return true;
     }
     // Nothing asked for in reach: a monster in the line of fire, then what

@@ -11,12 +11,16 @@
 // button opens the shop).
 //
 // Unshielded (a person's hero) it keeps away from the cells bombs are about
-// to burn and from the monsters' cells, and drops a bomb only with a way out;
-// cornered by monsters with no safe cell in reach it runs to the cell
-// farthest from them, and with nowhere to run bombs the one coming in while
-// its health outlasts its own blast. Shielded (a hero that takes no harm, as
-// the tests give it) it keeps out of deadly cells only. Its grid reading
-// covers the whole board.
+// to burn (a robot mini's burst among them), from the monsters' cells and
+// the cells they head for, and from dead ends and short blind alleys while a
+// monster is near; no route crosses a cell about when a blast burns it, and
+// it drops a bomb only with a way out. It fetches the power-ups a few steps
+// away (not on a challenge stage). Cornered by monsters with no safe cell in
+// reach it runs to the cell farthest from them (never onto a monster's
+// neighbour), and with nowhere to run bombs the one coming in while its
+// health outlasts its own blast. Shielded (a hero that takes no harm, as the
+// tests give it) it keeps out of deadly cells only. Its grid reading covers
+// the whole board.
 //
 // Used by the desktop's autoplay of a level and by the tests that play one.
 #pragma once
@@ -26,6 +30,8 @@
 
 #include "match/MapHelper.h"
 #include "app/MatchAutopilot.h"
+
+class MonsterChar;
 
 class CampaignAutopilot : public MatchAutopilot {
 public:
@@ -43,10 +49,27 @@ public:
     // Unshielded, a dead end counts as danger while a monster is this many
     // steps away or nearer.
     static constexpr int TRAP_MONSTER_STEPS = 6;
+    // A blind alley this many cells long or shorter counts as a dead end,
+    // its cells short of the end while a monster is this many steps away or
+    // nearer.
+    static constexpr int POCKET_DEPTH = 2;
+    static constexpr int POCKET_MONSTER_STEPS = 4;
     // Cornered by monsters, the hero runs at most this many steps, and
     // counts a monster this many steps away or farther as far enough.
     static constexpr int FLEE_STEPS = 10;
     static constexpr int FLEE_SCORE_STEPS = 5;
+    // Unshielded, the cells a walking monster heads for count as its
+    // neighbours this far ahead (the last one as two steps away).
+    static constexpr int AHEAD_STEPS = 3;
+    // The reach of a robot mini's blast, kept out of like a bomb's.
+    static constexpr int ROBOT_MINI_REACH = 6;
+    // Unshielded, no route crosses a blast's cell from this long before it
+    // burns to this long after its fire (seconds).
+    static constexpr float CROSSING_MARGIN = 0.4f;
+    static constexpr float BURN_SECONDS = 0.25f;
+    // A power-up this many steps away or nearer is fetched before the
+    // objectives.
+    static constexpr int POWER_UP_STEPS = 6;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
@@ -100,8 +123,9 @@ private:
     bool isPlate(PointInt p) const;
     bool onMerchant(PointInt cell) const;
     // The route to the nearest cell the test accepts; unshielded it crosses
-    // nothing dangerous.
-    bool walkTo(const std::function<bool(PointInt)>& accept);
+    // nothing dangerous, and ends out of every danger (with nearMonsters,
+    // out of the blasts and off the monsters' neighbours only).
+    bool walkTo(const std::function<bool(PointInt)>& accept, bool nearMonsters = false);
     // A monster that hurts stands on the cell or next to it.
     bool nextToMonster(PointInt cell) const;
     // 2: a monster that hurts stands on the cell or next to it; 1: two steps
@@ -109,6 +133,8 @@ private:
     int monsterNearness(PointInt cell) const;
     void markMonsters();
     bool trapWithMonsterNear(PointInt cell) const;
+    // The cells of blind alleys (as of this frame).
+    void markPockets();
     // Drops a bomb (or TNT) here when the hero may: shielded always,
     // unshielded with a way out (cornered without), then runs for safety.
     // False when none was dropped.
@@ -118,7 +144,9 @@ private:
     int digScore(PointInt p, const std::vector<Target>& all, bool* trapdoor = nullptr, bool pits = true) const;
     // No target in reach: bombs the block nearest to a target that the hero
     // can walk to; where the way on is over trapdoors or spikes, a bomb on a
-    // pressure plate opens it.
+    // pressure plate opens it. A bomb it may not drop here (no way out
+    // while monsters are about) is no reason to stand: false, unless it
+    // waits for its bombs to come back.
     bool digTowards(PointInt own, ModelCharacter* me, const std::vector<Target>& all, GameChar* character,
                     bool pits = true);
     // Digs along the shortest way to the target that counts blocks as
@@ -132,12 +160,22 @@ private:
     // Every cell a bomb on the board will burn (up to walls and bricks; items
     // do not stop the reckoning), marked again each frame.
     void markBombReach();
+    // The cells a blast from `from` reaches, burnt at `at` (match seconds).
+    void markBlastLines(PointInt from, int reach, float at = NO_BURN);
+    // Whether a blast burns the cell about when the hero would cross it.
+    bool burnsOnTheWay(PointInt cell) const;
+    // The step a walking monster takes (none while it stands).
+    static PointInt headingOf(const MonsterChar* monster);
 
     bool mShielded = false;
     bool mCrossLava = false;
     std::vector<char> mBombReach;
+    // When a bomb's blast burns each cell (NO_BURN: none, or not known).
+    static constexpr float NO_BURN = 1.0e9f;
+    std::vector<float> mBurnAt;
     std::vector<char> mMonsterNear;
-    std::vector<PointInt> mMonsterCells;  // the monsters that hurt, this frame
+    std::vector<char> mPocket;
+    std::vector<PointInt> mMonsterCells;  // the monsters (merchants aside), this frame
     bool mPlateHeld = false;
     bool mBlastsOnly = false;  // while walkTo plans: danger is a blast's line
     float mNextLeverTime = 0.f;
