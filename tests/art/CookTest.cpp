@@ -46,6 +46,12 @@ protected:
         std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
     }
     void writeManifest(const std::string& text) { write(root / "sizes.json", text); }
+    // Dates every file of the test's folder ten seconds back, keeping their
+    // order.
+    void ageEverything() {
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file()) fs::last_write_time(e.path(), e.last_write_time() - std::chrono::seconds(10));
+    }
     // Runs the cook; its exit code, and its summary line in `out`.
     int cook(std::string* out) {
         const std::string command = std::string("'") + ARENA_COOK_EXECUTABLE + "' '" + (root / "art").string() +
@@ -84,13 +90,17 @@ TEST_F(CookTest, CooksEverySourceOnceThenOnlyWhatChanged) {
     EXPECT_NE(out.find("0 cooked"), std::string::npos) << out;
     EXPECT_NE(out.find("2 up to date"), std::string::npos) << out;
 
-    // A source written since is cooked again.
+    // A source written since is cooked again. (What is there is dated back
+    // first: files written within one tick of the clock share a time, and a
+    // person's edit comes later than the cook before it.)
+    ageEverything();
     write(root / "art/ui/own.svg", kSquare);
     ASSERT_EQ(cook(&out), 0);
     EXPECT_NE(out.find("1 cooked"), std::string::npos) << out;
 
     // A manifest that changes one size: only that picture again; the
     // others are checked and kept.
+    ageEverything();
     writeManifest(R"({"ui/square.png": [16, 4], "ui/own.png": [2, 3]})");
     ASSERT_EQ(cook(&out), 0);
     EXPECT_NE(out.find("1 cooked"), std::string::npos) << out;
