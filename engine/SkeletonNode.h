@@ -114,6 +114,12 @@ private:
     SkeletonBone* mParent = nullptr;
     float mX = 0.f, mY = 0.f, mRotation = 0.f, mScaleX = 1.f, mScaleY = 1.f;
     AffineTransform mWorld;
+    // The local pose mWorld was made from, and whether the last update
+    // changed mWorld: a bone whose pose and parent stayed keeps its world
+    // values (the same inputs give the same bits).
+    std::array<float, 5> mWorldMadeFrom{};
+    bool mWorldKnown = false;
+    bool mWorldMoved = true;
 };
 
 class SkeletonSlot {
@@ -279,6 +285,10 @@ private:
     float mTimeScale = 1.f;
     bool mFlipX = false;
     bool mFlipY = false;
+    // The flips the bones' world values were made with.
+    bool mWorldFlipKnown = false;
+    bool mWorldFlipX = false;
+    bool mWorldFlipY = false;
     std::vector<Event> mEvents;
     // Scratch of the mixing step, kept to avoid allocations.
     std::vector<LocalPose> mBelowBones, mFromBones;
