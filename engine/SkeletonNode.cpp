@@ -185,25 +185,16 @@ void SkeletonNode::setFlipY(bool flip) {
 
 void SkeletonNode::updateWorldTransform() {
     const float fx = mFlipX ? -1.f : 1.f, fy = mFlipY ? -1.f : 1.f;
-    const bool flipChanged = !mWorldFlipKnown || mWorldFlipX != mFlipX || mWorldFlipY != mFlipY;
-    mWorldFlipKnown = true;
-    mWorldFlipX = mFlipX;
-    mWorldFlipY = mFlipY;
-    // Parents come before their children, so a parent's mWorldMoved is of
-    // this update.
     for (auto& bone : mBones) {
-        const std::array<float, 5> pose{bone.mX, bone.mY, bone.mRotation, bone.mScaleX, bone.mScaleY};
-        const bool parentMoved = bone.mParent ? bone.mParent->mWorldMoved : flipChanged;
-        if (!parentMoved && bone.mWorldKnown &&
-            std::memcmp(pose.data(), bone.mWorldMadeFrom.data(), sizeof(float) * pose.size()) == 0) {
-            bone.mWorldMoved = false;
-            continue;
+        // Compared bit for bit: the same bits give the same cosine and sine
+        // (and -0 keeps its own sine).
+        if (std::memcmp(&bone.mRotation, &bone.mTrigRotation, sizeof(float)) != 0) {
+            const float r = bone.mRotation * kDegToRad;
+            bone.mCos = std::cos(r);
+            bone.mSin = std::sin(r);
+            bone.mTrigRotation = bone.mRotation;
         }
-        bone.mWorldMadeFrom = pose;
-        bone.mWorldKnown = true;
-        bone.mWorldMoved = true;
-        const float r = bone.mRotation * kDegToRad;
-        const float cs = std::cos(r), sn = std::sin(r);
+        const float cs = bone.mCos, sn = bone.mSin;
         AffineTransform local;
         local.a = cs * bone.mScaleX;
         local.b = sn * bone.mScaleX;

@@ -114,12 +114,9 @@ private:
     SkeletonBone* mParent = nullptr;
     float mX = 0.f, mY = 0.f, mRotation = 0.f, mScaleX = 1.f, mScaleY = 1.f;
     AffineTransform mWorld;
-    // The local pose mWorld was made from, and whether the last update
-    // changed mWorld: a bone whose pose and parent stayed keeps its world
-    // values (the same inputs give the same bits).
-    std::array<float, 5> mWorldMadeFrom{};
-    bool mWorldKnown = false;
-    bool mWorldMoved = true;
+    // Cosine and sine of the rotation the last world update used (most
+    // bones keep their rotation from frame to frame).
+    float mTrigRotation = 0.f, mCos = 1.f, mSin = 0.f;
 };
 
 class SkeletonSlot {
@@ -285,10 +282,6 @@ private:
     float mTimeScale = 1.f;
     bool mFlipX = false;
     bool mFlipY = false;
-    // The flips the bones' world values were made with.
-    bool mWorldFlipKnown = false;
-    bool mWorldFlipX = false;
-    bool mWorldFlipY = false;
     std::vector<Event> mEvents;
     // Scratch of the mixing step, kept to avoid allocations.
     std::vector<LocalPose> mBelowBones, mFromBones;
