@@ -80,31 +80,43 @@ BENCHMARK(BM_FirstGhostFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::k
 
 void BM_EndScreenFrames(benchmark::State& state) {
     double best = 1e9;
-    double bestOrdinary = 0.0;
+    double bestOrdinary = 0.0, bestStep = 0.0, bestRender = 0.0;
     for (auto _ : state) {
         CACHENS::SpineCache::deleteCache_FORDEBUG(true);
         auto match = std::make_unique<MatchOnScreen>(5, 8);
         engine::Renderer renderer(1280, 720);
         renderer.setThreads(1);
         std::vector<double> round;
-        double worst = 0.0;
+        double worst = 0.0, worstStep = 0.0, worstRender = 0.0;
         int after = -1;
         for (int frame = 0; frame < 30 * 200 && after < 30; ++frame) {
             const Clock::time_point start = Clock::now();
             match->step();
+            const Clock::time_point stepped = Clock::now();
             renderer.render(match->scene());
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            if (match->running()) round.push_back(ms);
-            else if (!round.empty()) worst = std::max(worst, ms);
+            const Clock::time_point drawn = Clock::now();
+            const double step = std::chrono::duration<double, std::milli>(stepped - start).count();
+            const double render = std::chrono::duration<double, std::milli>(drawn - stepped).count();
+            if (match->running()) {
+                round.push_back(step + render);
+            } else if (!round.empty() && step + render > worst) {
+                worst = step + render;
+                worstStep = step;
+                worstRender = render;
+            }
             if (after >= 0 || match->over()) ++after;
         }
         state.SetIterationTime(worst / 1000.0);
         if (worst < best) {
             best = worst;
+            bestStep = worstStep;
+            bestRender = worstRender;
             bestOrdinary = median(round);
         }
     }
     state.counters["worst_end_frame_ms"] = best;
+    state.counters["its_step_ms"] = bestStep;
+    state.counters["its_drawing_ms"] = bestRender;
     state.counters["median_round_frame_ms"] = bestOrdinary;
 }
 BENCHMARK(BM_EndScreenFrames)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
