@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -185,8 +186,15 @@ void SkeletonNode::setFlipY(bool flip) {
 void SkeletonNode::updateWorldTransform() {
     const float fx = mFlipX ? -1.f : 1.f, fy = mFlipY ? -1.f : 1.f;
     for (auto& bone : mBones) {
-        const float r = bone.mRotation * kDegToRad;
-        const float cs = std::cos(r), sn = std::sin(r);
+        // Compared bit for bit: the same bits give the same cosine and sine
+        // (and -0 keeps its own sine).
+        if (std::memcmp(&bone.mRotation, &bone.mTrigRotation, sizeof(float)) != 0) {
+            const float r = bone.mRotation * kDegToRad;
+            bone.mCos = std::cos(r);
+            bone.mSin = std::sin(r);
+            bone.mTrigRotation = bone.mRotation;
+        }
+        const float cs = bone.mCos, sn = bone.mSin;
         AffineTransform local;
         local.a = cs * bone.mScaleX;
         local.b = sn * bone.mScaleX;

@@ -114,6 +114,9 @@ private:
     SkeletonBone* mParent = nullptr;
     float mX = 0.f, mY = 0.f, mRotation = 0.f, mScaleX = 1.f, mScaleY = 1.f;
     AffineTransform mWorld;
+    // Cosine and sine of the rotation the last world update used (most
+    // bones keep their rotation from frame to frame).
+    float mTrigRotation = 0.f, mCos = 1.f, mSin = 0.f;
 };
 
 class SkeletonSlot {

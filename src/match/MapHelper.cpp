@@ -8,6 +8,7 @@
 #include "match/GameModel.h"
 #include "match/ModelBomb.h"
 #include "match/ModelTile.h"
+#include "match/SapperMap.h"
 #include "monsters/BeamPylon.h"
 
 namespace {
@@ -35,26 +36,47 @@ PointInt step(PointInt p, int direction) {
 bool isCurse(int item) { return item >= ITEM_CURSE_FASTBOMB && item <= ITEM_CURSE_NOPOWERBOMBS; }
 
 // The map's cells of one pass over the whole grid, looked up once: a pass
-// asks for each cell and its neighbours many times. Filled at the start of
-// a pass and read only within it (the passes run one at a time, on the main
-// thread); a cell outside the map is null, as the model answers.
+// asks for each cell and its neighbours many times. The grid has a border
+// of one null cell all round, so a neighbour of any map cell is one index
+// step away with no bounds check. Filled at the start of a pass and read
+// only within it (the passes run one at a time, on the main thread); a cell
+// outside the map is null, as the model answers.
 struct CellGrid {
     std::vector<ModelTile*> cells;
     int width = 0, height = 0;
+    int stride = 0;  // width + 2
 
     void fill(const GameModel* model, int w, int h) {
         width = w;
         height = h;
-        cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                cells[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                    model ? model->getTileForCoordinatesOrNULL(x, y) : nullptr;
+        stride = w + 2;
+        cells.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), nullptr);
+        const SapperMap* map = model ? model->getMap_DontAssertIfNull() : nullptr;
+        if (!map) return;
+        const int mw = std::min(w, static_cast<int>(map->getWidth()));
+        const int mh = std::min(h, static_cast<int>(map->getHeight()));
+        ModelTile* const* const* rows = map->getGameArenaHAX();
+        for (int y = 0; y < mh; ++y)
+            std::copy(rows[y], rows[y] + mw, cells.begin() + padded(0, y));
+    }
+    // The grid index of map cell (x, y), for x in -1..width and y in
+    // -1..height.
+    int padded(int x, int y) const { return (y + 1) * stride + x + 1; }
+    // The index step towards a direction (0 for none).
+    int offset(int direction) const {
+        switch (direction) {
+            case JOYSTICK_UP: return -stride;
+            case JOYSTICK_RIGHT: return 1;
+            case JOYSTICK_DOWN: return stride;
+            case JOYSTICK_LEFT: return -1;
+            default: return 0;
+        }
     }
     ModelTile* at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
-        return cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        if (x < -1 || y < -1 || x > width || y > height) return nullptr;
+        return cells[static_cast<size_t>(padded(x, y))];
     }
+    ModelTile* atIndex(int i) const { return cells[static_cast<size_t>(i)]; }
     bool wall(int x, int y) const {
         const ModelTile* cell = at(x, y);
         return !cell || cell->isUndestroyable();
@@ -66,15 +88,15 @@ CellGrid& passGrid() {
     return grid;
 }
 
-// What a bomb on `cell` at p would destroy or clear (see
+// What a bomb on `cell` at grid index i would destroy or clear (see
 // MapHelper::getThisTileScoreForBombing), its neighbours from the grid.
-int bombingScore(const CellGrid& grid, const ModelTile* cell, PointInt p) {
+int bombingScore(const CellGrid& grid, const ModelTile* cell, int i) {
     if (!cell) return 0;
     int total = 0;
     for (int direction : {JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT}) {
         if (cell->getFenceForDirectionOrNull(direction)) continue;
-        const PointInt n1 = step(p, direction);
-        const ModelTile* a = grid.at(n1.x, n1.y);
+        const int d = grid.offset(direction);
+        const ModelTile* a = grid.atIndex(i + d);
         if (!a) continue;
         if (a->isDestroyable()) {
             total += 1;
@@ -91,8 +113,8 @@ int bombingScore(const CellGrid& grid, const ModelTile* cell, PointInt p) {
             continue;
         }
         if (a->getFenceForDirectionOrNull(direction)) continue;
-        const PointInt n2 = step(n1, direction);
-        const ModelTile* b = grid.at(n2.x, n2.y);
+        // A non-null neighbour is a map cell, so two steps stay in the grid.
+        const ModelTile* b = grid.atIndex(i + 2 * d);
         if (!b) continue;
         if (b->isDestroyable()) total += 1;
         else if (isCurse(b->getTileItem())) total += 2;
@@ -135,16 +157,19 @@ void MapHelper::resetMap() {
     if (!ensureSize()) return;
     CellGrid& grid = passGrid();
     grid.fill(mModel, mWidth, mHeight);
-    for (int y = 0; y < mHeight; ++y)
+    for (int y = 0; y < mHeight; ++y) {
+        const int row = grid.padded(0, y);
         for (int x = 0; x < mWidth; ++x) {
-            const PointInt p(x, y);
-            const bool wall = grid.wall(x, y);
-            mDistance[static_cast<size_t>(index(p))] = wall ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
+            const ModelTile* cell = grid.atIndex(row + x);
+            const bool wall = !cell || cell->isUndestroyable();
+            const size_t i = static_cast<size_t>(y * mWidth + x);
+            mDistance[i] = wall ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
             if (!mNoBombMaps) {
-                mDanger[static_cast<size_t>(index(p))] = wall ? DANGER_WALL : DANGER_SAFE;
-                mScore[static_cast<size_t>(index(p))] = wall ? -1 : -1000;
+                mDanger[i] = wall ? DANGER_WALL : DANGER_SAFE;
+                mScore[i] = wall ? -1 : -1000;
             }
         }
+    }
     mSorted.clear();
 }
 
@@ -198,10 +223,14 @@ void MapHelper::computeDistances(PointInt start) {
         // Keep the danger and score maps; only the distances start over.
         CellGrid& grid = passGrid();
         grid.fill(mModel, mWidth, mHeight);
-        for (int y = 0; y < mHeight; ++y)
-            for (int x = 0; x < mWidth; ++x)
-                mDistance[static_cast<size_t>(index(PointInt(x, y)))] =
-                    grid.wall(x, y) ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
+        for (int y = 0; y < mHeight; ++y) {
+            const int row = grid.padded(0, y);
+            for (int x = 0; x < mWidth; ++x) {
+                const ModelTile* cell = grid.atIndex(row + x);
+                mDistance[static_cast<size_t>(y * mWidth + x)] =
+                    !cell || cell->isUndestroyable() ? DISTANCE_BLOCKED : DISTANCE_UNKNOWN;
+            }
+        }
         mSorted.clear();
     }
     mStart = start;
@@ -299,33 +328,45 @@ void MapHelper::updateBombs(int itemCount) {
     mDangerValid = true;
     CellGrid& grid = passGrid();
     grid.fill(mModel, mWidth, mHeight);
-    auto danger = [&](PointInt p) -> int& { return mDanger[static_cast<size_t>(index(p))]; };
-    auto score = [&](PointInt p) -> int& { return mScore[static_cast<size_t>(index(p))]; };
+    int* const danger = mDanger.data();
+    int* const score = mScore.data();
     // Undestroyable cells keep their marks; everything else starts safe.
-    for (int y = 0; y < mHeight; ++y)
-        for (int x = 0; x < mWidth; ++x)
-            if (!grid.wall(x, y)) danger(PointInt(x, y)) = DANGER_SAFE;
     for (int y = 0; y < mHeight; ++y) {
+        const int row = grid.padded(0, y);
         for (int x = 0; x < mWidth; ++x) {
-            const PointInt p(x, y);
-            const ModelTile* cell = grid.at(x, y);
+            const ModelTile* cell = grid.atIndex(row + x);
+            if (cell && !cell->isUndestroyable()) danger[y * mWidth + x] = DANGER_SAFE;
+        }
+    }
+    const int itemScore = itemCount <= 3 ? 100 : itemCount <= 6 ? 30 : itemCount <= 9 ? 20 : 15;
+    for (int y = 0; y < mHeight; ++y) {
+        const int row = grid.padded(0, y);
+        for (int x = 0; x < mWidth; ++x) {
+            const int i = y * mWidth + x;
+            const ModelTile* cell = grid.atIndex(row + x);
             if (!cell || cell->isUndestroyable()) continue;
             if (cell->getTileState() == TILESTATE_BEAM_PYLON && !cell->mBomb) {
-                danger(p) = 0;
+                danger[i] = 0;
                 continue;
             }
             if (!cell->isEmptyOrCurrentlyDestroying()) continue;
             if (cell->mBomb) {
-                score(p) = -100;
-                danger(p) = 0;
+                score[i] = -100;
+                danger[i] = 0;
                 const int range = cell->mBomb->mRange;
                 for (int direction : {JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT}) {
-                    PointInt q = p;
+                    const int gridStep = grid.offset(direction);
+                    const PointInt delta = step(PointInt(0, 0), direction);
+                    const int mapStep = delta.y * mWidth + delta.x;
+                    int g = row + x;
+                    int q = i;
                     for (int s = 1; s <= range + 1; ++s) {
-                        q = step(q, direction);
-                        const ModelTile* t = grid.at(q.x, q.y);
+                        g += gridStep;
+                        q += mapStep;
+                        // The border is null: a ray stops there at the latest.
+                        const ModelTile* t = grid.atIndex(g);
                         if (!t || !t->isPassableByFire(direction)) break;
-                        int& d = danger(q);
+                        int& d = danger[q];
                         // Several bombs: the soonest reach counts.
                         if (d < 0 || s < d) d = s;
                         if (t->getTileItem() != ITEM_EMPTY) break;
@@ -335,12 +376,11 @@ void MapHelper::updateBombs(int itemCount) {
             }
             const int item = cell->getTileItem();
             if (item >= ITEM_BOMBAMOUNT && item <= ITEM_IMMORTAL) {
-                if (item == ITEM_IMMORTAL) score(p) = 200;
-                else score(p) = itemCount <= 3 ? 100 : itemCount <= 6 ? 30 : itemCount <= 9 ? 20 : 15;
+                score[i] = item == ITEM_IMMORTAL ? 200 : itemScore;
             } else if (item >= ITEM_CURSE_FASTBOMB) {
-                score(p) = -100;
+                score[i] = -100;
             } else {
-                score(p) = bombingScore(grid, cell, p);
+                score[i] = bombingScore(grid, cell, row + x);
             }
         }
     }

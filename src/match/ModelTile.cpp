@@ -480,7 +480,7 @@ GrowthTimes slimeGrowthTimes(GameModel* model) {
 
 }  // namespace
 
-void ModelTile::updateTile(GameModel* model, float dt) {
+void ModelTile::updateTileDevices(GameModel* model, float dt) {
     GameModel* m = model ? model : mModel;
     if (!m) return;
     const float now = m->getTimeElapsed();

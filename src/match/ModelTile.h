@@ -140,8 +140,13 @@ public:
     void toggleModelStateAndLinkedTiles(GameModel* model);
     void tileTouchedByPlayer(GameChar* character, ModelTile* previous);
     void tileTouchedByMonster(MonsterChar* monster, ModelTile* previous);
-    // Barrel fuse, pressure plate, slime growth and a sliding bomb.
-    void updateTile(GameModel* model, float dt);
+    // Barrel fuse, pressure plate, slime growth and a sliding bomb. Most
+    // cells have none of them: those return at once (every cell is asked
+    // every frame).
+    void updateTile(GameModel* model, float dt) {
+        if (mBomb || mState == TILESTATE_BARREL || mState == TILESTATE_PLATE_PRESSED || mState == TILESTATE_SLIME)
+            updateTileDevices(model, dt);
+    }
     void kickBombToDirection(int direction);
     bool shouldKickBombCollideWithThisTile(int direction) const;
     void updateKickBomb(GameModel* model, float dt);
@@ -190,6 +195,7 @@ public:
     float mDeviceTimer = 5.f;  // plate press timer; next growth time of slime
 
 private:
+    void updateTileDevices(GameModel* model, float dt);
     int sideIndex(int direction) const;
 
     int mItem = ITEM_EMPTY;

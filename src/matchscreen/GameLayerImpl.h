@@ -351,6 +351,8 @@ private:
     void calculateCoordStartAndEndPos();
     void initPlayerRecordsForMatch();
     void showModeBanner();
+    // Reads the ghost's skeleton and decodes its pictures ahead of the first death.
+    void prepareGhost();
     void replaceByGhost(size_t index);
     int decideEnd() const;
     void settleRank();

@@ -12,8 +12,10 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "engine/UserDefault.h"
 #include "framework/Localization.h"
+#include "framework/SpineCache.h"
 #include "framework/RandomEngine.h"
 #include "framework/VU.h"
 #include "framework/VUU.h"
@@ -250,6 +252,7 @@ void GameLayerImpl::initGameChars() {
         if (createGameCharForNewModelChar(record))
             engine::log("GameLayer::initPlayers, inited player %d OK!", record->mPlayerId);
     }
+    prepareGhost();
     if (v->hud && v->model->isCampaignOrChallengeOrQuest()) v->hud->updatePlayersHealthsSingleplayer();
 }
 
@@ -265,6 +268,15 @@ void GameLayerImpl::updateCharactersAccordingToModel(float dt) {
         if (!v->model->doPlayersRespawnInThisBattleType() || (p && p->mDeparted)) replaceByGhost(i);
         else respawnPlayerAtStartingPosAndRemoveGhostReferencesFromModelNew(record->mPlayerId);
     }
+}
+
+void GameLayerImpl::prepareGhost() {
+    // The ghost's skeleton and its pictures are made ready with the board:
+    // the first character to die would otherwise read, build and decode them
+    // in the frame it comes back as a ghost.
+    CACHENS::SpineCacheEntry* ghost = CACHENS::SpineCache::getOrCreateCacheData(1.f, kGhostAtlas, kGhostSkeleton);
+    if (ghost && ghost->atlas)
+        if (engine::Texture2D* texture = ghost->atlas->getTexture()) texture->getImage();
 }
 
 void GameLayerImpl::replaceByGhost(size_t index) {

@@ -1,7 +1,9 @@
 #include "wardrobe/VortHackMarrowkin.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -31,13 +33,36 @@ struct Placement {
     float scaleY;
 };
 
+// A bone's world rotation and scales, worked out from its world matrix. They
+// depend on the four numbers alone, so the last answer is kept: the head and
+// the hat follow the same bone and ask one after the other (main thread
+// only, as all placing is).
+struct BoneTurn {
+    float rotation, scaleX, scaleY;
+};
+
+BoneTurn boneTurn(const engine::SkeletonBone* bone) {
+    static std::array<float, 4> lastMatrix{};
+    static BoneTurn last{};
+    static bool known = false;
+    const engine::AffineTransform& m = bone->getWorldTransform();
+    const std::array<float, 4> matrix{m.a, m.b, m.c, m.d};
+    if (!known || std::memcmp(matrix.data(), lastMatrix.data(), sizeof(float) * matrix.size()) != 0) {
+        last = BoneTurn{bone->getWorldRotation(), bone->getWorldScaleX(), bone->getWorldScaleY()};
+        lastMatrix = matrix;
+        known = true;
+    }
+    return last;
+}
+
 Placement placementForSlot(SkeletonSlot* slot, const Size& baseSize, float scale, bool inverse, float yFactor) {
     engine::SkeletonBone* bone = slot->getBone();
+    const BoneTurn turn = boneTurn(bone);
     Placement p;
     p.position = Vec2(bone->getWorldX(), bone->getWorldY() * yFactor);
-    p.rotation = 90.f - bone->getWorldRotation();
-    const float bx = sanitisedBoneScale(bone->getWorldScaleX());
-    const float by = sanitisedBoneScale(bone->getWorldScaleY());
+    p.rotation = 90.f - turn.rotation;
+    const float bx = sanitisedBoneScale(turn.scaleX);
+    const float by = sanitisedBoneScale(turn.scaleY);
     const float base = scale * VortHackMarrowkin::PIECE_FACTOR;
     const float bw = baseSize.width > 0.f ? baseSize.width : VortHackMarrowkin::BASE_SIZE;
     const float bh = baseSize.height > 0.f ? baseSize.height : VortHackMarrowkin::BASE_SIZE;

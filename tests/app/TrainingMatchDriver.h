@@ -107,9 +107,10 @@ public:
         if (SapperMap* map = model.getMap_DontAssertIfNull()) {
             const int w = static_cast<int>(map->getWidth());
             const int h = static_cast<int>(map->getHeight());
+            ModelTile* const* const* rows = map->getGameArenaHAX();
             for (int y = 1; y < h - 1; ++y)
                 for (int x = 1; x < w - 1; ++x)
-                    if (ModelTile* cell = map->getTileOrNULL(x, y)) cell->updateTile(&model, FRAME);
+                    if (ModelTile* cell = rows[y][x]) cell->updateTile(&model, FRAME);
         }
         const bool running = model.getGameState() == GAMESTATE_RUNNING;
         for (size_t i = 0; i < mChars.size(); ++i) {
