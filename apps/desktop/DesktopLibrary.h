@@ -59,6 +59,9 @@ struct BootLibrary {
     decltype(&arena_mainMenuSettled) mainMenuSettled = nullptr;
     decltype(&arena_desktopSetAccount) setAccount = nullptr;
     decltype(&arena_desktopServicesAreLocal) servicesAreLocal = nullptr;
+    decltype(&arena_startTour) startTour = nullptr;
+    decltype(&arena_tourWantsRealtime) tourWantsRealtime = nullptr;
+    decltype(&arena_tourReport) tourReport = nullptr;
 };
 
 // What --play needs on top.

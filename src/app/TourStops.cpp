@@ -1,0 +1,195 @@
+// The stops of the tour (TourAutopilot.h), in the order a new player might
+// take them, each from the main menu by its buttons.
+#include "app/AutoPlaySession.h"
+#include "app/CampaignMapAutopilot.h"
+#include "app/TourSteps.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "framework/VortButton.h"
+#include "framework/VortScene.h"
+#include "framework/VortScreenBase.h"
+#include "campaignscreens/CampaignShop.h"
+#include "campaignscreens/WorldScreen.h"
+#include "match/GameModel.h"
+#include "matchscreen/GameScreen.h"
+#include "onlinescreens/FriendsScreenPhoton.h"
+#include "onlinescreens/GameOverDialogNew.h"
+#include "onlinescreens/VoteDialog.h"
+#include "menus/OnlyTutorialScreen.h"
+#include "publisherscreens/OmbraMainMenu.h"
+#include "publisherscreens/OmbraSettings.h"
+#include "publisherscreens/PlayerInfoAndRecord.h"
+#include "wardrobescreens/CustomizeDialog.h"
+
+namespace tour {
+
+namespace {
+
+constexpr const char* kMenu = "OmbraMainMenu";
+
+Step fromMenu(int button, const std::string& what) { return press(kMenu, button, what); }
+
+// The training lobby's vote: the classic battle on the vote panel, tapped
+// once the panel has slid in.
+Step voteInLobby() {
+    return {"a vote on the training lobby's panel", [] {
+                GameScreen* screen = GameScreen::getInstance();
+                auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
+                VoteDialog* vote = lobby ? lobby->getVoteDialog() : nullptr;
+                if (!vote || !vote->isVoteDialogShown() || vote->getNumberOfRunningActions() != 0) return false;
+                VortButton* option = vote->getOptionButton(0);
+                if (!option || !option->getParent()) return false;
+                takeShot("training-vote");
+                tapButton(option);
+                return true;
+            }};
+}
+
+// The lobby before the first match: its picture once it stands.
+Step lobbyShot() {
+    return {"the training lobby", [] {
+                GameScreen* screen = GameScreen::getInstance();
+                auto* lobby = screen ? dynamic_cast<GameOverDialogNew*>(screen->getChildScreen()) : nullptr;
+                if (!lobby || !settledScreen()) return false;
+                takeShot("training-lobby");
+                return true;
+            }};
+}
+
+Step shotNow(const std::string& name) {
+    return {"a picture", [name] {
+                takeShot(name);
+                return true;
+            }};
+}
+
+// The match screen up and its match running for a moment.
+Step matchShot(const std::string& name, float seconds) {
+    return {"the match running", [name, seconds] {
+                GameScreen* screen = GameScreen::getInstance();
+                GameModel* model = screen ? screen->getGameModel() : nullptr;
+                if (!model || model->getGameState() != GAMESTATE_RUNNING || model->getTimeElapsed() < seconds)
+                    return false;
+                takeShot(name);
+                return true;
+            },
+            30 * 120};
+}
+
+// Two levels from the world map with the campaign's map autopilot: it taps
+// the next level's node, plays the level, takes the results and goes back
+// to the map; pictures of the level running and of its results on the way.
+Step twoLevels() {
+    struct Run {
+        engine::RefPtr<CampaignMapAutopilot> pilot;
+        int levelShots = 0;
+        int resultShots = 0;
+    };
+    auto run = std::make_shared<Run>();
+    return {"a level, its results and the next level from the world map",
+            [run] {
+                if (!run->pilot) {
+                    autoplay::Options options;
+                    options.mode = "campaign";
+                    run->pilot = engine::RefPtr<CampaignMapAutopilot>(engine::make<CampaignMapAutopilot>(options));
+                    VortScene::getInstance()->addChild(run->pilot.get());
+                }
+                CampaignMapAutopilot* pilot = run->pilot.get();
+                const std::string on = deepestName();
+                if (pilot->getPhase() == CampaignMapAutopilot::IN_LEVEL && run->levelShots <= run->resultShots) {
+                    GameScreen* screen = GameScreen::getInstance();
+                    GameModel* model = screen ? screen->getGameModel() : nullptr;
+                    if (model && model->getGameState() == GAMESTATE_RUNNING && model->getTimeElapsed() > 4.f &&
+                        !screen->getChildScreen()) {
+                        takeShot("campaign-level-" + std::to_string(++run->levelShots));
+                    }
+                }
+                if (on == "SingleplayGameOverDialog" && run->resultShots < run->levelShots && settledScreen())
+                    takeShot("campaign-results-" + std::to_string(++run->resultShots));
+                if (pilot->getLevelsCompleted() >= 2 && pilot->getPhase() == CampaignMapAutopilot::ON_MAP &&
+                    on == "WorldScreen" && settledScreen()) {
+                    pilot->removeFromParent();
+                    run->pilot = nullptr;
+                    return true;
+                }
+                return false;
+            },
+            30 * 60 * 8};
+}
+
+Step worldButton(int id, const std::string& what) { return press("WorldScreen", id, what); }
+
+}  // namespace
+
+std::vector<Stop> allStops() {
+    std::vector<Stop> stops;
+    // Training: its help page, the lobby and its vote, the match to its end
+    // screen, back to the menu.
+    stops.push_back({"training",
+                     {fromMenu(OmbraMainMenu::BUTTON_TRAINING, "the training entry"),
+                      shotOf("OnlyTutorialScreen", "training-how-to-play"),
+                      press("OnlyTutorialScreen", OnlyTutorialScreen::BUTTON_OK, "start"), lobbyShot(), voteInLobby(),
+                      matchShot("training-match", 5.f), playMatchToEndScreen(), shotNow("training-end-screen")}});
+    // The guide's pages again, from the settings (the first-run guide's way
+    // back to them).
+    stops.push_back({"settings",
+                     {fromMenu(OmbraMainMenu::BUTTON_SETTINGS, "the settings button"),
+                      shotOf("OmbraSettings", "settings"),
+                      press("OmbraSettings", OmbraSettings::BUTTON_GUIDE, "the guide button"),
+                      shotOf("OnlyTutorialScreen", "tutorial"), backKeyOn("OnlyTutorialScreen"),
+                      press("OmbraSettings", OmbraSettings::BUTTON_CONTROLS, "the controls button"),
+                      shotOf("ControllerDialog", "controls"), backKeyOn("ControllerDialog"),
+                      press("OmbraSettings", OmbraSettings::BUTTON_REDEEM, "the redeem button"),
+                      shotOf("RedeemDialog", "redeem-codes")}});
+    stops.push_back({"quick match",
+                     {fromMenu(OmbraMainMenu::BUTTON_CLASSIC, "the classic battle"),
+                      shotOf("SearchingQuickGameDialogPhoton", "quick-match-search"), matchShot("quick-match", 3.f)},
+                     true});
+    stops.push_back({"room browser",
+                     {fromMenu(OmbraMainMenu::BUTTON_ROOM_BROWSER, "the battle hall"),
+                      shotOf("FriendsScreenPhoton", "room-browser"),
+                      press("FriendsScreenPhoton", FriendsScreenPhoton::BUTTON_CREATE, "create a room"),
+                      shotOf("CreateRoomScreenPhoton", "room-create")},
+                     true});
+    stops.push_back({"campaign",
+                     {fromMenu(OmbraMainMenu::BUTTON_CAMPAIGN, "the campaign entry"),
+                      shotOf("WorldScreen", "world-map", 30 * 60), twoLevels(),
+                      worldButton(WorldScreen::BUTTON_INVENTORY, "the gem inventory"),
+                      shotOf("CampaignShop", "gem-inventory"),
+                      press("CampaignShop", CampaignShop::BUTTON_BUY_GEMS, "buy gems"), shotOf("BuyGemsDialog", "gem-shop"),
+                      backKeyOn("BuyGemsDialog"), press("CampaignShop", CampaignShop::BUTTON_GOLD_BARS, "gold bars"),
+                      shotOf("GetMoreCoins", "gold-bar-shop"), backKeyOn("GetMoreCoins"),
+                      press("CampaignShop", CampaignShop::BUTTON_MAP, "the map button"),
+                      worldButton(WorldScreen::BUTTON_TODAY_REWARD, "today's reward"),
+                      shotOf("ombraTodayReward", "daily-reward"), backKeyOn("ombraTodayReward"),
+                      worldButton(WorldScreen::BUTTON_NECESSARY, "the level pack"),
+                      shotOf("OmbraNecessaryGiftBagView", "level-pack-shop"), backKeyOn("OmbraNecessaryGiftBagView"),
+                      worldButton(WorldScreen::BUTTON_HELP, "the help button"), shotOf("OnlyTutorialScreen", "help"),
+                      backKeyOn("OnlyTutorialScreen"), worldButton(WorldScreen::BUTTON_ROBOT_QUEST, "the robot quest"),
+                      shotOf("QuestScreen", "robot-quest-map"), press("QuestScreen", 1, "back to the world map"),
+                      worldButton(WorldScreen::BUTTON_MEDIEVAL_QUEST, "the medieval quest"),
+                      shotOf("QuestScreen", "medieval-quest-map")}});
+    stops.push_back({"wardrobe",
+                     {fromMenu(OmbraMainMenu::BUTTON_WARDROBE, "the wardrobe button"),
+                      shotOf("CustomizeDialog", "wardrobe"),
+                      press("CustomizeDialog", CustomizeDialog::BUTTON_COINS, "the coins button"),
+                      shotOf("GetMoreCoins", "coin-shop")}});
+    stops.push_back({"statistics",
+                     {fromMenu(OmbraMainMenu::BUTTON_NAME, "the player's name"),
+                      shotOf("PlayerInfoAndRecord", "player-info"),
+                      press("PlayerInfoAndRecord", PlayerInfoAndRecord::BUTTON_RECORD_TAB, "the record tab"),
+                      shotOf("PlayerInfoAndRecord", "statistics")}});
+    stops.push_back({"sign-in calendar",
+                     {fromMenu(OmbraMainMenu::BUTTON_SIGN_IN, "the calendar button"),
+                      shotOf("Ombrasigned", "calendar")}});
+    stops.push_back({"friends",
+                     {fromMenu(OmbraMainMenu::BUTTON_FRIENDS_RANKING, "the friends ranking"),
+                      shotOf("OmbraFriendsListDialog", "friends-ranking"), backKeyOn("OmbraFriendsListDialog"),
+                      fromMenu(OmbraMainMenu::BUTTON_FRIENDS, "the friends button"),
+                      shotOf("InviteFriendsDialog", "friends")}});
+    stops.push_back({"chips",
+                     {fromMenu(OmbraMainMenu::BUTTON_CHIP, "the chip button"), shotOf("OmbraChipDialog", "chips")}});
+    return stops;
+}
+
+}  // namespace tour
