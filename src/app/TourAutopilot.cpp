@@ -47,6 +47,12 @@ bool isProblemLine(const std::string& line) {
     return false;
 }
 
+// Lines of the normal course that carry such a word: the realtime client's
+// search finds no room before it makes one.
+bool isExpectedLine(const std::string& line) {
+    return line.find("opJoinRandomRoom") != std::string::npos;
+}
+
 enum class Phase { Boot, Steps, Leaving, Done };
 
 struct State {
@@ -89,7 +95,8 @@ void collectLogProblems(StopRecord& record) {
     if (!s.capture) return;
     const auto& lines = s.capture->lines();
     for (size_t i = s.logMark; i < lines.size(); ++i)
-        if (isProblemLine(lines[i]) && lines[i].rfind("tour:", 0) != 0) record.problems.push_back("log: " + lines[i]);
+        if (isProblemLine(lines[i]) && lines[i].rfind("tour:", 0) != 0 && !isExpectedLine(lines[i]))
+            record.problems.push_back("log: " + lines[i]);
     s.logMark = lines.size();
 }
 
@@ -160,9 +167,10 @@ void stepTowardsMenu() {
     };
     // The screens whose way back is a button of their own (the back key
     // would ask something else there).
-    static const Way ways[] = {{"PauseDialog", 2},       {"GameOverDialogNew", 1}, {"WorldScreen", 1},
-                               {"CampaignShop", 2},      {"QuestScreen", 1},       {"SingleplayGameOverDialog", 5},
-                               {"OnlyTutorialScreen", 11}};
+    static const Way ways[] = {{"PauseDialog", 2},          {"GameOverDialogNew", 1},
+                               {"WorldScreen", 1},          {"CampaignShop", 2},
+                               {"QuestScreen", 1},          {"SingleplayGameOverDialog", 5},
+                               {"OnlyTutorialScreen", 11},  {"OmbraFriendsListDialog", 1}};
     for (const Way& w : ways)
         if (name == w.screen && shownButton(screen, w.button)) {
             screen->vortButtonPressed(w.button);
@@ -307,16 +315,14 @@ Step waitFor(const std::string& screen, int frameLimit) {
 }
 
 Step press(const std::string& screen, int id, const std::string& what) {
-    return {what + " on " + screen, [screen, id] {
+    return {what + " (button " + std::to_string(id) + ") on " + screen, [screen, id] {
                 VortScreenBase* on = settledScreen();
                 if (!on || deepestName() != screen) return false;
-                if (!shownButton(on, id)) {
-                    note("no button " + std::to_string(id) + " shown on " + screen);
-                    return false;
-                }
+                if (!shownButton(on, id)) return false;
                 on->vortButtonPressed(id);
                 return true;
-            }};
+            },
+            30 * 20};
 }
 
 Step shotOf(const std::string& screen, const std::string& name, int frameLimit) {
@@ -423,6 +429,7 @@ std::string report() {
         for (const std::string& p : r->problems) text += "  " + p + "\n";
     }
     for (size_t i = s.records.size(); i < s.stops.size(); ++i) text += "tour stop: " + s.stops[i].name + ": not reached\n";
+    for (const std::string& screen : unreachedScreens()) text += "tour: no way in: " + screen + "\n";
     text += "tour: " + std::to_string(s.records.size()) + " of " + std::to_string(s.stops.size()) + " stops, " +
             std::to_string(withProblems) + " with problems\n";
     return text;

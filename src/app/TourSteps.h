@@ -25,6 +25,9 @@ struct Stop {
 };
 
 std::vector<Stop> allStops();
+// The screens of the game that no button of this edition leads to, each
+// with the reason.
+std::vector<std::string> unreachedScreens();
 
 // Frames a person looks at a screen before pressing on it.
 constexpr int LOOK_FRAMES = 20;

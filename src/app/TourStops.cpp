@@ -16,6 +16,7 @@
 #include "onlinescreens/GameOverDialogNew.h"
 #include "onlinescreens/VoteDialog.h"
 #include "menus/OnlyTutorialScreen.h"
+#include "publisherscreens/OmbraFriendsListDialog.h"
 #include "publisherscreens/OmbraMainMenu.h"
 #include "publisherscreens/OmbraSettings.h"
 #include "publisherscreens/PlayerInfoAndRecord.h"
@@ -123,58 +124,70 @@ Step worldButton(int id, const std::string& what) { return press("WorldScreen", 
 
 std::vector<Stop> allStops() {
     std::vector<Stop> stops;
-    // Training: its help page, the lobby and its vote, the match to its end
-    // screen, back to the menu.
-    stops.push_back({"training",
+    // On a fresh profile the training entry's match is the scripted
+    // tutorial (until a first level, kill or online round).
+    stops.push_back({"tutorial",
                      {fromMenu(OmbraMainMenu::BUTTON_TRAINING, "the training entry"),
-                      shotOf("OnlyTutorialScreen", "training-how-to-play"),
-                      press("OnlyTutorialScreen", OnlyTutorialScreen::BUTTON_OK, "start"), lobbyShot(), voteInLobby(),
-                      matchShot("training-match", 5.f), playMatchToEndScreen(), shotNow("training-end-screen")}});
-    // The guide's pages again, from the settings (the first-run guide's way
-    // back to them).
+                      shotOf("OnlyTutorialScreen", "how-to-play"),
+                      press("OnlyTutorialScreen", OnlyTutorialScreen::BUTTON_OK, "start"),
+                      matchShot("tutorial-match", 4.f), playMatchFor(8.f)}});
+    // The settings and what they open: the guide's pages, the controls, the
+    // redeem codes.
     stops.push_back({"settings",
                      {fromMenu(OmbraMainMenu::BUTTON_SETTINGS, "the settings button"),
                       shotOf("OmbraSettings", "settings"),
                       press("OmbraSettings", OmbraSettings::BUTTON_GUIDE, "the guide button"),
-                      shotOf("OnlyTutorialScreen", "tutorial"), backKeyOn("OnlyTutorialScreen"),
+                      shotOf("OnlyTutorialScreen", "help"), backKeyOn("OnlyTutorialScreen"),
                       press("OmbraSettings", OmbraSettings::BUTTON_CONTROLS, "the controls button"),
                       shotOf("ControllerDialog", "controls"), backKeyOn("ControllerDialog"),
                       press("OmbraSettings", OmbraSettings::BUTTON_REDEEM, "the redeem button"),
                       shotOf("RedeemDialog", "redeem-codes")}});
+    // The quick battles over the cloud: the search, a few seconds of the
+    // round it finds, the pause menu's way out.
     stops.push_back({"quick match",
                      {fromMenu(OmbraMainMenu::BUTTON_CLASSIC, "the classic battle"),
-                      shotOf("SearchingQuickGameDialogPhoton", "quick-match-search"), matchShot("quick-match", 3.f)},
+                      shotOf("SearchingQuickGameDialogPhoton", "quick-match-search"), matchShot("quick-match", 3.f),
+                      playMatchFor(6.f)},
                      true});
-    stops.push_back({"room browser",
-                     {fromMenu(OmbraMainMenu::BUTTON_ROOM_BROWSER, "the battle hall"),
-                      shotOf("FriendsScreenPhoton", "room-browser"),
-                      press("FriendsScreenPhoton", FriendsScreenPhoton::BUTTON_CREATE, "create a room"),
-                      shotOf("CreateRoomScreenPhoton", "room-create")},
+    stops.push_back({"team match",
+                     {fromMenu(OmbraMainMenu::BUTTON_TEAM, "the team battle"),
+                      shotOf("SearchingQuickGameDialogPhoton", "team-match-search"), matchShot("team-match", 3.f)},
                      true});
+    // The world map: two levels with their results, the gem inventory and
+    // its shop, today's reward, the level pack, help, both quest maps.
     stops.push_back({"campaign",
                      {fromMenu(OmbraMainMenu::BUTTON_CAMPAIGN, "the campaign entry"),
                       shotOf("WorldScreen", "world-map", 30 * 60), twoLevels(),
                       worldButton(WorldScreen::BUTTON_INVENTORY, "the gem inventory"),
                       shotOf("CampaignShop", "gem-inventory"),
                       press("CampaignShop", CampaignShop::BUTTON_BUY_GEMS, "buy gems"), shotOf("BuyGemsDialog", "gem-shop"),
-                      backKeyOn("BuyGemsDialog"), press("CampaignShop", CampaignShop::BUTTON_GOLD_BARS, "gold bars"),
-                      shotOf("GetMoreCoins", "gold-bar-shop"), backKeyOn("GetMoreCoins"),
+                      backKeyOn("BuyGemsDialog"),
+                      // The gold-bar screen closes as it opens in this edition.
+                      press("CampaignShop", CampaignShop::BUTTON_GOLD_BARS, "gold bars"), waitFor("CampaignShop"),
                       press("CampaignShop", CampaignShop::BUTTON_MAP, "the map button"),
                       worldButton(WorldScreen::BUTTON_TODAY_REWARD, "today's reward"),
                       shotOf("ombraTodayReward", "daily-reward"), backKeyOn("ombraTodayReward"),
                       worldButton(WorldScreen::BUTTON_NECESSARY, "the level pack"),
                       shotOf("OmbraNecessaryGiftBagView", "level-pack-shop"), backKeyOn("OmbraNecessaryGiftBagView"),
-                      worldButton(WorldScreen::BUTTON_HELP, "the help button"), shotOf("OnlyTutorialScreen", "help"),
-                      backKeyOn("OnlyTutorialScreen"), worldButton(WorldScreen::BUTTON_ROBOT_QUEST, "the robot quest"),
+                      worldButton(WorldScreen::BUTTON_HELP, "the help button"),
+                      shotOf("OnlyTutorialScreen", "campaign-help"), backKeyOn("OnlyTutorialScreen"),
+                      worldButton(WorldScreen::BUTTON_ROBOT_QUEST, "the robot quest"),
                       shotOf("QuestScreen", "robot-quest-map"), press("QuestScreen", 1, "back to the world map"),
                       worldButton(WorldScreen::BUTTON_MEDIEVAL_QUEST, "the medieval quest"),
                       shotOf("QuestScreen", "medieval-quest-map")}});
+    // Training once a level is won: the lobby, its vote, the match to its
+    // end screen.
+    stops.push_back({"training",
+                     {fromMenu(OmbraMainMenu::BUTTON_TRAINING, "the training entry"),
+                      press("OnlyTutorialScreen", OnlyTutorialScreen::BUTTON_OK, "start"), lobbyShot(), voteInLobby(),
+                      matchShot("training-match", 5.f), playMatchToEndScreen(), shotNow("training-end-screen")}});
     stops.push_back({"wardrobe",
                      {fromMenu(OmbraMainMenu::BUTTON_WARDROBE, "the wardrobe button"),
                       shotOf("CustomizeDialog", "wardrobe"),
+                      // The coin screen closes as it opens in this edition.
                       press("CustomizeDialog", CustomizeDialog::BUTTON_COINS, "the coins button"),
-                      shotOf("GetMoreCoins", "coin-shop")}});
-    stops.push_back({"statistics",
+                      waitFor("CustomizeDialog")}});
+    stops.push_back({"player info and record",
                      {fromMenu(OmbraMainMenu::BUTTON_NAME, "the player's name"),
                       shotOf("PlayerInfoAndRecord", "player-info"),
                       press("PlayerInfoAndRecord", PlayerInfoAndRecord::BUTTON_RECORD_TAB, "the record tab"),
@@ -184,12 +197,21 @@ std::vector<Stop> allStops() {
                       shotOf("Ombrasigned", "calendar")}});
     stops.push_back({"friends",
                      {fromMenu(OmbraMainMenu::BUTTON_FRIENDS_RANKING, "the friends ranking"),
-                      shotOf("OmbraFriendsListDialog", "friends-ranking"), backKeyOn("OmbraFriendsListDialog"),
+                      shotOf("OmbraFriendsListDialog", "friends-ranking"),
+                      press("OmbraFriendsListDialog", OmbraFriendsListDialog::BUTTON_CLOSE, "its close button"),
                       fromMenu(OmbraMainMenu::BUTTON_FRIENDS, "the friends button"),
                       shotOf("InviteFriendsDialog", "friends")}});
     stops.push_back({"chips",
                      {fromMenu(OmbraMainMenu::BUTTON_CHIP, "the chip button"), shotOf("OmbraChipDialog", "chips")}});
     return stops;
+}
+
+std::vector<std::string> unreachedScreens() {
+    return {"the multiplayer mode menu, the battle-type menu, the tournament and the room browser (the edition's "
+            "main menu has no button for them; its classic and team entries start the search straight)",
+            "the language screen (the edition's settings have no language button; the studio's is disabled)",
+            "the daily reward boxes, the shop hub and the statistics pages (buttons of the studio's main menu, "
+            "which this edition does not show)"};
 }
 
 }  // namespace tour
