@@ -65,6 +65,7 @@ struct State {
     int leaveFrames = 0;
     int leaveWait = 0;
     int bootFrames = 0;
+    int skip = 0;  // steps to pass over after this one
     int shots = 0;
     Phase phase = Phase::Boot;
     bool running = false;
@@ -214,7 +215,8 @@ void step(float) {
             }
             Step& current = steps[s.step];
             if (current.run()) {
-                ++s.step;
+                s.step += 1 + s.skip;
+                s.skip = 0;
                 s.stepFrames = 0;
             } else if (++s.stepFrames > current.frameLimit) {
                 note("did not happen: " + current.what + " (on top: " + deepestName() + ")");
@@ -320,6 +322,23 @@ Step press(const std::string& screen, int id, const std::string& what) {
                 if (!on || deepestName() != screen) return false;
                 if (!shownButton(on, id)) return false;
                 on->vortButtonPressed(id);
+                return true;
+            },
+            30 * 20};
+}
+
+void skipNext(int steps) { state().skip = steps; }
+
+Step pressIfShown(const std::string& screen, int id, const std::string& what, int dependent) {
+    return {what + " (button " + std::to_string(id) + ") on " + screen, [screen, id, what, dependent] {
+                VortScreenBase* on = settledScreen();
+                if (!on || deepestName() != screen) return false;
+                if (shownButton(on, id)) {
+                    on->vortButtonPressed(id);
+                } else {
+                    engine::log("tour: %s is not shown on %s now", what.c_str(), screen.c_str());
+                    skipNext(dependent);
+                }
                 return true;
             },
             30 * 20};

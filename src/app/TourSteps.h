@@ -53,6 +53,11 @@ void note(const std::string& text);
 // Steps.
 Step waitFor(const std::string& screen, int frameLimit = 30 * 45);
 Step press(const std::string& screen, int id, const std::string& what);
+// Presses the button when the screen shows it; else passes over the
+// `dependent` steps after it (what the button would have led to).
+Step pressIfShown(const std::string& screen, int id, const std::string& what, int dependent);
+// The driver passes over this many steps after the current one.
+void skipNext(int steps);
 Step shotOf(const std::string& screen, const std::string& name, int frameLimit = 30 * 45);
 Step backKeyOn(const std::string& screen);
 Step playMatchFor(float seconds);

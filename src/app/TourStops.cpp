@@ -119,6 +119,10 @@ Step twoLevels() {
 }
 
 Step worldButton(int id, const std::string& what) { return press("WorldScreen", id, what); }
+// The map's buttons that it shows only at times.
+Step worldButtonIfShown(int id, const std::string& what, int dependent) {
+    return pressIfShown("WorldScreen", id, what, dependent);
+}
 
 }  // namespace
 
@@ -165,15 +169,15 @@ std::vector<Stop> allStops() {
                       // The gold-bar screen closes as it opens in this edition.
                       press("CampaignShop", CampaignShop::BUTTON_GOLD_BARS, "gold bars"), waitFor("CampaignShop"),
                       press("CampaignShop", CampaignShop::BUTTON_MAP, "the map button"),
-                      worldButton(WorldScreen::BUTTON_TODAY_REWARD, "today's reward"),
+                      worldButtonIfShown(WorldScreen::BUTTON_TODAY_REWARD, "today's reward", 2),
                       shotOf("ombraTodayReward", "daily-reward"), backKeyOn("ombraTodayReward"),
-                      worldButton(WorldScreen::BUTTON_NECESSARY, "the level pack"),
+                      worldButtonIfShown(WorldScreen::BUTTON_NECESSARY, "the level pack", 2),
                       shotOf("OmbraNecessaryGiftBagView", "level-pack-shop"), backKeyOn("OmbraNecessaryGiftBagView"),
-                      worldButton(WorldScreen::BUTTON_HELP, "the help button"),
+                      worldButtonIfShown(WorldScreen::BUTTON_HELP, "the help button", 2),
                       shotOf("OnlyTutorialScreen", "campaign-help"), backKeyOn("OnlyTutorialScreen"),
                       worldButton(WorldScreen::BUTTON_ROBOT_QUEST, "the robot quest"),
                       shotOf("QuestScreen", "robot-quest-map"), press("QuestScreen", 1, "back to the world map"),
-                      worldButton(WorldScreen::BUTTON_MEDIEVAL_QUEST, "the medieval quest"),
+                      worldButtonIfShown(WorldScreen::BUTTON_MEDIEVAL_QUEST, "the medieval quest", 1),
                       shotOf("QuestScreen", "medieval-quest-map")}});
     // Training once a level is won: the lobby, its vote, the match to its
     // end screen.
@@ -201,8 +205,9 @@ std::vector<Stop> allStops() {
                       press("OmbraFriendsListDialog", OmbraFriendsListDialog::BUTTON_CLOSE, "its close button"),
                       fromMenu(OmbraMainMenu::BUTTON_FRIENDS, "the friends button"),
                       shotOf("InviteFriendsDialog", "friends")}});
+    // The chip button comes with a chip event of the game server.
     stops.push_back({"chips",
-                     {fromMenu(OmbraMainMenu::BUTTON_CHIP, "the chip button"), shotOf("OmbraChipDialog", "chips")}});
+                     {pressIfShown(kMenu, OmbraMainMenu::BUTTON_CHIP, "the chip button", 1), shotOf("OmbraChipDialog", "chips")}});
     return stops;
 }
 
@@ -210,6 +215,8 @@ std::vector<std::string> unreachedScreens() {
     return {"the multiplayer mode menu, the battle-type menu, the tournament and the room browser (the edition's "
             "main menu has no button for them; its classic and team entries start the search straight)",
             "the language screen (the edition's settings have no language button; the studio's is disabled)",
+            "the medieval quest map, and the world map's help, level-pack and today's-reward screens (the map "
+            "hides their buttons in this edition)",
             "the daily reward boxes, the shop hub and the statistics pages (buttons of the studio's main menu, "
             "which this edition does not show)"};
 }
