@@ -221,6 +221,18 @@ TEST(DesktopPlay, OnlineRunsWaitForAnOpponentAndUdpMeansTheServerAtTheDefaultAdd
     EXPECT_EQ(udp.out.find("in-process"), std::string::npos) << udp.out;
 }
 
+// --play menu is the boot: through the account screen and the first-run
+// guide to the main menu, where the run stays until the menu stood alone.
+TEST(DesktopPlay, TheMenuRunBootsToTheMainMenuThroughTheFirstRunGuide) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-menu/";
+    run("rm -rf " + quote(dir));
+    RunResult r = run(desktop(dir, "--width 320 --height 240 --play menu"), true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("account autopilot: the first-run guide is skipped"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screen: OmbraMainMenu\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ended by the game"), std::string::npos) << r.out;
+}
+
 TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
     const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-bad/";
     struct Case {
@@ -245,6 +257,9 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"cloud without a port", "--play online --cloud 127.0.0.1"},
         {"room size out of range", "--play online --room-size 9"},
         {"room size that is no number", "--play online --room-size x"},
+        {"a tour without the menu", "--play training --autopilot tour"},
+        {"the menu with a match's autopilot", "--play menu --autopilot on"},
+        {"a seed for the menu", "--play menu --seed 3"},
     };
     for (const Case& c : cases) {
         RunResult r = run(desktop(profile, c.args));
