@@ -29,7 +29,7 @@ RUN_DIR := build/run
 TEST_DIR := build/sanitize
 BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 5
-RUN_ARGS ?= --play training --shots out/match --seed 14
+RUN_ARGS ?= --play training --shots out/match --seed 2
 # The training run plays on a profile of its own, fresh every time.
 RUN_PROFILE := out/run-profile
 BOOT_ARGS ?= --screenshot out/screenshot.png

@@ -62,6 +62,7 @@ struct BootLibrary {
     decltype(&arena_startTour) startTour = nullptr;
     decltype(&arena_tourWantsRealtime) tourWantsRealtime = nullptr;
     decltype(&arena_tourReport) tourReport = nullptr;
+    decltype(&arena_runIsBooting) runIsBooting = nullptr;
 };
 
 // What --play needs on top.

@@ -32,6 +32,12 @@
 // no frame limit but the game's own). The game's report (winner, match
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
+// Training, the tutorial and the campaign go the way a person goes: the
+// boot through the account screen and the first-run pop-ups (paced to the
+// wall clock, as a boot is) to the main menu, then its training entry and
+// the how-to-play page's OK, or its campaign entry, are pressed as a person
+// would (with --autopilot off too, which leaves only the match or the map's
+// levels to the person).
 // --play tutorial: the same with the first-match tutorial on a fresh
 // profile (no lobby: the scripted match starts at once); meant for a person,
 // with --window --autopilot off.
@@ -553,6 +559,7 @@ int main(int argc, char** argv) {
     boot.setAccount = reinterpret_cast<decltype(boot.setAccount)>(dlsym(handle, "arena_desktopSetAccount"));
     boot.servicesAreLocal =
         reinterpret_cast<decltype(boot.servicesAreLocal)>(dlsym(handle, "arena_desktopServicesAreLocal"));
+    boot.runIsBooting = reinterpret_cast<decltype(boot.runIsBooting)>(dlsym(handle, "arena_runIsBooting"));
     if (!o.account.empty()) {
         if (!boot.setAccount) {
             std::fprintf(stderr, "desktop: the library cannot log in as an account of a name\n");
@@ -655,7 +662,7 @@ int main(int argc, char** argv) {
             failed |= !screenshot(lib, seriesName(seriesBase, frame));
             ++series;
         }
-        if (o.realtime || (touring && boot.tourWantsRealtime())) {
+        if (o.realtime || (touring && boot.tourWantsRealtime()) || (boot.runIsBooting && boot.runIsBooting())) {
             next += std::chrono::microseconds(static_cast<int64_t>(kFrameDelta * 1e6));
             std::this_thread::sleep_until(next);
         } else {

@@ -56,9 +56,13 @@ std::string line(const std::string& out, const std::string& prefix) {
 TEST(DesktopPlay, PlaysATrainingMatchToTheEndScreenAndKeepsThreePictures) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play/";
     const std::string args = "--width 320 --height 240 --play training --seed 5 --shots " + quote(dir + "match");
-    RunResult r = run(desktop(dir + "profile-a", args));
+    RunResult r = run(desktop(dir + "profile-a", args), true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("ended by the game"), std::string::npos) << r.out;
+    // The way in is a person's: the boot, the menu's training entry, the
+    // how-to-play page's OK.
+    EXPECT_NE(r.out.find("menu walk: button 113 of OmbraMainMenu"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("menu walk: button 10 of OnlyTutorialScreen"), std::string::npos) << r.out;
     const std::string winner = line(r.out, "winner: ");
     const std::string time = line(r.out, "match time: ");
     ASSERT_FALSE(winner.empty()) << r.out;
