@@ -255,9 +255,7 @@ extern "C" int arena_autoPlayResult(char* text, int size) {
     return static_cast<int>(r.size());
 }
 
-namespace {
-// A tap on the middle of the button, as a thumb would give it.
-void tapButton(VortButton* button) {
+void autoplay::tapButton(VortButton* button) {
     if (!button || !button->getParent()) return;
     const engine::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
     const float height = engine::Director::getInstance()->getWinSize().height;
@@ -267,6 +265,9 @@ void tapButton(VortButton* button) {
     touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
     touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
 }
+
+namespace {
+using autoplay::tapButton;
 
 // The next step from the main menu to an online quick battle: play, quick
 // battle, classic; the search then finds the match.

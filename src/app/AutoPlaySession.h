@@ -66,6 +66,9 @@ const std::string& result();
 void setResult(const std::string& text);
 // Test support: no autoplay, no result.
 void resetForTests();
+// A tap on the middle of the button, as a thumb gives it, through the
+// engine's touch dispatcher (nothing for a button off the scene).
+void tapButton(VortButton* button);
 
 // The first screen of an autoplay run, not yet in the chain: for training,
 // the tutorial and the campaign the account screen, as at a phone's boot

@@ -11,14 +11,12 @@
 #include "app/MatchAutopilot.h"
 #include "app/arena_boot.h"
 #include "app/TourSteps.h"
-#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
-#include "engine/TouchDispatcher.h"
 #include "framework/VortButton.h"
 #include "framework/VortScene.h"
 #include "framework/VortScreenBase.h"
@@ -33,7 +31,6 @@ namespace tour {
 namespace {
 
 constexpr const char* kKey = "tourAutopilot";
-constexpr int kTapTouchId = 9201;
 // Frames the tour may take to get back to the menu after a stop.
 constexpr int kLeaveFrameLimit = 30 * 60;
 // Frames the boot may take to the settled menu.
@@ -271,17 +268,6 @@ VortButton* shownButton(VortScreenBase* screen, int id) {
         for (engine::Node* child : node->getChildren()) open.push_back(child);
     }
     return nullptr;
-}
-
-void tapButton(VortButton* button) {
-    if (!button || !button->getParent()) return;
-    const engine::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
-    const float height = engine::Director::getInstance()->getWinSize().height;
-    const engine::Vec2 view(world.x, height - world.y);
-    engine::TouchDispatcher* touches = engine::TouchDispatcher::getInstance();
-    const double now = engine::Clock::monotonicSeconds();
-    touches->touchesBegan({kTapTouchId}, {view}, now);
-    touches->touchesEnded({kTapTouchId}, {view}, now + 0.05);
 }
 
 void pressBackKey() { engine::KeypadDispatcher::getInstance()->dispatchKeypad(engine::KeypadDispatcher::Key::BACK); }

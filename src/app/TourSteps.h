@@ -41,8 +41,6 @@ VortScreenBase* settledScreen();
 std::string deepestName();
 // A shown button of the screen carrying the identifier, or null.
 VortButton* shownButton(VortScreenBase* screen, int id);
-// A tap on the middle of the button, as a finger gives it.
-void tapButton(VortButton* button);
 // The back key, as the host hands it over.
 void pressBackKey();
 // Saves the picture of the scene as NN-name.png.

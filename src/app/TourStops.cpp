@@ -41,7 +41,7 @@ Step voteInLobby() {
                 VortButton* option = vote->getOptionButton(0);
                 if (!option || !option->getParent()) return false;
                 takeShot("training-vote");
-                tapButton(option);
+                autoplay::tapButton(option);
                 return true;
             }};
 }
