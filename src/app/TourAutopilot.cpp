@@ -323,6 +323,7 @@ Step pressIfShown(const std::string& screen, int id, const std::string& what, in
                     on->vortButtonPressed(id);
                 } else {
                     engine::log("tour: %s is not shown on %s now", what.c_str(), screen.c_str());
+                    currentRecord().passedOver.push_back(what + " (not shown)");
                     skipNext(dependent);
                 }
                 return true;
@@ -432,6 +433,7 @@ std::string report() {
         text += "\n";
         if (!r->problems.empty()) ++withProblems;
         for (const std::string& p : r->problems) text += "  " + p + "\n";
+        for (const std::string& p : r->passedOver) text += "  passed over: " + p + "\n";
     }
     for (size_t i = s.records.size(); i < s.stops.size(); ++i) text += "tour stop: " + s.stops[i].name + ": not reached\n";
     for (const std::string& screen : unreachedScreens()) text += "tour: no way in: " + screen + "\n";

@@ -33,6 +33,7 @@ struct StopRecord {
     std::string name;
     std::vector<std::string> shots;     // the pictures saved
     std::vector<std::string> problems;  // steps that did not happen, error lines
+    std::vector<std::string> passedOver;  // buttons the screen did not show then
     bool left = false;                  // came back to the menu
 };
 

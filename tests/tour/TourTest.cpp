@@ -21,7 +21,10 @@
 #include "engine/Scene.h"
 #include "entry/EntryHooks.h"
 #include "entry/arena_entry.h"
+#include "campaignscreens/WorldScreen.h"
 #include "framework/Localization.h"
+#include "matchscreen/TutorialHandler.h"
+#include "progress/SinglePlayerData.h"
 #include "framework/VortScreenBase.h"
 #include "publisher/PublisherSettings.h"
 #include "tests/framework/StartupFixture.h"
@@ -47,15 +50,27 @@ protected:
         entry::resetForTests();
         startuptest::resetStartupState();
         tour::resetForTests();
+        freshPlayer();
         engine::setLogToStderr(false);
     }
     void TearDown() override {
         tour::resetForTests();
+        freshPlayer();
         entry::resetForTests();
         startuptest::resetStartupState();
         server.reset();
         engine::setLogToStderr(true);
         testsupport::EngineTest::TearDown();
+    }
+
+    // What a first boot finds: no campaign progress (its store went with
+    // the stored settings), the first-match tutorial due.
+    static void freshPlayer() {
+        SinglePlayerData::destroyInstance();
+        TutorialHandler::resetForTests();
+        WorldScreen::sActiveWorld = -1;
+        WorldScreen::sPreviousLevel = -1;
+        WorldScreen::sActiveQuest = 0;
     }
 
     // The local game server as the desktop starts it: configured from the
