@@ -109,6 +109,16 @@ const std::vector<std::string>& Font::systemFontFolders() {
     return folders;
 }
 
+const std::vector<std::string>& Font::fallbackFaces() {
+    static const std::vector<std::string> faces = {
+        kDefaultFace,
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",  // Debian, Ubuntu
+        "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",  // Fedora
+        "/usr/share/fonts/wenquanyi/wqy-microhei/wqy-microhei.ttc",  // Arch
+    };
+    return faces;
+}
+
 bool Font::isFontFileName(const std::string& name) {
     std::string l = lower(name);
     auto endsWith = [&](const char* ext) { return l.size() > 4 && l.compare(l.size() - 4, 4, ext) == 0; };
@@ -224,6 +234,9 @@ const Glyph& Font::glyph(char32_t cp) {
     }
     FT_UInt index = FT_Get_Char_Index(face, cp);
     g.missing = index == 0;
+    if (g.missing) {
+        if (const Glyph* other = fallbackGlyph(cp)) return mGlyphs.emplace(cp, *other).first->second;
+    }
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
         log("Font: cannot render glyph U+%04X of %s", static_cast<unsigned>(cp), mPath.c_str());
         g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
@@ -251,6 +264,19 @@ const Glyph& Font::glyph(char32_t cp) {
         }
     }
     return mGlyphs.emplace(cp, std::move(g)).first->second;
+}
+
+const Glyph* Font::fallbackGlyph(char32_t cp) {
+    // Control and space characters have nothing to borrow.
+    if (cp < 0x21) return nullptr;
+    for (const std::string& name : fallbackFaces()) {
+        const std::string path = resolveFontFile(name);
+        if (path.empty() || path == mPath) continue;
+        Font* other = get(path, mPixelSize);
+        if (other == this || other->filePath() != path || !other->hasGlyph(cp)) continue;
+        return &other->glyph(cp);
+    }
+    return nullptr;
 }
 
 int Font::kerning(char32_t left, char32_t right) {

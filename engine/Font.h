@@ -15,7 +15,12 @@
 // A face that cannot be loaded falls back to the default face; when even that
 // is missing the font is a placeholder with fixed metrics (advance = half the
 // size, no pixels), so layout still works and nothing crashes. A code point
-// the face lacks is drawn with the face's .notdef glyph (index 0).
+// the face lacks is taken from the first fallback face that has it
+// (`Font::fallbackFaces`: DejaVu for Latin, Greek and Cyrillic, WenQuanYi
+// Micro Hei for Chinese), rasterised at the same pixel size, so a Chinese
+// name in an English text or "Deutsch" in a Chinese list shows its letters;
+// only when no face has it is it drawn with the face's .notdef glyph
+// (index 0) and marked missing.
 //
 // Metrics are whole pixels (FreeType's hinted values rounded), so the same
 // text, face and size always give the same widths. Kerning from the face's
@@ -90,6 +95,9 @@ public:
     static std::string systemFontFileName(const std::string& fontName);
     static bool isFontFileName(const std::string& name);
     static const std::vector<std::string>& systemFontFolders();
+    // Faces tried, in order, for a code point a face lacks (file names or
+    // full paths; those not installed are skipped).
+    static const std::vector<std::string>& fallbackFaces();
     static size_t cachedFaceCount();
 
     ~Font();
@@ -123,6 +131,9 @@ private:
     int mAscender = 0;
     int mDescender = 0;
     int mLineSpacing = 0;
+    // The glyph of `cp` from the first fallback face that has it, or null.
+    const Glyph* fallbackGlyph(char32_t cp);
+
     std::unordered_map<char32_t, Glyph> mGlyphs;
     std::unordered_map<uint64_t, int> mKerning;
 };

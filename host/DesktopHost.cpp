@@ -3,6 +3,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,12 +130,23 @@ std::string DesktopHost::sdkCommand(const std::string& command, const std::strin
     return std::string();
 }
 
-std::string DesktopHost::accountIdForName(const std::string& name) {
-    std::string id;
-    for (char c : name)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') id += c;
-    if (id.size() != name.size() || id.empty() || id.size() > 32) id = engine::md5Hex(name).substr(0, 16);
-    return "desktop-" + id;
+namespace {
+// A player's id is all digits, as the phone's accounts are (a friend's id is
+// typed on a number pad): the kind's digit and eleven digits of the text's
+// hash, so the same text always gives the same id and the kinds never meet.
+std::string numericId(char kind, const std::string& text) {
+    const std::string hex = engine::md5Hex(text);
+    unsigned long long n = std::stoull(hex.substr(0, 15), nullptr, 16) % 100000000000ULL;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%c%011llu", kind, n);
+    return digits;
+}
+}  // namespace
+
+std::string DesktopHost::accountIdForName(const std::string& name) { return numericId('3', "account:" + name); }
+
+std::string DesktopHost::guestAccountId(const std::string& deviceId, bool bound) {
+    return numericId(bound ? '2' : '1', (bound ? "bound:" : "guest:") + deviceId);
 }
 
 std::string DesktopHost::accountReply(bool bind, const std::string& requestedType) const {
@@ -148,7 +160,7 @@ std::string DesktopHost::accountReply(bool bind, const std::string& requestedTyp
         }
         return out + "\"";
     };
-    const std::string machine = mDeviceId.empty() ? std::string("player") : mDeviceId.substr(0, 12);
+    const std::string machine = mDeviceId.empty() ? std::string("player") : mDeviceId;
     std::string type = requestedType;
     std::string uid;
     std::string name = "Player";
@@ -157,9 +169,9 @@ std::string DesktopHost::accountReply(bool bind, const std::string& requestedTyp
         name = mAccountName;
         if (type.empty() || type == "4") type = "5";
     } else if (bind) {
-        uid = "desktop-bound-" + machine;
+        uid = guestAccountId(machine, true);
     } else {
-        uid = "desktop-" + machine;
+        uid = guestAccountId(machine, false);
         type = "4";
     }
     return "{\"result\":0,\"loginType\":\"" + type + "\",\"uid\":" + quoted(uid) +

@@ -22,12 +22,13 @@
 //    without one.
 //  - the publisher SDK ("invokeCommandFromC" of com/ombra/qvn/sdk/
 //    OmbraNativeCode) as a local account, once a command sink is set: a login
-//    succeeds as a guest (login type 4) "desktop-" and the machine's hashed
-//    id, named "Player"; with an account name set (setAccountName, or
+//    succeeds as a guest (login type 4) with a 12-digit id made from the
+//    machine's hashed id ("1..."), named "Player"; with an account name set (setAccountName, or
 //    ARENA_DESKTOP_ACCOUNT) as that formal account instead (the login type
 //    asked for, the channel's own login for a guest's button), its id made
-//    from the name; a bind succeeds with the formal account of the name, or
-//    "desktop-bound-" and the hashed id; a rewarded video is ready and
+//    from the name ("3..."); a bind succeeds with the formal account of the
+//    name, or a bound id made from the hashed id ("2..."); ids are digits
+//    only, as a friend's id typed on a number pad must be; a rewarded video is ready and
 //    finishes after a short wait of game time (the video setting: 2 s by
 //    default, ARENA_DESKTOP_VIDEO_SECONDS or setVideoSeconds; 0 at once; a
 //    negative value means no video is ever ready), a QR scan reads the code
@@ -97,9 +98,12 @@ public:
     // The game's services run on this machine: the network they need is
     // there whatever the machine's interfaces say.
     void setServicesLocal(bool local) { mServicesLocal = local; }
-    // The user id of a formal account of the name: "desktop-" and the name's
-    // letters, digits, '-' and '_' (at most 32), else its hash.
+    // The user id of a formal account of the name: "3" and eleven digits of
+    // the name's hash.
     static std::string accountIdForName(const std::string& name);
+    // The id of the machine's guest account ("1...") or of its bound account
+    // ("2..."), from the machine's hashed id.
+    static std::string guestAccountId(const std::string& deviceId, bool bound);
 
     void setShareFolder(const std::string& folder) { mShareFolder = folder; }
     // The full path of the last picture shared; empty before.

@@ -205,19 +205,29 @@ TEST_F(FontTest, FacesAndGlyphsAreCached) {
     EXPECT_FLOAT_EQ(Font::get("DejaVuSans.ttf", 1e9f)->pixelSize(), 1024.f);
 }
 
-TEST_F(FontTest, CodePointsTheFaceLacksUseNotdef) {
-    Font* f = Font::get("DejaVuSans-Bold.ttf", 32);
-    EXPECT_TRUE(f->hasGlyph(U'A'));
-    EXPECT_FALSE(f->glyph(U'A').missing);
-    EXPECT_FALSE(f->hasGlyph(U'\u4E2D'));  // no CJK in DejaVu
-    const engine::Glyph& cjk = f->glyph(U'\u4E2D');
-    const engine::Glyph& other = f->glyph(U'\u6587');
-    EXPECT_TRUE(cjk.missing);
-    EXPECT_GT(cjk.advance, 0);
-    EXPECT_GT(cjk.width, 0);  // .notdef draws a visible box
-    EXPECT_EQ(cjk.advance, other.advance);
-    EXPECT_EQ(cjk.coverage, other.coverage);
-    EXPECT_TRUE(f->hasGlyph(U'\uFFFD'));
+TEST_F(FontTest, CodePointsTheFaceLacksComeFromAFallbackFace) {
+    // Chinese in a Latin face comes from the Chinese face at the same size,
+    // Latin and Cyrillic in the Chinese face from DejaVu where it lacks them.
+    Font* latin = Font::get("DejaVuSans-Bold.ttf", 32);
+    Font* cjkFace = Font::get("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 32);
+    ASSERT_TRUE(cjkFace->hasFace()) << "fonts-wqy-microhei is installed by the dependency script";
+    EXPECT_FALSE(latin->hasGlyph(U'\u4E2D'));
+    const engine::Glyph& zhong = latin->glyph(U'\u4E2D');
+    EXPECT_FALSE(zhong.missing);
+    EXPECT_EQ(zhong.coverage, cjkFace->glyph(U'\u4E2D').coverage);
+    EXPECT_NE(latin->glyph(U'\u4E2D').coverage, latin->glyph(U'\u6587').coverage);  // two glyphs, not one box
+    EXPECT_FALSE(latin->glyph(U'A').missing);
+    EXPECT_EQ(latin->glyph(U'A').coverage, Font::get("DejaVuSans-Bold.ttf", 32)->glyph(U'A').coverage);
+    for (char32_t cp : {U'\u0414', U'\u00E4', U'\u4E2D'}) EXPECT_FALSE(cjkFace->glyph(cp).missing) << static_cast<unsigned>(cp);
+
+    // A code point no face has is the face's .notdef box, marked missing.
+    const engine::Glyph& none = latin->glyph(U'\U0001F9FF');
+    const engine::Glyph& none2 = latin->glyph(U'\U0001FA99');
+    EXPECT_TRUE(none.missing);
+    EXPECT_GT(none.advance, 0);
+    EXPECT_GT(none.width, 0);  // .notdef draws a visible box
+    EXPECT_EQ(none.coverage, none2.coverage);
+    EXPECT_TRUE(latin->hasGlyph(U'\uFFFD'));
 }
 
 }  // namespace

@@ -277,5 +277,22 @@ TEST_F(FriendFlowTest, TheDesktopsScanReadsTheCodeSetForIt) {
     EXPECT_EQ(deepestAs<FriendCustomizeDialog>()->getPlayer().nickname, "Bea");
 }
 
+TEST(DesktopAccountIds, AreDigitsAFriendCanTypeAndStayTheSame) {
+    const std::string guest = host::DesktopHost::guestAccountId("0123456789abcdef", false);
+    const std::string bound = host::DesktopHost::guestAccountId("0123456789abcdef", true);
+    const std::string named = host::DesktopHost::accountIdForName("Ann Lee");
+    for (const std::string& id : {guest, bound, named, host::DesktopHost::accountIdForName("")}) {
+        EXPECT_TRUE(ombrafriends::isPlainId(id)) << id;
+        EXPECT_EQ(id.size(), 12u) << id;
+    }
+    EXPECT_EQ(guest, host::DesktopHost::guestAccountId("0123456789abcdef", false));
+    EXPECT_EQ(named, host::DesktopHost::accountIdForName("Ann Lee"));
+    EXPECT_NE(guest, host::DesktopHost::guestAccountId("fedcba9876543210", false));
+    EXPECT_NE(named, host::DesktopHost::accountIdForName("Ann Leb"));
+    EXPECT_EQ(guest[0], '1');
+    EXPECT_EQ(bound[0], '2');
+    EXPECT_EQ(named[0], '3');
+}
+
 }  // namespace
 }  // namespace friendstest
