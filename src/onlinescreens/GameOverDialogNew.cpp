@@ -199,10 +199,10 @@ void GameOverDialogNew::addItemButtons() {
 
 namespace {
 // The podium's rows, as fractions of its box: the name row right under the
-// heading, and the figure's feet near the box's foot, so that the figure
-// (RATEY x 0.32, as tall as most of the box) stays under the name.
+// heading, and the figure's feet on the stage, the figure (RATEY x 0.32,
+// about 0.4 of the box) standing well under the name.
 constexpr float kNameRowY = 0.8f;
-constexpr float kFeetY = 0.03f;
+constexpr float kFeetY = 0.12f;
 }  // namespace
 
 void GameOverDialogNew::createWinnerNode() {

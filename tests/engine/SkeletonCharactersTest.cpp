@@ -78,7 +78,10 @@ TEST_F(SkeletonCharactersTest, EveryFileHasTheNamesTheGameUses) {
 
 TEST_F(SkeletonCharactersTest, HeadSlotRestsWhereTheCostumeExpectsIt) {
     // The costume follows the head slot's bone: upright (world rotation 90),
-    // scale 0.93, about 505 units above the feet.
+    // 505 units above the feet at scale 0.93 in the drawing, and the whole
+    // figure drawn at 0.6 of that (its root's scale) so that it fits the
+    // rows and slots the screens give a character.
+    constexpr float kFigure = 0.6f;
     for (const char* file : {"characters/Hahmo.json", "characters/Hahmo_skirt.json"}) {
         SCOPED_TRACE(file);
         RefPtr<SkeletonNode> node(SkeletonNode::createWithData(load(file, "characters/hahmo_orange.atlas")));
@@ -87,15 +90,15 @@ TEST_F(SkeletonCharactersTest, HeadSlotRestsWhereTheCostumeExpectsIt) {
             ASSERT_NE(slot, nullptr);
             SkeletonBone* bone = slot->getBone();
             EXPECT_NEAR(bone->getWorldX(), 0.f, 1e-3f);
-            EXPECT_NEAR(bone->getWorldY(), 505.f, 1e-3f);
+            EXPECT_NEAR(bone->getWorldY(), 505.f * kFigure, 1e-3f);
             EXPECT_NEAR(bone->getWorldRotation(), 90.f, 1e-3f);
-            EXPECT_NEAR(bone->getWorldScaleX(), 0.93f, 1e-5f);
-            EXPECT_NEAR(bone->getWorldScaleY(), 0.93f, 1e-5f);
+            EXPECT_NEAR(bone->getWorldScaleX(), 0.93f * kFigure, 1e-5f);
+            EXPECT_NEAR(bone->getWorldScaleY(), 0.93f * kFigure, 1e-5f);
         }
         // Walking moves the head; idling keeps it near its rest.
         node->setAnimation(0, "front", true);
         node->updateAnimation(0.125f);
-        EXPECT_GT(node->findSlot("front/head_f")->getBone()->getWorldY(), 510.f);
+        EXPECT_GT(node->findSlot("front/head_f")->getBone()->getWorldY(), 510.f * kFigure);
         // The death animation ends with the character lying down.
         node->setAnimation(0, "die", false);
         node->updateAnimation(5.f);

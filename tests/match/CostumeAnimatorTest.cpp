@@ -43,6 +43,10 @@ TEST_F(CostumeAnimatorTest, ABoneScaleOutsideTheSaneRangeCountsAsTheBaseSize) {
     RefPtr<engine::Sprite> keep[4] = {heads[0], heads[1], heads[2], heads[3]};
     RefPtr<engine::Sprite> keepHair[4] = {hairs[0], hairs[1], hairs[2], hairs[3]};
     engine::SkeletonBone* bone = slot->getBone();
+    // The figure's own size (its root's scale) is taken out: the cases are
+    // the bone's world scale.
+    s->findBone("root")->setScaleX(1.f);
+    s->findBone("root")->setScaleY(1.f);
     const float cases[][2] = {{0.f, 0.66f * 3.9f}, {5.f, 0.66f * 3.9f}, {0.93f, 0.66f * 3.9f}, {1.86f, 0.66f * 3.9f * 2.f}};
     for (const auto& c : cases) {
         // The bone's own scale over a parent at scale 1.

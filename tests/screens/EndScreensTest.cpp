@@ -2,11 +2,13 @@
 // of an offline training match (the stage look with the vote panel) and of
 // online rounds (the quick match's scoreboard, the stage with the podium of
 // eight players, a friends' room), and the tournament's lobby, with 2, 4 and
-// 8 players; each drawn, saved and laid out without a fault.
+// 8 players; each drawn, saved and laid out without a fault, no figure drawn
+// over another.
 #include "onlinescreens/GameOverDialogNew.h"
 #include "onlinescreens/GameOverDialogTournament.h"
 #include "onlinescreens/VoteDialog.h"
 #include "tests/onlinescreens/LobbyFixture.h"
+#include "tests/screens/Figures.h"
 #include "tests/screens/Shots.h"
 
 namespace screenstest {
@@ -42,6 +44,10 @@ protected:
         frames(100);
         // "lobby-" keeps them apart from the match screens' pictures.
         shoot(scene, lobby, "lobby-" + name);
+        // Each figure stands clear of the others.
+        const std::vector<engine::Node*> figures = figuresUnder(lobby);
+        EXPECT_FALSE(figures.empty()) << name;
+        for (const std::string& finding : figureOverlaps(scene, figures)) ADD_FAILURE() << name << ": " << finding;
     }
 };
 
