@@ -1,6 +1,5 @@
 // The data platform's events, the feature switcher and the redeem service's
 // open check.
-#include <fstream>
 
 #include <rapidjson/document.h>
 
@@ -331,8 +330,9 @@ void OmbraReportingInterface::onOperationDownloadComplete(const engine::HttpResp
         return;
     }
     const std::string path = m_OperationfileName + reply->tag;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.write(reply->body.data(), static_cast<std::streamsize>(reply->body.size()))) {
+    // Replaced whole: a run that ends in the middle leaves the old picture
+    // or the new one, never a torn file that the event screens would show.
+    if (!engine::FileUtils::writeFileAtomically(path, reply->body)) {
         engine::log("onOperationDownloadComplete: %s could not be written", reply->tag.c_str());
         return;
     }

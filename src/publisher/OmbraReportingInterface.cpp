@@ -275,6 +275,7 @@ void OmbraReportingInterface::postMirror(const std::string& key, const std::stri
     if (logFormat) engine::log(logFormat, publisherform::masked(form.body).c_str());
     PendingUpload upload{key, path, form.body, ++mNextSeq};
     if (!handler && waitForTheUploadOnItsWay(upload)) return;
+    keepUntilSettled(upload);
     auto flight = std::make_shared<FlightToken>(this, key);
     const std::string url = getServerBaseUrl(path);
     OmbraHTTPHelp::post(url, tag, form.body, this,
@@ -298,12 +299,21 @@ bool OmbraReportingInterface::waitForTheUploadOnItsWay(const PendingUpload& uplo
     return true;
 }
 
+void OmbraReportingInterface::keepUntilSettled(const PendingUpload& upload) {
+    auto kept = std::find_if(mPending.begin(), mPending.end(),
+                             [&](const PendingUpload& p) { return p.key == upload.key; });
+    if (kept != mPending.end()) mPending.erase(kept);
+    mPending.push_back(upload);
+    storePending();
+}
+
 void OmbraReportingInterface::postTaggedMirror(const std::string& key, const std::string& path,
                                                const std::string& uploaddata) {
     const SignedForm form = publisherform::sign(publisherform::merge(commonFields(), {{"uploaddata", uploaddata}}),
                                                 PublisherSettings::get().value(PublisherSettings::SIGNING_KEY));
     PendingUpload upload{key, path, form.body, ++mNextSeq};
     if (waitForTheUploadOnItsWay(upload)) return;
+    keepUntilSettled(upload);
     auto flight = std::make_shared<FlightToken>(this, key);
     engine::RefPtr<OmbraReportingInterface> self(this);
     OmbraHTTPHelp::GetInstance()->sendHttpClient(getServerBaseUrl(path), &uploaddata, nullptr, nullptr,

@@ -301,7 +301,8 @@ public:
 private:
     OmbraReportingInterface();
 
-    // Sends one mirror upload of `key` (kept for a later try when it fails).
+    // Sends one mirror upload of `key` (kept until the server settles it, and
+    // for a later try when it fails).
     // `key` names what it mirrors; an upload of several values names each,
     // separated by blanks. `logFormat` logs the masked body.
     void postMirror(const std::string& key, const std::string& path, const std::string& tag,
@@ -313,6 +314,10 @@ private:
     // True when an upload of the same single value is on its way: `upload`
     // is then kept to go after it.
     bool waitForTheUploadOnItsWay(const PendingUpload& upload);
+    // Kept (and stored) from the moment it leaves until the server settles
+    // it, so that a run that ends before then sends it again at the next
+    // start and no older copy from the server overwrites its value.
+    void keepUntilSettled(const PendingUpload& upload);
     void mirrorSettled(const PendingUpload& upload, const engine::HttpResponse* reply);
     void storePending();
     void loadPending();

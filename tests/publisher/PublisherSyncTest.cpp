@@ -135,28 +135,42 @@ TEST_F(Sync, AFailedUploadIsKeptAndSentAtTheNextStart) {
     EXPECT_EQ(serverNumber("currency", "gold"), 55);
 }
 
+// An upload kept after it failed, or one still on its way when the run
+// ended (killed: no reply taken, nothing more written) and sent again at the
+// next start: the sync sends it first and does not undo it.
 TEST_F(Sync, TheSyncSendsKeptUploadsFirstAndDoesNotUndoThem) {
-    profile()->setProperty(0, 100, true);
-    profile()->modifyCoins(0, true);
-    ASSERT_TRUE(settle());
-    ASSERT_EQ(serverNumber("currency", "gold"), 100);
-    pointPublisherAt("http://127.0.0.1:1/");  // nobody answers there
-    profile()->modifyCoins(50, true);
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(reports()->isUploadPending("currency:gold"));
-    // While kept, the server's older copy does not overwrite the value.
-    const auto older = reply(R"({"code":1000,"data":{"gold":100,"diamond":9}})");
-    reports()->ResPlayerCurrencyInfoCallBack(&older);
-    EXPECT_EQ(profile()->getCoins(), 150);
-    EXPECT_EQ(campaign()->getAmountOfGoldBars(), 9);
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the run ended while it was on its way" : "it failed");
+        profile()->setProperty(0, 100, true);
+        profile()->modifyCoins(0, true);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(serverNumber("currency", "gold"), 100);
+        pointPublisherAt("http://127.0.0.1:1/");  // nobody answers there
+        profile()->modifyCoins(50, true);
+        if (killed) {
+            engine::HttpClient::getInstance()->cancelAll();
+            OmbraReportingInterface::destroyInstance();
+            PlayerData::destroyInstance();
+            engine::UserDefault::destroyInstance();
+            pointPublisherAt(server->baseUrl());  // the next start finds the server
+        } else {
+            ASSERT_TRUE(settle());
+        }
+        ASSERT_TRUE(reports()->isUploadPending("currency:gold"));
+        // While kept, the server's older copy does not overwrite the value.
+        const auto older = reply(R"({"code":1000,"data":{"gold":100,"diamond":9}})");
+        reports()->ResPlayerCurrencyInfoCallBack(&older);
+        EXPECT_EQ(profile()->getCoins(), 150);
+        EXPECT_EQ(campaign()->getAmountOfGoldBars(), 9);
 
-    pointPublisherAt(server->baseUrl());
-    reports()->RegainServerData();
-    ASSERT_TRUE(syncEnds());
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(profile()->getCoins(), 150);
-    EXPECT_EQ(serverNumber("currency", "gold"), 150);
-    EXPECT_TRUE(reports()->pendingUploads().empty());
+        pointPublisherAt(server->baseUrl());
+        reports()->RegainServerData();
+        ASSERT_TRUE(syncEnds());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(profile()->getCoins(), 150);
+        EXPECT_EQ(serverNumber("currency", "gold"), 150);
+        EXPECT_TRUE(reports()->pendingUploads().empty());
+    }
 }
 
 TEST_F(Sync, AnUploadTheServerRefusesIsNotKept) {
