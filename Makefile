@@ -18,6 +18,8 @@
 # runs each for FUZZ_SECONDS, one per core (CI runs it after the tests).
 # The pictures are cooked into each build folder's cooked/ by the build
 # (tools/cook); nothing else needs to be done for the art.
+# `make tour` boots a fresh profile to the main menu and visits every screen
+# it leads to by its buttons (out/tour/NN-name.png and a contact sheet).
 # `make online` starts the realtime cloud server and two desktop hosts that
 # play an online round against each other (scripts/play-online.sh).
 
@@ -27,12 +29,12 @@ RUN_DIR := build/run
 TEST_DIR := build/sanitize
 BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 5
-RUN_ARGS ?= --play training --shots out/match --seed 14
+RUN_ARGS ?= --play training --shots out/match --seed 2
 # The training run plays on a profile of its own, fresh every time.
 RUN_PROFILE := out/run-profile
 BOOT_ARGS ?= --screenshot out/screenshot.png
 
-.PHONY: all deps run boot test bench fuzz online clean
+.PHONY: all deps run boot tour test bench fuzz online clean
 
 all: run
 
@@ -53,6 +55,16 @@ run: deps $(RUN_DIR)/build.ninja
 boot: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop
 	$(RUN_DIR)/apps/desktop/desktop --library $(RUN_DIR)/src/libarena.so $(BOOT_ARGS)
+
+# The tour of every screen from the main menu, on a fresh profile; its
+# pictures in out/tour and their contact sheet in out/tour-sheet.png.
+TOUR_PROFILE := out/tour-profile
+tour: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS) --target desktop
+	rm -rf $(TOUR_PROFILE)
+	ARENA_WRITABLE_PATH=$(CURDIR)/$(TOUR_PROFILE) $(RUN_DIR)/apps/desktop/desktop --library $(RUN_DIR)/src/libarena.so \
+	  --play menu --autopilot tour --shots out/tour
+	python3 tools/tour-sheet.py out/tour out/tour-sheet.png
 
 # -O1: the sanitized tests run about twice as fast as at -O0, and the
 # reports keep their lines.

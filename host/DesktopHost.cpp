@@ -58,6 +58,14 @@ DesktopHost::DesktopHost() {
     mAnswers.set(kCommon, "shareImage", [this](const std::vector<Value>& args) {
         return share(std::get<Bytes>(args[1]), std::get<std::string>(args[0]), std::string());
     });
+    mAnswers.set(kCommon, "setProperty", [this](const std::vector<Value>& args) {
+        mProperties[std::get<std::string>(args[0])] = std::get<std::string>(args[1]);
+        return CallResult::of(Value());
+    });
+    mAnswers.set(kCommon, "getProperty", [this](const std::vector<Value>& args) {
+        auto it = mProperties.find(std::get<std::string>(args[0]));
+        return CallResult::of(it == mProperties.end() ? std::string() : it->second);
+    });
     mAnswers.set(kGamesService, "isNetworkAvailable", [this](const std::vector<Value>&) {
         return CallResult::of(mServicesLocal || desktopNetworkAvailable());
     });

@@ -15,6 +15,8 @@
 //  - network state ("isNetworkAvailable" of the games service): whether the
 //    machine has a network interface up other than loopback, or the
 //    services the game talks to run on this machine (setServicesLocal);
+//  - the platform's properties ("setProperty", "getProperty" on the common
+//    class): kept in memory for the run; a property never set is empty;
 //  - the device id ("getDeviceId"): the MD5 of the machine id
 //    (/etc/machine-id), so the machine's own id never leaves it; absent
 //    without one.
@@ -148,6 +150,7 @@ private:
     bool mServicesLocal = false;
     std::string mCloudFolder;
     std::function<void(int)> mCloudSink;
+    std::map<std::string, std::string> mProperties;
 };
 
 // Whether the machine has a network interface up other than loopback.

@@ -59,6 +59,10 @@ struct BootLibrary {
     decltype(&arena_mainMenuSettled) mainMenuSettled = nullptr;
     decltype(&arena_desktopSetAccount) setAccount = nullptr;
     decltype(&arena_desktopServicesAreLocal) servicesAreLocal = nullptr;
+    decltype(&arena_startTour) startTour = nullptr;
+    decltype(&arena_tourWantsRealtime) tourWantsRealtime = nullptr;
+    decltype(&arena_tourReport) tourReport = nullptr;
+    decltype(&arena_runIsBooting) runIsBooting = nullptr;
 };
 
 // What --play needs on top.

@@ -8,8 +8,8 @@
 //           [--play training|tutorial|campaign|level N|quest1 N|quest2 N|challenge N|online
 //                  [--shots PREFIX] [--seed N] [--autopilot on|off]
 //                  [--cloud HOST:PORT] [--room-size N]]
-//           [--play wardrobe] [--game-server URL]
-//           [--account NAME] [--login auto|manual]
+//           [--play wardrobe] [--play menu [--autopilot tour]]
+//           [--game-server URL] [--account NAME] [--login auto|manual]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
@@ -32,6 +32,12 @@
 // no frame limit but the game's own). The game's report (winner, match
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
+// Training, the tutorial and the campaign go the way a person goes: the
+// boot through the account screen and the first-run pop-ups (paced to the
+// wall clock, as a boot is) to the main menu, then its training entry and
+// the how-to-play page's OK, or its campaign entry, are pressed as a person
+// would (with --autopilot off too, which leaves only the match or the map's
+// levels to the person).
 // --play tutorial: the same with the first-match tutorial on a fresh
 // profile (no lobby: the scripted match starts at once); meant for a person,
 // with --window --autopilot off.
@@ -70,6 +76,15 @@
 // --play wardrobe: the game opens the customisation screen (over the main
 // menu) instead of the account screen, for a person to dress the character
 // (with --window); headless it runs the frames asked for.
+// --play menu: the boot below, to the edition's main menu (through the
+// first-run pop-ups a new player gets), and the run stays there: headless
+// until the menu has stood alone for a second, in a window until it is
+// closed. With --autopilot tour the game then visits every screen the main
+// menu leads to by its buttons, saves a picture of each in out/tour
+// (NN-name.png; --shots FOLDER for another folder), comes back to the menu
+// each time and prints a line per stop with its pictures and any error or
+// missing resource logged meanwhile ("tour: ..." lines); the exit code is 7
+// when a stop had a problem.
 // Without --play the game boots as on a phone: through the logo to the
 // account screen, which logs in (against the game server, with the desktop
 // host's publisher SDK answering as a local guest account, or as the formal
@@ -145,6 +160,9 @@ enum Exit {
 // An autoplay run without --frames stops here at the latest (ten minutes of
 // game time).
 constexpr int kAutoplayFrameLimit = 30 * 600;
+// A tour without --frames stops here at the latest (half an hour of game
+// time).
+constexpr int kTourFrameLimit = 30 * 60 * 30;
 // --play challenge takes stages 1 to this (the game's own bound).
 constexpr int kMaxChallengeStage = 99;
 
@@ -183,8 +201,8 @@ void usage(FILE* out) {
                  "               [--play training|tutorial|level N|quest1 N|quest2 N|challenge N|online\n"
                  "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
-                 "               [--play wardrobe] [--game-server URL]\n"
-                 "               [--account NAME] [--login auto|manual]\n"
+                 "               [--play wardrobe] [--play menu [--autopilot tour] [--shots FOLDER]]\n"
+                 "               [--game-server URL] [--account NAME] [--login auto|manual]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -246,7 +264,7 @@ bool parseArgs(int argc, char** argv, Options* o) {
         } else if (a == "--play") {
             o->play = v;
             ok = o->play == "training" || o->play == "tutorial" || o->play == "wardrobe" || o->play == "online" ||
-                 o->play == "campaign";
+                 o->play == "campaign" || o->play == "menu";
             if (o->play == "level" || o->play == "quest1" || o->play == "quest2" || o->play == "challenge") {
                 if (i + 1 >= argc) {
                     std::fprintf(stderr, "desktop: --play %s needs a level number\n", v);
@@ -282,7 +300,7 @@ bool parseArgs(int argc, char** argv, Options* o) {
             ok = !o->shots.empty();
         } else if (a == "--autopilot") {
             o->autopilot = v;
-            ok = o->autopilot == "on" || o->autopilot == "off";
+            ok = o->autopilot == "on" || o->autopilot == "off" || o->autopilot == "tour";
         } else if (a == "--seed") {
             int seed = 0;
             ok = parseInt(v, 0, 2147483647, &seed);
@@ -308,17 +326,27 @@ bool parseArgs(int argc, char** argv, Options* o) {
         std::fprintf(stderr, "desktop: --shots, --seed and --autopilot belong to a match, not --play wardrobe\n");
         return false;
     }
+    if ((o->autopilot == "tour") != (o->play == "menu" && !o->autopilot.empty())) {
+        std::fprintf(stderr, "desktop: --play menu takes --autopilot tour only, and only it takes the tour\n");
+        return false;
+    }
+    if (o->play == "menu" && !o->seed.empty()) {
+        std::fprintf(stderr, "desktop: --seed belongs to a match, not --play menu\n");
+        return false;
+    }
     if ((!o->cloud.empty() || !o->roomSize.empty()) && o->play != "online") {
         std::fprintf(stderr, "desktop: --cloud and --room-size need --play online\n");
         return false;
     }
-    if (!o->login.empty() && !o->play.empty()) {
+    if (!o->login.empty() && !o->play.empty() && o->play != "menu") {
         std::fprintf(stderr, "desktop: --login is the boot's, not --play's\n");
         return false;
     }
     // The cloud's clock is the wall clock.
     if (o->play == "online") o->realtime = true;
-    if (!o->play.empty() && o->play != "wardrobe" && !o->framesGiven) o->frames = kAutoplayFrameLimit;
+    if (!o->play.empty() && o->play != "wardrobe" && o->play != "menu" && !o->framesGiven)
+        o->frames = kAutoplayFrameLimit;
+    if (o->autopilot == "tour" && !o->framesGiven) o->frames = kTourFrameLimit;
     return true;
 }
 
@@ -394,6 +422,18 @@ bool printAutoplayReport(const AutoplayLibrary& autoplay, const std::string& pla
     }
     std::printf("%s", report.data());
     return std::strstr(report.data(), "autoplay failed") == nullptr;
+}
+
+// Prints the tour's report; false when the tour did not end or a stop had
+// a problem.
+bool printTourReport(const desktop::BootLibrary& boot) {
+    std::vector<char> report(1 << 16);
+    if (boot.tourReport(report.data(), static_cast<int>(report.size())) <= 0) {
+        std::printf("desktop: the tour did not come to its end\n");
+        return false;
+    }
+    std::printf("%s", report.data());
+    return std::strstr(report.data(), " 0 with problems\n") != nullptr;
 }
 
 // "out/shot.png", 30 -> "out/shot-0030.png"
@@ -519,6 +559,7 @@ int main(int argc, char** argv) {
     boot.setAccount = reinterpret_cast<decltype(boot.setAccount)>(dlsym(handle, "arena_desktopSetAccount"));
     boot.servicesAreLocal =
         reinterpret_cast<decltype(boot.servicesAreLocal)>(dlsym(handle, "arena_desktopServicesAreLocal"));
+    boot.runIsBooting = reinterpret_cast<decltype(boot.runIsBooting)>(dlsym(handle, "arena_runIsBooting"));
     if (!o.account.empty()) {
         if (!boot.setAccount) {
             std::fprintf(stderr, "desktop: the library cannot log in as an account of a name\n");
@@ -531,7 +572,9 @@ int main(int argc, char** argv) {
     if (o.gameServer.empty()) gameServer = startGameServer(handle);
     else usePublisherServer(handle, o.gameServer);
     if (boot.servicesAreLocal && (gameServer || isLoopbackServer(o.gameServer))) boot.servicesAreLocal(1);
-    const bool booting = o.play.empty();
+    const bool menu = o.play == "menu";
+    const bool touring = menu && o.autopilot == "tour";
+    const bool booting = o.play.empty() || menu;
     if (booting && (o.login.empty() ? !o.window : o.login == "auto") && boot.startAccountAutopilot)
         boot.startAccountAutopilot();
     if (o.window && windowLib.enableTextInput && windowLib.takeTextRequest && windowLib.inputChanged)
@@ -542,7 +585,13 @@ int main(int argc, char** argv) {
         int (*openWardrobe)() = nullptr;
         if (!resolve(handle, "arena_openWardrobeAtStart", &openWardrobe)) return NO_ENTRY;
         openWardrobe();
-    } else if (!o.play.empty()) {
+    } else if (touring) {
+        if (!resolve(handle, "arena_startTour", &boot.startTour) ||
+            !resolve(handle, "arena_tourWantsRealtime", &boot.tourWantsRealtime) ||
+            !resolve(handle, "arena_tourReport", &boot.tourReport))
+            return NO_ENTRY;
+        boot.startTour(o.shots.empty() ? "out/tour" : o.shots.c_str());
+    } else if (!o.play.empty() && !menu) {
         if (!resolve(handle, "arena_setStartOption", &autoplay.setStartOption) ||
             !resolve(handle, "arena_autoPlayResult", &autoplay.result))
             return NO_ENTRY;
@@ -584,7 +633,8 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(lib.frameCount()), o.width, o.height,
                     r.closed ? ", closed" : (lib.isEndRequested() ? ", ended by the game" : ""));
         if (booting || wardrobe) std::printf("screen: %s\n", topScreen(boot).c_str());
-        if (!o.play.empty() && !wardrobe &&
+        if (touring && !printTourReport(boot)) return AUTOPLAY_UNFINISHED;
+        if (!o.play.empty() && !wardrobe && !menu &&
             !printAutoplayReport(autoplay, o.play, static_cast<int>(lib.frameCount())))
             return AUTOPLAY_UNFINISHED;
         return failed ? SCREENSHOT_FAILED : OK;
@@ -597,7 +647,7 @@ int main(int argc, char** argv) {
     // paced to the wall clock as on a phone, so that the game server's
     // answers take the frames they would there (the account screen counts
     // its timeouts in frames).
-    const bool untilMenu = booting && !o.framesGiven && boot.mainMenuSettled;
+    const bool untilMenu = booting && !touring && !o.framesGiven && boot.mainMenuSettled;
     const int frameLimit = untilMenu ? kBootFrameLimit : o.frames;
     if (untilMenu) o.realtime = true;
     int settled = 0;
@@ -612,9 +662,11 @@ int main(int argc, char** argv) {
             failed |= !screenshot(lib, seriesName(seriesBase, frame));
             ++series;
         }
-        if (o.realtime) {
+        if (o.realtime || (touring && boot.tourWantsRealtime()) || (boot.runIsBooting && boot.runIsBooting())) {
             next += std::chrono::microseconds(static_cast<int64_t>(kFrameDelta * 1e6));
             std::this_thread::sleep_until(next);
+        } else {
+            next = std::chrono::steady_clock::now();
         }
     }
     if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
@@ -624,6 +676,8 @@ int main(int argc, char** argv) {
     if (!o.screenshot.empty()) std::printf("desktop: screenshot %s\n", o.screenshot.c_str());
     if (series > 0) std::printf("desktop: %d series screenshots beside %s\n", series, seriesBase.c_str());
     if (booting || wardrobe) std::printf("screen: %s\n", topScreen(boot).c_str());
-    if (!o.play.empty() && !wardrobe && !printAutoplayReport(autoplay, o.play, frame)) return AUTOPLAY_UNFINISHED;
+    if (touring && !printTourReport(boot)) return AUTOPLAY_UNFINISHED;
+    if (!o.play.empty() && !wardrobe && !menu && !printAutoplayReport(autoplay, o.play, frame))
+        return AUTOPLAY_UNFINISHED;
     return failed ? SCREENSHOT_FAILED : OK;
 }

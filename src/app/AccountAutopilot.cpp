@@ -15,6 +15,7 @@
 #include "framework/VortScene.h"
 #include "publisherscreens/OmbraGiftViews.h"
 #include "publisherscreens/OmbraMainMenu.h"
+#include "publisherscreens/OmbraSettings.h"
 #include "publisherscreens/Ombrasigned.h"
 #include "publisherscreens/OnlineAccount.h"
 #include "publisherscreens/OnlineAccountDialog.h"
@@ -62,10 +63,16 @@ void atAccountScreen(OnlineAccount* account) {
     }
 }
 
-// The menu's pop-ups at a boot: today is signed in on the calendar (then it
-// is closed), the returning player's gift is claimed.
+// The menu's pop-ups at a boot: the first-run guide is skipped by its skip
+// button (a person who wants it sees it again from the settings), today is
+// signed in on the calendar (then it is closed), the returning player's gift
+// is claimed.
 void atMenuPopup(VortScreenBase* deepest) {
-    if (auto* calendar = dynamic_cast<Ombrasigned*>(deepest)) {
+    if (auto* guide = dynamic_cast<OmbraGuide*>(deepest)) {
+        if (!looked(guide, 0) || guide->isClosing()) return;
+        engine::log("account autopilot: the first-run guide is skipped");
+        guide->vortButtonPressed(OmbraGuide::BUTTON_SKIP);
+    } else if (auto* calendar = dynamic_cast<Ombrasigned*>(deepest)) {
         const bool canSign = usable(calendar->getSignButton());
         if (!looked(calendar, canSign ? 1 : 2) || calendar->isClosing()) return;
         if (canSign) {

@@ -1,8 +1,10 @@
 // The boot's stand-in for a person at the account screen (arena_boot.h):
 // each frame it looks at the screens on the scene and presses what a person
 // would after a short look: the login button shown, the name panel's OK
-// once a name is in the field, and the close button of the in-game account
-// dialog over the main menu.
+// once a name is in the field, the close button of the in-game account
+// dialog over the main menu, and the menu's first-run pop-ups (the guide's
+// skip button, today's sign-in on the calendar, the returning player's
+// gift).
 #pragma once
 
 #include <string>

@@ -29,7 +29,13 @@
 #include "match/MultiPlayerData.h"
 #include "matchscreen/GameLayerImpl.h"
 #include "matchscreen/GameScreen.h"
+#include "app/AccountAutopilot.h"
 #include "app/CampaignAutopilot.h"
+#include "app/MenuWalk.h"
+#include "campaignscreens/WorldScreen.h"
+#include "framework/AppHooks.h"
+#include "menus/OnlyTutorialScreen.h"
+#include "publisherscreens/OmbraMainMenu.h"
 #include "app/CampaignMapAutopilot.h"
 #include "app/LevelScreensAutopilot.h"
 #include "matchscreen/GameUI.h"
@@ -138,6 +144,47 @@ void resetForTests() {
     gResult.clear();
 }
 
+namespace {
+// Training, the tutorial and the campaign start as a phone does: the
+// account screen, the login and the first-run pop-ups to the main menu,
+// then its training or campaign entry and, for a match, the how-to-play
+// page's OK, pressed as a person would (also with the autopilot off, which
+// leaves only the match or the map's levels to the person). The seed is sown again just before the match
+// or the map is made, so the same seed gives the same run whatever the boot
+// drew before.
+VortScreenBase* throughTheMainMenu() {
+    const Options& o = gOptions;
+    auto sow = [o] {
+        if (o.seeded) srand48(o.seed);
+    };
+    std::vector<menuwalk::Press> presses;
+    if (o.mode == "campaign") {
+        TutorialHandler::disableTutorial();
+        auto* pilot = engine::make<CampaignMapAutopilot>(o);
+        VortScene::getInstance()->addChild(pilot);
+        presses.push_back({"OmbraMainMenu", OmbraMainMenu::BUTTON_CAMPAIGN, [sow] {
+                               sow();
+                               WorldScreen::sActiveWorld = -1;
+                               WorldScreen::sPreviousLevel = -1;
+                               WorldScreen::sActiveQuest = 0;
+                           }});
+        engine::log("Autoplay: the campaign, from the main menu's campaign entry%s",
+                    o.autopilot ? "" : "; a person plays");
+    } else {
+        VortScene::getInstance()->addChild(engine::make<AutoPlaySession>(o));
+        presses.push_back({"OmbraMainMenu", OmbraMainMenu::BUTTON_TRAINING, nullptr});
+        presses.push_back({"OnlyTutorialScreen", OnlyTutorialScreen::BUTTON_OK, sow});
+        engine::log("Autoplay: %s match, from the main menu's training entry%s", o.mode.c_str(),
+                    o.seeded ? " (seeded)" : "");
+    }
+    // The way in is pressed for the person even with the autopilot off,
+    // which leaves the match (or the map's levels) to them.
+    accountautopilot::start();
+    menuwalk::start(std::move(presses));
+    return appHooks().createAccountScreen ? appHooks().createAccountScreen() : nullptr;
+}
+}  // namespace
+
 VortScreenBase* createFirstScreen() {
     // A training run plays training and a level run its level: a new profile
     // would be sent to the tutorial. The tutorial run wants exactly that.
@@ -150,7 +197,8 @@ VortScreenBase* createFirstScreen() {
         gOptions.cloud = PhotonSettings::configured().nameServerChina;
         engine::log("Autoplay: ARENA_REALTIME_TRANSPORT=udp: the realtime cloud server at %s", gOptions.cloud.c_str());
     }
-    if (gOptions.mode == "campaign") return campaignmap::createFirstScreen(gOptions);
+    if (gOptions.mode == "training" || gOptions.mode == "tutorial" || gOptions.mode == "campaign")
+        return throughTheMainMenu();
     VortScene* scene = VortScene::getInstance();
     auto* session = engine::make<AutoPlaySession>(gOptions);
     scene->addChild(session);
@@ -207,9 +255,7 @@ extern "C" int arena_autoPlayResult(char* text, int size) {
     return static_cast<int>(r.size());
 }
 
-namespace {
-// A tap on the middle of the button, as a thumb would give it.
-void tapButton(VortButton* button) {
+void autoplay::tapButton(VortButton* button) {
     if (!button || !button->getParent()) return;
     const engine::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
     const float height = engine::Director::getInstance()->getWinSize().height;
@@ -219,6 +265,9 @@ void tapButton(VortButton* button) {
     touches->touchesBegan({autoplay::kTapTouchId}, {view}, now);
     touches->touchesEnded({autoplay::kTapTouchId}, {view}, now + 0.05);
 }
+
+namespace {
+using autoplay::tapButton;
 
 // The next step from the main menu to an online quick battle: play, quick
 // battle, classic; the search then finds the match.

@@ -66,12 +66,17 @@ const std::string& result();
 void setResult(const std::string& text);
 // Test support: no autoplay, no result.
 void resetForTests();
+// A tap on the middle of the button, as a thumb gives it, through the
+// engine's touch dispatcher (nothing for a button off the scene).
+void tapButton(VortButton* button);
 
-// The first screen of an autoplay run, not yet in the chain: the training
-// match screen (the tutorial is switched off for the run), the level's
-// match screen, or online the main menu, from which the session walks
-// through the mode and battle-type menus to the quick-match search; the
-// session that plays it joins the scene.
+// The first screen of an autoplay run, not yet in the chain: for training,
+// the tutorial and the campaign the account screen, as at a phone's boot
+// (the run goes through the login and the main menu's entries, see
+// MenuWalk.h; the tutorial is switched off for training and the campaign);
+// the level's match screen; or online the main menu, from which the session
+// walks through the mode and battle-type menus to the quick-match search;
+// the session that plays it joins the scene.
 VortScreenBase* createFirstScreen();
 
 }  // namespace autoplay

@@ -21,6 +21,21 @@ int arena_topScreenName(char* text, int size);
 /* 1 when the edition's main menu is the topmost screen and nothing is open
  * over it, else 0. */
 int arena_mainMenuSettled(void);
+/* The tour of the whole game from the main menu (app/TourAutopilot.h):
+ * started with the boot (it includes the account screen's presses), it
+ * saves a picture of every screen in folder as NN-name.png and asks the
+ * host to end when it is over. Answers 1. */
+int arena_startTour(const char* folder);
+/* 1 while the tour wants its frames paced to the wall clock (the boot, the
+ * online stops), else 0. */
+int arena_tourWantsRealtime(void);
+/* The tour's report once it is over (as arena_topScreenName copies); 0
+ * before. */
+int arena_tourReport(char* text, int size);
+/* 1 while a --play run that goes through the boot (training, the tutorial,
+ * the campaign) has not yet pressed its first main-menu entry, else 0: the
+ * host paces those frames to the wall clock, as the boot's. */
+int arena_runIsBooting(void);
 
 #ifdef __cplusplus
 }

@@ -21,6 +21,7 @@
 #include "framework/VortAds.h"
 #include "framework/VortScene.h"
 #include "host/CallbackQueue.h"
+#include "engine/Log.h"
 #include "host/DesktopHost.h"
 #include "host/ScriptableHost.h"
 #include "tests/entry/EntryFixture.h"
@@ -166,8 +167,13 @@ TEST_F(BridgeEntryTest, TheDesktopWritesSharedPicturesAndKnowsItsNetwork) {
     EXPECT_EQ(host::DesktopHost::current()->getSharedCount(), 1);
 
     EXPECT_EQ(GooglePlayServiceAndroid::getInstance()->isNetworkAvailable(), host::desktopNetworkAvailable());
-    // What a desktop cannot do is absent.
-    EXPECT_EQ(BaseClassAndroid::getPropertyFromPlatform("versioncode"), "-1");
+    // The platform's properties live for the run (no assertion for a
+    // missing host method); one never set is empty.
+    engine::LogCapture log;
+    EXPECT_EQ(BaseClassAndroid::getPropertyFromPlatform("versioncode"), "");
+    BaseClassAndroid::setPropertyToPlatform("versioncode", "12");
+    EXPECT_EQ(BaseClassAndroid::getPropertyFromPlatform("versioncode"), "12");
+    EXPECT_FALSE(log.contains("Assert failed"));
 }
 
 }  // namespace

@@ -56,9 +56,13 @@ std::string line(const std::string& out, const std::string& prefix) {
 TEST(DesktopPlay, PlaysATrainingMatchToTheEndScreenAndKeepsThreePictures) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play/";
     const std::string args = "--width 320 --height 240 --play training --seed 5 --shots " + quote(dir + "match");
-    RunResult r = run(desktop(dir + "profile-a", args));
+    RunResult r = run(desktop(dir + "profile-a", args), true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("ended by the game"), std::string::npos) << r.out;
+    // The way in is a person's: the boot, the menu's training entry, the
+    // how-to-play page's OK.
+    EXPECT_NE(r.out.find("menu walk: button 113 of OmbraMainMenu"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("menu walk: button 10 of OnlyTutorialScreen"), std::string::npos) << r.out;
     const std::string winner = line(r.out, "winner: ");
     const std::string time = line(r.out, "match time: ");
     ASSERT_FALSE(winner.empty()) << r.out;
@@ -221,6 +225,18 @@ TEST(DesktopPlay, OnlineRunsWaitForAnOpponentAndUdpMeansTheServerAtTheDefaultAdd
     EXPECT_EQ(udp.out.find("in-process"), std::string::npos) << udp.out;
 }
 
+// --play menu is the boot: through the account screen and the first-run
+// guide to the main menu, where the run stays until the menu stood alone.
+TEST(DesktopPlay, TheMenuRunBootsToTheMainMenuThroughTheFirstRunGuide) {
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-menu/";
+    run("rm -rf " + quote(dir));
+    RunResult r = run(desktop(dir, "--width 320 --height 240 --play menu"), true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("account autopilot: the first-run guide is skipped"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screen: OmbraMainMenu\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ended by the game"), std::string::npos) << r.out;
+}
+
 TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
     const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "desktop-play-bad/";
     struct Case {
@@ -245,6 +261,9 @@ TEST(DesktopPlay, RefusesPlayOptionsItCannotHonour) {
         {"cloud without a port", "--play online --cloud 127.0.0.1"},
         {"room size out of range", "--play online --room-size 9"},
         {"room size that is no number", "--play online --room-size x"},
+        {"a tour without the menu", "--play training --autopilot tour"},
+        {"the menu with a match's autopilot", "--play menu --autopilot on"},
+        {"a seed for the menu", "--play menu --seed 3"},
     };
     for (const Case& c : cases) {
         RunResult r = run(desktop(profile, c.args));

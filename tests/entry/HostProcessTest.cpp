@@ -100,6 +100,8 @@ TEST(DesktopHost, BootsToTheMainMenuAndTheNextBootLogsInByItself) {
     // for the person.
     EXPECT_NE(first.err.find("account autopilot: login button 5"), std::string::npos) << first.err;
     EXPECT_NE(first.err.find("account autopilot: the name panel's OK"), std::string::npos) << first.err;
+    // The new player's first-run guide came up over the menu and was skipped.
+    EXPECT_NE(first.err.find("account autopilot: the first-run guide is skipped"), std::string::npos) << first.err;
     const RunResult second = run(boot);
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
     EXPECT_EQ(second.out.substr(second.out.rfind("screen: ")), "screen: OmbraMainMenu\n") << second.out;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +154,17 @@ public:
         }
     }
     bool waitFor(const std::string& fragment, double seconds = 20.0) { return waitForAny({fragment}, seconds) == 0; }
+    // Waits until the game's log (its stderr) holds `fragment`.
+    bool waitForLog(const std::string& fragment, double seconds) const {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (Clock::now() < deadline) {
+            std::ifstream in(mErrPath);
+            const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (log.find(fragment) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
     // The line the last successful wait stopped at.
     const std::string& lastMatch() const { return mLastMatch; }
 
@@ -347,8 +360,10 @@ TEST_F(InteractiveWindowMatch, ArrowKeysMoveThePlayer) {
     const unsigned long window =
         openWindow({"--play", "training", "--seed", "5", "--autopilot", "off", "--screenshot", shots});
     ASSERT_NE(window, 0ul) << desktop.transcript();
-    // The lobby waits for us: nothing runs until a battle is voted on its
-    // panel (classic: at 0.06, 0.7 of the view from its bottom-left corner).
+    // The boot and the main menu's training entry lead to the lobby, which
+    // waits for us: nothing runs until a battle is voted on its panel
+    // (classic: at 0.06, 0.7 of the view from its bottom-left corner).
+    ASSERT_TRUE(desktop.waitForLog("the lobby waits for a person", 90.0)) << desktop.transcript();
     EXPECT_FALSE(desktop.waitFor("player: cell ", 3.0)) << desktop.transcript();
     xdotool("mousemove --window " + std::to_string(window) + " 38 108 click 1");
     // The cell is reported once the countdown is over and the match runs.

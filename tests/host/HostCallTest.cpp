@@ -151,7 +151,9 @@ TEST_F(HostCallTest, HelpersAnswerTheirDefaultWhenAbsent) {
         EXPECT_EQ(host::callLong(kCommon, "now", "()J", {}, int64_t{-7}), -7);
         EXPECT_EQ(host::callFloat(kCommon, "scale", "(F)F", {1.5f}, 2.5f), 2.5f);
         EXPECT_EQ(host::callDouble(kCommon, "scale", "(D)D", {1.5}, 0.5), 0.5);
-        EXPECT_EQ(host::callString(kCommon, "getProperty", kGetProperty, {"versioncode"}, "-1"), "-1");
+        // The desktop keeps the platform's properties (a property never set
+        // is empty); the absent host has none.
+        EXPECT_EQ(host::callString(kCommon, "getProperty", kGetProperty, {"versioncode"}, "-1"), desktop ? "" : "-1");
     }
 }
 
