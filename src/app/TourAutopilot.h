@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VortScreenBase;
@@ -30,6 +31,9 @@ class VortScreenBase;
 namespace tour {
 
 struct StopRecord {
+    StopRecord() = default;
+    explicit StopRecord(std::string stopName) : name(std::move(stopName)) {}
+
     std::string name;
     std::vector<std::string> shots;     // the pictures saved
     std::vector<std::string> problems;  // steps that did not happen, error lines
