@@ -9,6 +9,7 @@
 #include "entry/arena_entry.h"
 #include "app/arena_autoplay.h"
 #include "app/arena_boot.h"
+#include "app/arena_wardrobe.h"
 
 namespace desktop {
 
@@ -63,6 +64,7 @@ struct BootLibrary {
     decltype(&arena_tourWantsRealtime) tourWantsRealtime = nullptr;
     decltype(&arena_tourReport) tourReport = nullptr;
     decltype(&arena_runIsBooting) runIsBooting = nullptr;
+    decltype(&arena_wardrobeOpen) wardrobeOpen = nullptr;
 };
 
 // What --play needs on top.

@@ -73,9 +73,10 @@
 // the gamepad's A), or a level's go button; then the mouse on the stick or the
 // arrow keys steer and space drops a bomb; the run ends with the end screen
 // (a level's finished board).
-// --play wardrobe: the game opens the customisation screen (over the main
-// menu) instead of the account screen, for a person to dress the character
-// (with --window); headless it runs the frames asked for.
+// --play wardrobe: the game boots as below to the main menu and presses its
+// wardrobe button, for a person to dress the character (with --window);
+// headless it runs the frames asked for, or without --frames until the
+// customisation screen has stood open for a second (at most a minute).
 // --play menu: the boot below, to the edition's main menu (through the
 // first-run pop-ups a new player gets), and the run stays there: headless
 // until the menu has stood alone for a second, in a window until it is
@@ -583,7 +584,9 @@ int main(int argc, char** argv) {
     const bool wardrobe = o.play == "wardrobe";
     if (wardrobe) {
         int (*openWardrobe)() = nullptr;
-        if (!resolve(handle, "arena_openWardrobeAtStart", &openWardrobe)) return NO_ENTRY;
+        if (!resolve(handle, "arena_openWardrobeAtStart", &openWardrobe) ||
+            !resolve(handle, "arena_wardrobeOpen", &boot.wardrobeOpen))
+            return NO_ENTRY;
         openWardrobe();
     } else if (touring) {
         if (!resolve(handle, "arena_startTour", &boot.startTour) ||
@@ -648,14 +651,17 @@ int main(int argc, char** argv) {
     // answers take the frames they would there (the account screen counts
     // its timeouts in frames).
     const bool untilMenu = booting && !touring && !o.framesGiven && boot.mainMenuSettled;
-    const int frameLimit = untilMenu ? kBootFrameLimit : o.frames;
+    // The wardrobe likewise until it stood open: the boot before it is paced
+    // by the game (arena_runIsBooting), the wardrobe itself is not.
+    const bool untilWardrobe = wardrobe && !o.framesGiven && boot.wardrobeOpen;
+    const int frameLimit = untilMenu || untilWardrobe ? kBootFrameLimit : o.frames;
     if (untilMenu) o.realtime = true;
     int settled = 0;
     while (frame < frameLimit && !lib.isEndRequested()) {
         lib.nativeRender(nullptr, nullptr, kFrameDelta);
         ++frame;
-        if (untilMenu) {
-            settled = boot.mainMenuSettled() ? settled + 1 : 0;
+        if (untilMenu || untilWardrobe) {
+            settled = (untilMenu ? boot.mainMenuSettled() : boot.wardrobeOpen()) ? settled + 1 : 0;
             if (settled >= kBootSettleFrames) break;
         }
         if (o.screenshotEvery > 0 && frame % o.screenshotEvery == 0) {

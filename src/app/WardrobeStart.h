@@ -7,8 +7,11 @@ namespace wardrobestart {
 
 void request();
 bool isRequested();
-// The main menu with a customisation screen opened over it.
+// The account screen, whose boot ends on the main menu; the menu's wardrobe
+// button is then pressed.
 VortScreenBase* createFirstScreen();
+// The customisation screen stands open on top.
+bool isOpen();
 void resetForTests();
 
 }  // namespace wardrobestart

@@ -1,7 +1,7 @@
-/* The wardrobe as the first screen: the desktop host's --play wardrobe asks
- * for it before the first renderer init, and the game then goes from the
- * logo straight to the customisation screen, opened over the main menu as
- * the menu's wardrobe button would open it. */
+/* The wardrobe as the run's screen: the desktop host's --play wardrobe asks
+ * for it before the first renderer init; the game then boots through the
+ * account screen to the main menu and presses its wardrobe button, as a
+ * person would. */
 #ifndef ARENA_WARDROBE_H
 #define ARENA_WARDROBE_H
 
@@ -11,6 +11,8 @@ extern "C" {
 
 /* Call before the first renderer init; answers 1. */
 int arena_openWardrobeAtStart(void);
+/* 1 once the customisation screen stands open on top, else 0. */
+int arena_wardrobeOpen(void);
 
 #ifdef __cplusplus
 }

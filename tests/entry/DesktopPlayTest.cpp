@@ -182,21 +182,28 @@ TEST(DesktopPlay, TheTutorialStartsWithoutALobbyAndWaitsForAPerson) {
     EXPECT_TRUE(shot.initWithFile(dir + "t.png"));
 }
 
-// --play wardrobe opens the customisation screen instead of the account
-// screen; headless it runs the frames asked for.
-TEST(DesktopPlay, TheWardrobeOpensInsteadOfTheAccountScreen) {
+// --play wardrobe boots to the main menu and presses its wardrobe button;
+// headless it runs until the customisation screen has stood open a while,
+// or the frames asked for.
+TEST(DesktopPlay, TheWardrobeIsOpenedByTheMainMenusButton) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-wardrobe/";
-    RunResult wardrobe = run(desktop(dir + "profile-a", "--width 320 --height 240 --play wardrobe --frames 30 --screenshot " +
-                                                            quote(dir + "wardrobe.png")));
+    RunResult wardrobe =
+        run(desktop(dir + "profile-a", "--width 320 --height 240 --play wardrobe --screenshot " + quote(dir + "wardrobe.png")),
+            true);
     ASSERT_EQ(wardrobe.exitCode, 0) << wardrobe.out;
-    EXPECT_NE(wardrobe.out.find("30 frames run"), std::string::npos) << wardrobe.out;
-    RunResult boot = run(desktop(dir + "profile-b", "--width 320 --height 240 --frames 30 --screenshot " +
-                                                        quote(dir + "boot.png")));
+    EXPECT_NE(wardrobe.out.find("the customisation screen, from the main menu's wardrobe entry"), std::string::npos)
+        << wardrobe.out;
+    EXPECT_NE(wardrobe.out.find("screen: OmbraMainMenu"), std::string::npos) << wardrobe.out;
+    RunResult boot = run(desktop(dir + "profile-b", "--width 320 --height 240 --screenshot " + quote(dir + "boot.png")));
     ASSERT_EQ(boot.exitCode, 0) << boot.out;
-    engine::Image opened, first;
+    engine::Image opened, menu;
     ASSERT_TRUE(opened.initWithFile(dir + "wardrobe.png"));
-    ASSERT_TRUE(first.initWithFile(dir + "boot.png"));
-    EXPECT_NE(opened.pixels(), first.pixels());
+    ASSERT_TRUE(menu.initWithFile(dir + "boot.png"));
+    EXPECT_NE(opened.pixels(), menu.pixels());
+    // With frames given it runs those, booting or not.
+    RunResult few = run(desktop(dir + "profile-c", "--width 320 --height 240 --play wardrobe --frames 30"));
+    ASSERT_EQ(few.exitCode, 0) << few.out;
+    EXPECT_NE(few.out.find("30 frames run"), std::string::npos) << few.out;
 }
 
 // Online a room holds an opponent: alone on the in-process cloud the search
