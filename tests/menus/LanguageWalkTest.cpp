@@ -33,10 +33,9 @@ protected:
             for (char32_t cp : engine::utf8::decode(text))
                 if (cp != U'\n' && cp != U' ' && label->getFont()->glyph(cp).missing)
                     lacking += engine::utf8::encode(std::u32string(1, cp));
-            // The China edition's region name is "中国" in every language, and
-            // the Latin font has no Chinese glyphs (a font falling back per
-            // glyph is still to come): known, and left out here.
-            if (!lacking.empty() && text != "中国")
+            // (The China edition's region name is "中国" in every language:
+            // the Latin font draws it from the Chinese face.)
+            if (!lacking.empty())
                 findings.push_back(where + ": \"" + text + "\" lacks \"" + lacking + "\"");
         }
         for (const engine::Node* child : node->getChildren()) walk(child, where, findings);
