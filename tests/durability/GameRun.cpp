@@ -31,6 +31,7 @@
 #include "progress/SinglePlayerData.h"
 #include "wardrobe/Catalogue.h"
 #include "wardrobe/PlayerData.h"
+#include "tests/support/EntryServer.h"
 
 namespace durability {
 
@@ -191,11 +192,7 @@ bool onMainMenu() {
         });
     }
     const std::string base = server->baseUrl();
-    for (const char* name : {"gameServer.default", "gameServer.test", "gameServer.global", "redeem.china",
-                             "redeem.global"})
-        arena_setPublisherSetting(name, base.c_str());
-    arena_setPublisherSetting("dataPlatform.china", (base + "dataplatform/").c_str());
-    arena_setPublisherSetting("dataPlatform.global", (base + "dataplatform/").c_str());
+    testsupport::usePublisherServerThroughTheEntry(base);
     arena_desktopServicesAreLocal(1);
 
     const bool boot = spec.play.empty();

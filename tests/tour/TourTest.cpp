@@ -29,6 +29,7 @@
 #include "publisher/PublisherSettings.h"
 #include "tests/framework/StartupFixture.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EntryServer.h"
 #include "tests/support/LayoutCheck.h"
 
 extern "C" {
@@ -85,11 +86,7 @@ protected:
         server = std::make_unique<gameserver::GameServer>(options);
         ASSERT_TRUE(server->start(&error)) << error;
         const std::string base = server->baseUrl();
-        for (const char* name : {"gameServer.default", "gameServer.test", "gameServer.global", "redeem.china",
-                                 "redeem.global"})
-            arena_setPublisherSetting(name, base.c_str());
-        arena_setPublisherSetting("dataPlatform.china", (base + "dataplatform/").c_str());
-        arena_setPublisherSetting("dataPlatform.global", (base + "dataplatform/").c_str());
+        testsupport::usePublisherServerThroughTheEntry(base);
     }
 
     // Boots as the desktop does and runs the tour to its end; the pictures'
