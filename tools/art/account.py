@@ -19,7 +19,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import svg  # noqa: E402
 from svg import INK, circle, ellipse, line, linear, path, poly, rect, shade, text  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NOTE = "<!-- drawn by tools/art/account.py -->"
 
 GREEN = "#2fb85a"
@@ -37,11 +36,7 @@ def doc(w, h, body):
     return svg.doc(w, h, body, mark=NOTE)
 
 
-def write(rel, content):
-    out = os.path.join(ROOT, "res", "art", rel)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as fh:
-        fh.write(content)
+write = svg.write_art
 
 
 def slab(w, h, colour, r=None):

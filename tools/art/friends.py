@@ -21,7 +21,6 @@ import svg  # noqa: E402
 from account import slab  # noqa: E402
 from svg import INK, circle, ellipse, line, linear, path, poly, rect, shade  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NOTE = "<!-- drawn by tools/art/friends.py -->"
 
 BLUE = "#3a7bd5"
@@ -40,11 +39,7 @@ def doc(w, h, body):
     return svg.doc(w, h, body, mark=NOTE)
 
 
-def write(rel, content):
-    out = os.path.join(ROOT, "res", "art", rel)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as fh:
-        fh.write(content)
+write = svg.write_art
 
 
 def person(cx, cy, s, colour):

@@ -39,11 +39,7 @@ def doc(w, h, body):
     return svg.doc(w, h, body, mark=NOTE)
 
 
-def write(rel, content):
-    out = os.path.join(ROOT, "res", "art", rel)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as fh:
-        fh.write(content)
+write = svg.write_art
 
 
 def gloss(x, y, w, h, r):

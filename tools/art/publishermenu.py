@@ -21,7 +21,6 @@ import svg  # noqa: E402
 from account import slab  # noqa: E402
 from svg import INK, circle, line, linear, path, poly, radial, rect, shade, star_points, text  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 NOTE = "<!-- drawn by tools/art/publishermenu.py -->"
 
 GREEN = "#2fb85a"
@@ -40,10 +39,7 @@ def doc(w, h, body):
 
 
 def write(rel, w, h, body):
-    out = os.path.join(ROOT, "res", "art", rel)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as fh:
-        fh.write(doc(w, h, body))
+    svg.write_art(rel, doc(w, h, body))
 
 
 def disc(s, colour):

@@ -60,11 +60,7 @@ def head(colour, size=128):
     return doc(size, size, body)
 
 
-def write(rel, content):
-    out = os.path.join(ROOT, "res", "art", rel)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as fh:
-        fh.write(content)
+write = svg.write_art
 
 
 # --- buttons and panels ----------------------------------------------------------------------------
