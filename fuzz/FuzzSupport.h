@@ -20,6 +20,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "framework/VortLayout.h"
@@ -108,6 +109,20 @@ private:
     size_t mSize;
     size_t mPos = 0;
 };
+
+// A server reply from the input: its first byte picks the HTTP status (500
+// on a quarter of them) and whether the transfer failed, and is kept in
+// `head` for the target's own choices; the rest is the body.
+inline engine::HttpResponse serverReply(Input& in, const char* tag, uint8_t* head = nullptr) {
+    const uint8_t first = in.byte();
+    if (head) *head = first;
+    engine::HttpResponse reply;
+    reply.tag = tag;
+    reply.responseCode = (first & 3) == 0 ? 500 : 200;
+    reply.succeed = (first & 4) == 0;
+    reply.body = in.rest();
+    return reply;
+}
 
 // A room's device with a synced clock, in a room whose properties a target
 // sets; every send goes nowhere.

@@ -8,12 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
     fuzz::Input in(data, size);
-    const uint8_t head = in.byte();
-    engine::HttpResponse reply;
-    reply.tag = "sendbindingmsg";
-    reply.responseCode = (head & 3) == 0 ? 500 : 200;
-    reply.succeed = (head & 4) == 0;
-    reply.body = in.rest();
+    engine::HttpResponse reply = fuzz::serverReply(in, "sendbindingmsg");
     const AccountReply read = accountrequests::read(reply, "account");
     // What the screens look at, to be sure every member is readable.
     size_t seen = read.lastLoginImei ? read.lastLoginImei->size() : 0;

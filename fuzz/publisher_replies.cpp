@@ -11,12 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
     fuzz::Input in(data, size);
-    const uint8_t head = in.byte();
-    engine::HttpResponse reply;
-    reply.tag = "tag_0";
-    reply.responseCode = (head & 3) == 0 ? 500 : 200;
-    reply.succeed = (head & 4) == 0;
-    reply.body = in.rest();
+    engine::HttpResponse reply = fuzz::serverReply(in, "tag_0");
     OmbraReportingInterface* reports = OmbraReportingInterface::GetInstance();
     using Handler = void (OmbraReportingInterface::*)(const engine::HttpResponse*);
     static const Handler kHandlers[] = {

@@ -12,12 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUp();
     fuzz::Input in(data, size);
-    const uint8_t head = in.byte();
-    engine::HttpResponse reply;
-    reply.tag = "sendbindingmsg";
-    reply.responseCode = (head & 3) == 0 ? 500 : 200;
-    reply.succeed = (head & 4) == 0;
-    reply.body = in.rest();
+    uint8_t head = 0;
+    engine::HttpResponse reply = fuzz::serverReply(in, "sendbindingmsg", &head);
     switch ((head >> 3) % 5) {
         case 0: {
             const RewardReply r = rewardreplies::read(&reply, "fuzz");
