@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "framework/Audio.h"
 #include "framework/GooglePlayServiceAndroid.h"
@@ -31,6 +34,18 @@
 #include "tests/publisher/PublisherFixture.h"
 
 namespace accounttest {
+
+// Saves a screen's picture as `file` in the writable folder, and also in the
+// folder $ARENA_KEEP_SCREENSHOTS names when it is set; false when the first
+// save fails.
+inline bool keepScreenshot(const engine::Image& picture, const std::string& file) {
+    if (!picture.saveToFile(engine::FileUtils::getInstance()->getWritablePath() + file)) return false;
+    if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOTS")) {
+        std::filesystem::create_directories(keep);
+        picture.saveToFile(std::string(keep) + "/" + file);
+    }
+    return true;
+}
 
 using namespace publishertest;
 

@@ -39,11 +39,7 @@ protected:
         renderer.clear(engine::Color4B(0, 0, 0, 255));
         renderer.render(scene);
         const std::string file = name + "-" + Localization::languageTypeToCode(GetParam()) + ".png";
-        ASSERT_TRUE(renderer.target().saveToFile(engine::FileUtils::getInstance()->getWritablePath() + file));
-        if (const char* keep = std::getenv("ARENA_KEEP_SCREENSHOTS")) {
-            std::filesystem::create_directories(keep);
-            renderer.target().saveToFile(std::string(keep) + "/" + file);
-        }
+        ASSERT_TRUE(keepScreenshot(renderer.target(), file));
     }
     void look(VortScreenBase* screen, const std::string& name, testsupport::LayoutCheckOptions options = {}) {
         save(name);
