@@ -13,13 +13,24 @@ from svg import (INK, circle, doc, ellipse, group, hue_colour, line, path, poly,
 # --- costume pieces ---------------------------------------------------------------------------------
 
 VIEWS = {"taka": 0, "etu": 1, "vasen": 2, "oikea": 3}
-# Costume pieces are drawn at 0.78 about the point the game hangs them by
-# (0.36 of the height up from the bottom), leaving a margin on the canvas.
+# Heads, hairs and accessories share one canvas. The board hangs each by the
+# point 0.36 of its height up from the bottom (the head's anchor); the HUD's
+# character icon lays the hair and the accessories over the head picture
+# pixel for pixel and puts a hat's anchor at (128, 155) of it, which is that
+# point on a picture about 430 high.
+HEAD_ANCHOR = 0.36
+PIECE_CANVAS = (256, 431)
+# The pieces are drawn on a 256 x 256 square at 0.78 about its own hanging
+# point, leaving a margin; the square is moved down the canvas until the two
+# hanging points meet, so a piece hangs on the board as drawn. At 431 the
+# square moves by whole pixels (112 from the top, 63 from the bottom), so
+# the board draws every piece pixel for pixel as on the square.
 PIECE = "translate(128 164) scale(0.78) translate(-128 -164)"
+SQUARE_SHIFT = (PIECE_CANVAS[1] - 256) * (1 - HEAD_ANCHOR)
 
 
 def piece(w, h, body):
-    return doc(w, h, group(body, PIECE), 256, 256)
+    return doc(w, h, group(group(body, PIECE), f"translate(0 {SQUARE_SHIFT:g})"), *PIECE_CANVAS)
 # A piece that shows nothing (an empty slot, or a view that hides it): one
 # clear pixel.
 EMPTY = doc(1, 1, "")
@@ -66,7 +77,7 @@ def face_features(cx, cy, s, view, style, eye_col=INK):
 
 
 def head_picture(p, size):
-    w, h = size_or(size, 256, 256)
+    w, h = size_or(size, *PIECE_CANVAS)
     name = os.path.basename(p)
     view = view_of(name)
     rnd = seed(re.sub(r"_(taka|etu|vasen|oikea)", "", name))
@@ -97,7 +108,7 @@ def head_picture(p, size):
 
 
 def hair_picture(p, size):
-    w, h = size_or(size, 256, 256)
+    w, h = size_or(size, *PIECE_CANVAS)
     name = os.path.basename(p)
     if "empty" in name:
         return EMPTY
@@ -146,10 +157,11 @@ def hat_shape_of(name, rnd):
 # rules of CustomizeItemsDialog::addIcon (hat_grid_rule below). A hat sits on
 # the forehead; the canvas is tall enough that the hat stays inside its cell
 # and a hat too big for the cell is drawn smaller about its seat.
-HEAD_ANCHOR_Y = 256 * (1 - 0.36)  # head pixels from the top of a head picture
+HEAD_ANCHOR_Y = PIECE_CANVAS[1] * (1 - HEAD_ANCHOR)  # head pixels from the top of a head picture
 HAT_ANCHOR = 1 - 0.405  # fraction of a hat picture from its top
-SEAT_RIM = 113  # head pixels from the top: the hat's lowest line at the middle, just above the eyes
-SEAT_CROWN = 76  # the top of the head, for bows, ears and flowers
+# Head pixels from the top of the head's drawing square (see PIECE):
+SEAT_RIM = SQUARE_SHIFT + 113  # the hat's lowest line at the middle, just above the eyes
+SEAT_CROWN = SQUARE_SHIFT + 76  # the top of the head, for bows, ears and flowers
 HAT_CANVAS = {False: (256, 384), True: (256, 576)}  # (width, height) by "drawn at the smaller scale"
 CELL_MARGIN = 0.05  # of the cell's picture, kept clear on each side
 # The board always draws hat 43 lower, by 9 % of the head bone's height (18
@@ -324,7 +336,7 @@ def hat_picture(p, size):
 
 
 def accessory_picture(p, size, kind):
-    w, h = size_or(size, 256, 256)
+    w, h = size_or(size, *PIECE_CANVAS)
     name = os.path.basename(p)
     view = view_of(name)
     base = re.sub(r"_(taka|etu|vasen|oikea)_256", "", name)
