@@ -61,6 +61,15 @@ engine::SkeletonData* cachedData(const char* skeletonFile, const char* atlasFile
                                                          skeletonFile ? skeletonFile : "");
 }
 
+// The cell a coordinate lies in, rounded to the nearest (never truncated
+// towards zero): floor(v + 0.5) for the map's range of coordinates, without
+// the library call (characters ask this many times a frame).
+int nearestCell(float v) {
+    const float shifted = v + 0.5f;
+    const int whole = static_cast<int>(shifted);
+    return shifted < static_cast<float>(whole) ? whole - 1 : whole;
+}
+
 // The process-wide text cycle of the water warning.
 int gWaterCounter = 0;
 int gWaterIndex = -1;
@@ -106,7 +115,7 @@ void BaseChar::placeAtExactTile(const Vec2& exactTile) {
 
 PointInt BaseChar::getWholeTilePosition() const {
     // Rounded to the nearest cell (never truncated towards zero).
-    return PointInt(static_cast<int>(std::floor(mExact.x + 0.5f)), static_cast<int>(std::floor(mExact.y + 0.5f)));
+    return PointInt(nearestCell(mExact.x), nearestCell(mExact.y));
 }
 
 void BaseChar::setNewTilePos(const Vec2& exactTile) {
@@ -151,8 +160,8 @@ bool BaseChar::isPassableByThis(int column, int row, bool bombsBlock) const {
 
 bool BaseChar::ableToWalkThroughTile(const Vec2& exactTile, int direction) {
     const GameModel* model = getGameModel();
-    const int column = static_cast<int>(std::floor(exactTile.x + 0.5f));
-    const int row = static_cast<int>(std::floor(exactTile.y + 0.5f));
+    const int column = nearestCell(exactTile.x);
+    const int row = nearestCell(exactTile.y);
     ModelTile* cell = model ? model->getTileForCoordinatesOrNULL(column, row) : nullptr;
     if (!cell) {
         ENGINE_ASSERT(false, "INVALID TILE IN ableToWalkThroughTile");

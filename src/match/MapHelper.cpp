@@ -241,8 +241,11 @@ void MapHelper::computeDistances(PointInt start) {
     const int order = RandomEngine::randomInt(0, 3);
     mDistance[static_cast<size_t>(index(start))] = 0;
     if (mRecordSorted) mSorted.push_back(start);
-    std::vector<PointInt> layer{start};
-    std::vector<PointInt> next;
+    // The two layers keep their room from search to search (bots search
+    // every frame).
+    std::vector<PointInt>& layer = mLayer;
+    std::vector<PointInt>& next = mNextLayer;
+    layer.assign(1, start);
     int reached = 1;
     for (int depth = 1; !layer.empty(); ++depth) {
         next.clear();
@@ -400,7 +403,8 @@ bool MapHelper::getRouteToTile(PointInt target, std::vector<PointInt>& route, bo
     }
     // The route always ends at the target: a user standing on it gets the
     // one-cell route of its own cell, and arrives at once.
-    std::vector<PointInt> built{target};
+    std::vector<PointInt>& built = mRouteBackwards;
+    built.assign(1, target);
     PointInt current = target;
     int guard = 0;
     while (getDistance(current) > 1) {

@@ -107,6 +107,10 @@ private:
     std::vector<int> mDanger;
     std::vector<int> mScore;
     std::vector<PointInt> mSorted;
+    // Scratch of the searches and routes, kept for its room.
+    std::vector<PointInt> mLayer;
+    std::vector<PointInt> mNextLayer;
+    std::vector<PointInt> mRouteBackwards;
     bool mDistanceValid = false;
     bool mDangerValid = false;
     bool mLastAvoidCurseItems = true;
