@@ -200,19 +200,18 @@ float BaseChar::amountOfDistanceAbleToWalkToDirectionInTileCoordinates(int direc
         case JOYSTICK_LEFT: total = std::fabs(ox + 0.5f); across = oy; break;
         default: total = std::fabs(ox - 0.5f); across = oy; break;
     }
+    const GameModel* model = getGameModel();
     // Off the centre line, the corner the character overlaps must be free.
     if (std::fabs(across) >= 0.059f) {
         const int side = across > 0.f ? 1 : -1;
         const PointInt s = d.x == 0 ? PointInt(side, 0) : PointInt(0, side);
         const int sideways = d.x == 0 ? (side > 0 ? JOYSTICK_RIGHT : JOYSTICK_LEFT) : (side > 0 ? JOYSTICK_DOWN : JOYSTICK_UP);
-        const GameModel* model = getGameModel();
         const ModelTile* sideCell = model ? model->getTileForCoordinatesOrNULL(whole.x + s.x, whole.y + s.y) : nullptr;
         const ModelTile* corner =
             model ? model->getTileForCoordinatesOrNULL(whole.x + s.x + d.x, whole.y + s.y + d.y) : nullptr;
         if (!isPassableByThis(sideCell, false, sideways) || !isPassableByThis(corner, false, direction))
             return total - 0.49f;
     }
-    const GameModel* model = getGameModel();
     const int width = model ? model->getMapWidth() : 0;
     const int height = model ? model->getMapHeight() : 0;
     for (int step = 1;; ++step) {

@@ -85,7 +85,10 @@ const char* const GameChar::PLAYER_ANIMATION_NAMES[ANIMATION_STATE_COUNT] = {
 
 int GameChar::subStepsForFrame(float dt) {
     const float steps = std::clamp(dt / (1.f / 60.f), 0.01f, 10.f);
-    return std::max(1, static_cast<int>(std::lround(steps)));
+    if (!(steps > 0.f)) return 1;  // not a number
+    // Rounded half away from zero: floor(steps + 0.5), exact in double for
+    // these values (as lround, without the library call every frame).
+    return std::max(1, static_cast<int>(static_cast<double>(steps) + 0.5));
 }
 
 // --- construction ----------------------------------------------------------------
@@ -629,10 +632,14 @@ void GameChar::checkForHittingExplosionsAndItems(float d) {
 
     if (!mRecord->mAlive || mRecord->mGhost) return;
     const int item = cell->getTileItem();
-    const bool eventOn = PlayerData::getInstance()->getActivityData() &&
-                         PlayerData::getInstance()->getActivityData()->mActivityPresent;
+    // The event's activity is asked about only for an event item (this runs
+    // for every character each sub-step).
+    auto eventOn = [] {
+        const OmbraActivityData* activity = PlayerData::getInstance()->getActivityData();
+        return activity && activity->mActivityPresent;
+    };
     const bool collectible = (item >= ITEM_BOMBAMOUNT && item <= ITEM_CURSE_NOPOWERBOMBS && item != ITEM_UNASSIGNED) ||
-                             (item == ITEM_EVENT && eventOn);
+                             (item == ITEM_EVENT && eventOn());
     if (!collectible) return;
     if (item >= ITEM_COINS10 && item <= ITEM_COINS30) collectCoinsFromTile(item);
     else if (item == ITEM_EVENT) collectombraactivFromTile();

@@ -114,5 +114,8 @@ private:
     bool mDistanceValid = false;
     bool mDangerValid = false;
     bool mLastAvoidCurseItems = true;
+    // The danger map holds only the marks of a reset made since the last
+    // invalidation: walls marked, every other cell safe.
+    bool mDangerCleared = false;
     PointInt mStart{-1, -1};
 };
