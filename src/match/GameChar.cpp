@@ -512,8 +512,7 @@ void GameChar::respawnPlayer() {
 
 float GameChar::getSpeed() {
     if (!mRecord) return 0.f;
-    const float t = now();
-    if (mRecord->mGhost) return (1.f + t / 90.f) * 1.25f;
+    if (mRecord->mGhost) return (1.f + now() / 90.f) * 1.25f;
     const float s = 3.0f + 0.2f * static_cast<float>(mRecord->getItemCount(ITEM_SPEEDUP));
     if (mEffect == ITEM_CURSE_FASTWALK) return FAST_WALK_SPEED;
     if (mEffect == ITEM_CURSE_SLOWWALK) return s * 0.4f;
