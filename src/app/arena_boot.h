@@ -18,6 +18,10 @@ int arena_startAccountAutopilot(void);
  * ...) copied into text (size bytes with the final 0, cut when longer);
  * answers its full length, 0 when no screen is on the scene. */
 int arena_topScreenName(char* text, int size);
+/* The chain of open screens from the topmost to the deepest, their class
+ * names joined by " > " ("OmbraMainMenu > OmbraGuide"), copied as
+ * arena_topScreenName copies. */
+int arena_screenChain(char* text, int size);
 /* 1 when the edition's main menu is the topmost screen and nothing is open
  * over it, else 0. */
 int arena_mainMenuSettled(void);
