@@ -225,22 +225,32 @@ bool Font::hasGlyph(char32_t cp) const {
 
 const Glyph& Font::glyph(char32_t cp) {
     if (auto it = mGlyphs.find(cp); it != mGlyphs.end()) return it->second;
+    Glyph g = rasterise(cp);
+    // Text laid out before it was drawn keeps the widths it was laid out with.
+    if (auto it = mAdvances.find(cp); it != mAdvances.end()) {
+        g.advance = it->second;
+        mAdvances.erase(it);
+    }
+    return mGlyphs.emplace(cp, std::move(g)).first->second;
+}
+
+Glyph Font::rasterise(char32_t cp) {
     Glyph g;
     auto* face = static_cast<FT_Face>(mFace);
     if (!face) {
-        g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
+        g.advance = placeholderAdvance();
         g.missing = true;
-        return mGlyphs.emplace(cp, std::move(g)).first->second;
+        return g;
     }
     FT_UInt index = FT_Get_Char_Index(face, cp);
     g.missing = index == 0;
     if (g.missing) {
-        if (const Glyph* other = fallbackGlyph(cp)) return mGlyphs.emplace(cp, *other).first->second;
+        if (const Glyph* other = fallbackGlyph(cp)) return *other;
     }
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
         log("Font: cannot render glyph U+%04X of %s", static_cast<unsigned>(cp), mPath.c_str());
-        g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
-        return mGlyphs.emplace(cp, std::move(g)).first->second;
+        g.advance = placeholderAdvance();
+        return g;
     }
     FT_GlyphSlot slot = face->glyph;
     g.advance = roundPx(slot->advance.x);
@@ -263,10 +273,10 @@ const Glyph& Font::glyph(char32_t cp) {
             }
         }
     }
-    return mGlyphs.emplace(cp, std::move(g)).first->second;
+    return g;
 }
 
-const Glyph* Font::fallbackGlyph(char32_t cp) {
+Font* Font::fallbackFont(char32_t cp) {
     // Control and space characters have nothing to borrow.
     if (cp < 0x21) return nullptr;
     for (const std::string& name : fallbackFaces()) {
@@ -274,9 +284,34 @@ const Glyph* Font::fallbackGlyph(char32_t cp) {
         if (path.empty() || path == mPath) continue;
         Font* other = get(path, mPixelSize);
         if (other == this || other->filePath() != path || !other->hasGlyph(cp)) continue;
-        return &other->glyph(cp);
+        return other;
     }
     return nullptr;
+}
+
+const Glyph* Font::fallbackGlyph(char32_t cp) {
+    Font* other = fallbackFont(cp);
+    return other ? &other->glyph(cp) : nullptr;
+}
+
+int Font::placeholderAdvance() const { return std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f))); }
+
+int Font::advance(char32_t cp) {
+    if (auto it = mGlyphs.find(cp); it != mGlyphs.end()) return it->second.advance;
+    if (auto it = mAdvances.find(cp); it != mAdvances.end()) return it->second;
+    auto* face = static_cast<FT_Face>(mFace);
+    int a = placeholderAdvance();
+    if (face) {
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        Font* other = index == 0 ? fallbackFont(cp) : nullptr;
+        // Hinting (which sets the advance) happens when the outline is
+        // loaded; rendering only fills the bitmap.
+        if (other) a = other->advance(cp);
+        else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0)
+            a = roundPx(face->glyph->advance.x);
+    }
+    mAdvances.emplace(cp, a);
+    return a;
 }
 
 int Font::kerning(char32_t left, char32_t right) {
@@ -297,7 +332,7 @@ int Font::measure(std::u32string_view text) {
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (i > 0) width += kerning(text[i - 1], text[i]);
-        width += glyph(text[i]).advance;
+        width += advance(text[i]);
     }
     return width;
 }

@@ -115,6 +115,9 @@ public:
 
     // The glyph for a code point (cached; references stay valid).
     const Glyph& glyph(char32_t cp);
+    // The glyph's advance alone: the same as glyph(cp).advance, without
+    // rasterising it (text is laid out long before, or without, being drawn).
+    int advance(char32_t cp);
     bool hasGlyph(char32_t cp) const;
     // Pen adjustment between two neighbouring code points, in pixels.
     int kerning(char32_t left, char32_t right);
@@ -131,10 +134,15 @@ private:
     int mAscender = 0;
     int mDescender = 0;
     int mLineSpacing = 0;
-    // The glyph of `cp` from the first fallback face that has it, or null.
+    Glyph rasterise(char32_t cp);
+    // The first fallback face that has `cp`, or null.
+    Font* fallbackFont(char32_t cp);
     const Glyph* fallbackGlyph(char32_t cp);
+    int placeholderAdvance() const;
 
     std::unordered_map<char32_t, Glyph> mGlyphs;
+    // Advances of glyphs measured but not (yet) rasterised.
+    std::unordered_map<char32_t, int> mAdvances;
     std::unordered_map<uint64_t, int> mKerning;
 };
 
