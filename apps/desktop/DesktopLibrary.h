@@ -65,7 +65,6 @@ struct BootLibrary {
     decltype(&arena_startTour) startTour = nullptr;
     decltype(&arena_tourWantsRealtime) tourWantsRealtime = nullptr;
     decltype(&arena_tourReport) tourReport = nullptr;
-    decltype(&arena_runIsBooting) runIsBooting = nullptr;
     decltype(&arena_wardrobeOpen) wardrobeOpen = nullptr;
 };
 

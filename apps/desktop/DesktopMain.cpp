@@ -16,6 +16,10 @@
 // host answers, then the renderer's first init with the window size. Frames
 // run at 1/30 s each (as fast as possible, or paced to the wall clock with
 // --realtime) until the frame count is reached or the game asks to end.
+// Between two frames run as fast as possible the game's HTTP requests in
+// flight finish first (the local game server answers in a millisecond or
+// two): the game sees a network that answers at once, and its frames (the
+// account screen counts its timeouts in frames) never run ahead of it.
 // --screenshot saves the last frame as PNG; --screenshot-every N also saves
 // every Nth frame next to it (name-0030.png, ...).
 //
@@ -34,8 +38,8 @@
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
 // Training, the tutorial and the campaign go the way a person goes: the
-// boot through the account screen and the first-run pop-ups (paced to the
-// wall clock, as a boot is) to the main menu, then its training entry and
+// boot through the account screen and the first-run pop-ups to the main
+// menu, then its training entry and
 // the how-to-play page's OK, or its campaign entry, are pressed as a person
 // would (with --autopilot off too, which leaves only the match or the map's
 // levels to the person).
@@ -91,8 +95,8 @@
 // account screen, which logs in (against the game server, with the desktop
 // host's publisher SDK answering as a local guest account, or as the formal
 // account --account NAME), syncs the player's server state and hands over
-// to the main menu. Without --frames the boot runs in real time until the
-// main menu has stood alone on the scene for a second (at most a minute).
+// to the main menu. Without --frames the boot runs until the main menu has
+// stood alone on the scene for a second of game time (at most a minute).
 // Headless, nobody is there to press the account screen's buttons: the game
 // presses them as a person would (--login auto, the default without a
 // window): the login button, the name panel's OK with the proposed name, the
@@ -629,7 +633,6 @@ int main(int argc, char** argv) {
     boot.setAccount = reinterpret_cast<decltype(boot.setAccount)>(dlsym(handle, "arena_desktopSetAccount"));
     boot.servicesAreLocal =
         reinterpret_cast<decltype(boot.servicesAreLocal)>(dlsym(handle, "arena_desktopServicesAreLocal"));
-    boot.runIsBooting = reinterpret_cast<decltype(boot.runIsBooting)>(dlsym(handle, "arena_runIsBooting"));
     boot.screenChain = reinterpret_cast<decltype(boot.screenChain)>(dlsym(handle, "arena_screenChain"));
     if (!o.account.empty()) {
         if (!boot.setAccount) {

@@ -36,10 +36,6 @@ int arena_tourWantsRealtime(void);
 /* The tour's report once it is over (as arena_topScreenName copies); 0
  * before. */
 int arena_tourReport(char* text, int size);
-/* 1 while a --play run that goes through the boot (training, the tutorial,
- * the campaign) has not yet pressed its first main-menu entry, else 0: the
- * host paces those frames to the wall clock, as the boot's. */
-int arena_runIsBooting(void);
 
 #ifdef __cplusplus
 }
