@@ -134,15 +134,21 @@ private:
     int mAscender = 0;
     int mDescender = 0;
     int mLineSpacing = 0;
-    Glyph rasterise(char32_t cp);
+    // The glyph rendered from the outline measured before, or loaded anew.
+    Glyph rasterise(char32_t cp, void* measuredOutline);
     // The first fallback face that has `cp`, or null.
     Font* fallbackFont(char32_t cp);
     const Glyph* fallbackGlyph(char32_t cp);
     int placeholderAdvance() const;
 
     std::unordered_map<char32_t, Glyph> mGlyphs;
-    // Advances of glyphs measured but not (yet) rasterised.
-    std::unordered_map<char32_t, int> mAdvances;
+    // Glyphs measured but not (yet) rasterised: the advance, and the hinted
+    // outline (an FT_Glyph, null when none) the bitmap is later made from.
+    struct Measured {
+        int advance = 0;
+        void* outline = nullptr;
+    };
+    std::unordered_map<char32_t, Measured> mMeasured;
     std::unordered_map<uint64_t, int> mKerning;
 };
 

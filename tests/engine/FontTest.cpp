@@ -248,8 +248,17 @@ TEST_F(FontTest, AdvancesMeasuredWithoutRasterisingAreTheDrawnOnes) {
         for (char32_t cp : text)
             EXPECT_EQ(measured->advance(cp), drawn->glyph(cp).advance) << size << " U+" << std::hex << unsigned(cp);
         EXPECT_EQ(width, drawn->measure(text)) << size;
-        // Drawn after being measured, a glyph keeps the advance it was measured with.
-        EXPECT_EQ(measured->glyph(U'W').advance, drawn->glyph(U'W').advance);
+        // Drawn after being measured, a glyph is the one drawn straight away.
+        for (char32_t cp : text) {
+            const engine::Glyph& late = measured->glyph(cp);
+            const engine::Glyph& straight = drawn->glyph(cp);
+            EXPECT_EQ(late.advance, straight.advance) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.bearingX, straight.bearingX) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.bearingY, straight.bearingY) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.width, straight.width) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.coverage, straight.coverage) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.missing, straight.missing) << size << " U+" << std::hex << unsigned(cp);
+        }
         EXPECT_FALSE(measured->glyph(U'W').coverage.empty());
     }
 }
