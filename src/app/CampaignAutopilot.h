@@ -71,6 +71,11 @@ public:
     // objectives.
     static constexpr int POWER_UP_STEPS = 6;
 
+    // Unshielded, lowered spikes are crossed unless a switch linked to them
+    // may flip: an executioner minds it, a monster this many steps away or
+    // nearer may walk over it, or a bomb holds it down.
+    static constexpr int SWITCH_MONSTER_STEPS = 3;
+
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
     void update() override;
@@ -121,6 +126,8 @@ private:
     bool plateHeld() const { return mPlateHeld; }
     bool findPlateHeld() const;
     bool isPlate(PointInt p) const;
+    // A lever whose flip raises no more spikes than it lowers.
+    static bool lowersSpikes(const ModelTile* lever);
     bool onMerchant(PointInt cell) const;
     // The route to the nearest cell the test accepts; unshielded it crosses
     // nothing dangerous, and ends out of every danger (with nearMonsters,
@@ -132,9 +139,13 @@ private:
     // away; 0: farther (as of this frame).
     int monsterNearness(PointInt cell) const;
     void markMonsters();
+    // The steps from the nearest monster that hurts, as it goes.
+    void markHostileSteps();
     bool trapWithMonsterNear(PointInt cell) const;
     // The cells of blind alleys (as of this frame).
     void markPockets();
+    // The lowered spikes a switch may raise (as of this frame).
+    void markWatchedTraps();
     // Drops a bomb (or TNT) here when the hero may: shielded always,
     // unshielded with a way out (cornered without), then runs for safety.
     // False when none was dropped.
@@ -175,7 +186,10 @@ private:
     std::vector<float> mBurnAt;
     std::vector<char> mMonsterNear;
     std::vector<char> mPocket;
+    std::vector<char> mWatchedTrap;
+    std::vector<char> mHostileSteps;
     std::vector<PointInt> mMonsterCells;  // the monsters (merchants aside), this frame
+    std::vector<PointInt> mHostileCells;  // those of them that hurt on touch
     bool mPlateHeld = false;
     bool mBlastsOnly = false;  // while walkTo plans: danger is a blast's line
     float mNextLeverTime = 0.f;
