@@ -130,6 +130,8 @@ void CampaignAutopilot::markMonsters() {
     mHostileCells.clear();
     SingleplayRules* rules = model ? model->getSingleplayRules() : nullptr;
     if (!rules) return;
+    const ModelCharacter* me = model->getOurPlayer();
+    const float heroHealth = me && me->mCharacter ? me->mCharacter->getHealth() : 1.f;
     for (const MonsterChar* monster : rules->getMonsters()) {
         // A merchant (a person to save) does no harm.
         if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
@@ -145,10 +147,12 @@ void CampaignAutopilot::markMonsters() {
             char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
             near = static_cast<char>(std::max(static_cast<int>(near), nearness));
         };
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
+        // One whose touch takes the hero's last health is given a wider berth.
+        const int berth = monster->getDamage() >= heroHealth ? KILLER_BERTH : 2;
+        for (int dy = -berth; dy <= berth; ++dy)
+            for (int dx = -berth; dx <= berth; ++dx) {
                 const int d = std::abs(dx) + std::abs(dy);
-                if (d <= 2) mark(m.x + dx, m.y + dy, d <= 1 ? 2 : 1);
+                if (d <= berth) mark(m.x + dx, m.y + dy, d <= 1 ? 2 : 1);
             }
         // Where it walks to: the cells ahead of it are reached before the
         // hero could pass them.
@@ -769,12 +773,13 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
     }
     // What the level asks for is out of reach: a lever walked over may lower
     // the spikes or close the trapdoors in the way (now and then, so that
-    // the switches get a while to show what they changed). One that would
-    // raise more spikes than it lowers is left alone.
+    // the switches get a while to show what they changed). Unshielded, one
+    // that would raise more spikes than it lowers is left alone (a shielded
+    // hero tries them all: which lever opens its way is not known).
     if (!all.empty() && model->getTimeElapsed() >= mNextLeverTime &&
         walkTo([&](PointInt p) {
             const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
-            return c && c->isTileStateAnyOf(TILESTATE_LEVER_OFF, TILESTATE_LEVER_ON) && lowersSpikes(c) &&
+            return c && c->isTileStateAnyOf(TILESTATE_LEVER_OFF, TILESTATE_LEVER_ON) && (mShielded || lowersSpikes(c)) &&
                    !isDangerous(p);
         })) {
         mNextLeverTime = model->getTimeElapsed() + LEVER_PAUSE_SECONDS;

@@ -12,9 +12,13 @@
 //
 // Unshielded (a person's hero) it keeps away from the cells bombs are about
 // to burn (a robot mini's burst among them), from the monsters' cells and
-// the cells they head for, and from dead ends and short blind alleys while a
-// monster is near; no route crosses a cell about when a blast burns it, and
-// it drops a bomb only with a way out. It fetches the power-ups a few steps
+// the cells they head for (farther from one whose touch would take its last
+// health), and from dead ends and short blind alleys while a hostile monster
+// can walk near; no route crosses a cell about when a blast burns it, and it
+// drops a bomb only with a way out. It crosses lowered spikes unless a
+// switch linked to them may flip (an executioner minds it, a monster is
+// beside it, a bomb holds its plate down), and leaves a lever alone while
+// its flip would raise more spikes than it lowers. It fetches the power-ups a few steps
 // away (not on a challenge stage). Cornered by monsters with no safe cell in
 // reach it runs to the cell farthest from them (never onto a monster's
 // neighbour), and with nowhere to run bombs the one coming in while its
@@ -61,6 +65,9 @@ public:
     // Unshielded, the cells a walking monster heads for count as its
     // neighbours this far ahead (the last one as two steps away).
     static constexpr int AHEAD_STEPS = 3;
+    // Unshielded, the cells this many steps from a monster whose touch takes
+    // the hero's last health count as two steps away.
+    static constexpr int KILLER_BERTH = 3;
     // The reach of a robot mini's blast, kept out of like a bomb's.
     static constexpr int ROBOT_MINI_REACH = 6;
     // Unshielded, no route crosses a blast's cell from this long before it
@@ -91,7 +98,7 @@ public:
     bool isDangerous(PointInt cell) const override;
     // Lava (unless crossed), a beam, fire, closed trapdoors unless a bomb
     // holds a pressure plate down for a while yet; unshielded also lowered
-    // spikes and the cells a monster's touch reaches.
+    // spikes a switch may raise and the cells a monster's touch reaches.
     bool isDeadly(PointInt cell) const override;
 
 protected:
@@ -99,8 +106,8 @@ protected:
 
 private:
     // Lava (unless crossed), a beam, fire, closed trapdoors unless a plate
-    // holds them, lowered spikes (unshielded): what hurts whatever the
-    // monsters do.
+    // holds them, lowered spikes a switch may raise (unshielded): what hurts
+    // whatever the monsters do.
     bool isDeadlyGround(PointInt cell) const;
     // Whether a route leads to a cell out of every danger (the route kept).
     bool safeCellReachable();

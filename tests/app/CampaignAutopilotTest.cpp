@@ -170,6 +170,20 @@ TEST_F(CampaignAutopilotTest, APowerUpInABlindAlleyIsLeftWhileAMonsterCanWalkNea
     }
 }
 
+// A power-up three steps from a monster standing still: fetched while the
+// monster's touch leaves the hero some health, left when it would take the
+// last of it.
+TEST_F(CampaignAutopilotTest, AMonsterWhoseTouchWouldKillIsGivenAWiderBerth) {
+    for (const float health : {3.f, 1.f}) {
+        SCOPED_TRACE(health);
+        makeBoard({"#########", "#H..p...#", "######M##", "#########"}, health);
+        ASSERT_LT(static_cast<float>(rules()->getMonsters().front()->getDamage()), 3.f);
+        play(3.0);
+        EXPECT_EQ(cell(4, 1)->getTileItem() == ITEM_BOMBPOWER, health == 1.f);
+        EXPECT_FLOAT_EQ(hero()->getHealth(), health);
+    }
+}
+
 // Spikes lie between the hero and the open door, linked to the lever below
 // the hero. Lowered spikes are crossed unless an executioner minds their
 // lever (it would raise them under the hero), and the lever is left alone
