@@ -734,8 +734,9 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
     bool waiting = false;
     std::vector<Target> all = targets(&waiting);
     if (waiting) return true;
-    // A challenge stage asks for no target: score on what comes.
-    if (model->isChallenge()) all.clear();
+    // A challenge stage asks for no target: score on what comes, until it
+    // is time to leave (and dig to the door, if bricks wall it in).
+    if (model->isChallenge() && !wantsToLeave(character)) all.clear();
     const int reach = me->getItemCount(ITEM_BOMBPOWER) + 2;
     std::vector<Target> bombed;
     for (const Target& t : all)

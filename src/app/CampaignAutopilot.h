@@ -7,8 +7,8 @@
 // trapdoors with a bomb on a pressure plate), digs out the persons to save
 // that cannot walk to the open door (and waits while they all can), and
 // walks through the open door last (on a challenge stage only after a while
-// of scoring). It steps off a merchant before it bombs (there the bomb
-// button opens the shop).
+// of scoring, digging to it then). It steps off a merchant before it bombs
+// (there the bomb button opens the shop).
 //
 // Unshielded (a person's hero) it keeps away from the cells bombs are about
 // to burn (a robot mini's burst among them), from the monsters' cells and

@@ -38,8 +38,9 @@ protected:
 // where they head), the open door on 'O' as the one objective left.
 class CampaignAutopilotTest : public LevelTest {
 protected:
-    void makeBoard(const std::vector<std::string>& rows, float health) {
-        makeLevel(rows, GAMETYPE_CAMPAIGN, 50);
+    void makeBoard(const std::vector<std::string>& rows, float health, int gameType = GAMETYPE_CAMPAIGN,
+                   int level = 50) {
+        makeLevel(rows, gameType, level);
         for (int y = 0; y < static_cast<int>(rows.size()); ++y)
             for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
                 const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
@@ -235,6 +236,19 @@ TEST_F(CampaignAutopilotTest, TheCellsAMonsterHeadsForAreKeptOffUntilItTurnsAway
             EXPECT_EQ(endState(), ENDSTATE_WON);
         }
     }
+}
+
+// On a challenge stage whose time to leave has come, bricks wall the open
+// door in: the hero digs through them to the door, not through the bricks
+// nearer to it.
+TEST_F(CampaignAutopilotTest, LeavingAChallengeStageItDigsToTheDoor) {
+    makeBoard({"###########", "#bbbH...bO#", "#####.#####", "#####.#####", "###########"}, 3.f, GAMETYPE_CHALLENGE,
+              20001);
+    ASSERT_TRUE(model->isChallenge());
+    model->setTimeElapsedForTests(CampaignAutopilot::CHALLENGE_STAY_SECONDS);
+    play(10.0);
+    EXPECT_EQ(endState(), ENDSTATE_WON);
+    EXPECT_EQ(cell(3, 1)->getTileState(), TILESTATE_BRICK) << "the bricks away from the door are left";
 }
 
 }  // namespace
