@@ -9,6 +9,7 @@
 #include "match/ModelBomb.h"
 #include "match/ModelCharacter.h"
 #include "match/ModelTile.h"
+#include "monsters/Executioner.h"
 #include "monsters/MonsterAI.h"
 #include "monsters/MonsterChar.h"
 #include "monsters/MonsterTypes.h"
@@ -54,8 +55,11 @@ void CampaignAutopilot::setShielded(bool shielded) {
 void CampaignAutopilot::update() {
     markBombReach();
     markMonsters();
-    if (!mShielded) markPockets();
     mPlateHeld = findPlateHeld();
+    if (!mShielded) {
+        markPockets();
+        markWatchedTraps();
+    }
     // A monster coming along a row or column within reach gets a bomb
     // before the hero runs, danger or not, when a way out is left.
     GameModel* model = getModel();
@@ -123,8 +127,11 @@ void CampaignAutopilot::markMonsters() {
     const int height = model ? model->getMapHeight() : 0;
     mMonsterNear.assign(static_cast<size_t>(mWidth * height), 0);
     mMonsterCells.clear();
+    mHostileCells.clear();
     SingleplayRules* rules = model ? model->getSingleplayRules() : nullptr;
     if (!rules) return;
+    const ModelCharacter* me = model->getOurPlayer();
+    const float heroHealth = me && me->mCharacter ? me->mCharacter->getHealth() : 1.f;
     for (const MonsterChar* monster : rules->getMonsters()) {
         // A merchant (a person to save) does no harm.
         if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
@@ -134,15 +141,18 @@ void CampaignAutopilot::markMonsters() {
         // minding its lever.
         const MonsterAI* ai = monster->getMonsterAI_HAX();
         if (ai && !ai->isCurrentlyHostileTowardsPlayer()) continue;
+        mHostileCells.push_back(m);
         auto mark = [&](int x, int y, int nearness) {
             if (x < 0 || y < 0 || x >= mWidth || y >= height) return;
             char& near = mMonsterNear[static_cast<size_t>(y * mWidth + x)];
             near = static_cast<char>(std::max(static_cast<int>(near), nearness));
         };
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
+        // One whose touch takes the hero's last health is given a wider berth.
+        const int berth = monster->getDamage() >= heroHealth ? KILLER_BERTH : 2;
+        for (int dy = -berth; dy <= berth; ++dy)
+            for (int dx = -berth; dx <= berth; ++dx) {
                 const int d = std::abs(dx) + std::abs(dy);
-                if (d <= 2) mark(m.x + dx, m.y + dy, d <= 1 ? 2 : 1);
+                if (d <= berth) mark(m.x + dx, m.y + dy, d <= 1 ? 2 : 1);
             }
         // Where it walks to: the cells ahead of it are reached before the
         // hero could pass them.
@@ -155,6 +165,103 @@ void CampaignAutopilot::markMonsters() {
             mark(ahead.x, ahead.y, step < AHEAD_STEPS ? 2 : 1);
         }
     }
+    markHostileSteps();
+}
+
+void CampaignAutopilot::markHostileSteps() {
+    // Steps from the nearest hostile monster, as it walks (a flyer as the
+    // crow flies), up to the reach of a trap.
+    GameModel* model = getModel();
+    const int height = model ? model->getMapHeight() : 0;
+    constexpr int FAR = TRAP_MONSTER_STEPS + 1;
+    mHostileSteps.assign(static_cast<size_t>(mWidth * height), static_cast<char>(FAR));
+    SingleplayRules* rules = model ? model->getSingleplayRules() : nullptr;
+    if (!rules) return;
+    auto at = [&](int x, int y) { return static_cast<size_t>(y * mWidth + x); };
+    std::vector<PointInt> front;
+    for (const MonsterChar* monster : rules->getMonsters()) {
+        if (!monster || !monster->isAlive() || monster->getMonsterType() == MONSTERTYPE_MERCHANT) continue;
+        const MonsterAI* ai = monster->getMonsterAI_HAX();
+        if (ai && !ai->isCurrentlyHostileTowardsPlayer()) continue;
+        const PointInt m = monster->getTilePosInt();
+        if (m.x < 0 || m.y < 0 || m.x >= mWidth || m.y >= height) continue;
+        if (monster->isFlyingMonster()) {
+            for (int y = std::max(0, m.y - FAR); y <= std::min(height - 1, m.y + FAR); ++y)
+                for (int x = std::max(0, m.x - FAR); x <= std::min(mWidth - 1, m.x + FAR); ++x) {
+                    const int d = std::abs(x - m.x) + std::abs(y - m.y);
+                    char& s = mHostileSteps[at(x, y)];
+                    if (d < s) s = static_cast<char>(d);
+                }
+            continue;
+        }
+        mHostileSteps[at(m.x, m.y)] = 0;
+        front.push_back(m);
+    }
+    // The walkers' steps, breadth first (the flyers' cells join as they are).
+    for (int depth = 1; depth < FAR && !front.empty(); ++depth) {
+        std::vector<PointInt> next;
+        for (const PointInt& p : front)
+            for (const auto& d : STEPS) {
+                const int x = p.x + d[0];
+                const int y = p.y + d[1];
+                const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+                if (!c || !c->isEmptyOrCurrentlyDestroying() || mHostileSteps[at(x, y)] <= depth) continue;
+                mHostileSteps[at(x, y)] = static_cast<char>(depth);
+                next.push_back(PointInt(x, y));
+            }
+        front = std::move(next);
+    }
+}
+
+void CampaignAutopilot::markWatchedTraps() {
+    // Lowered spikes rise only when a switch linked to them flips: an
+    // executioner minding its lever pulls it as the hero steps on, a monster
+    // walking over a lever or a plate flips it, and a plate held down by a
+    // bomb springs back when the bomb goes off. Spikes no such switch
+    // threatens are floor.
+    GameModel* model = getModel();
+    const int height = model ? model->getMapHeight() : 0;
+    mWatchedTrap.assign(static_cast<size_t>(mWidth * height), 0);
+    SingleplayRules* rules = model ? model->getSingleplayRules() : nullptr;
+    if (!rules) return;
+    auto markLinked = [&](const ModelTile* lever) {
+        if (!lever) return;
+        for (const ModelTile* t : lever->getLinkedModelTiles()) {
+            const PointInt p = t->getTileCoords();
+            if (p.x >= 0 && p.y >= 0 && p.x < mWidth && p.y < height)
+                mWatchedTrap[static_cast<size_t>(p.y * mWidth + p.x)] = 1;
+        }
+    };
+    for (MonsterChar* monster : rules->getMonsters()) {
+        if (!monster || !monster->isAlive()) continue;
+        const auto* executioner = dynamic_cast<const Executioner*>(monster->getMonsterAI_HAX());
+        if (!executioner || executioner->isCurrentlyHostileTowardsPlayer()) continue;
+        markLinked(executioner->getLever());
+        markLinked(executioner->getLeverToWalkTo());
+        const PointInt m = monster->getTilePosInt();
+        for (const auto& d : STEPS) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(m.x + d[0], m.y + d[1]);
+            if (c && c->isLever()) markLinked(c);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < mWidth; ++x) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+            if (!c || !c->isLever() || c->getLinkedModelTiles().empty()) continue;
+            bool watched = c->getTileState() == TILESTATE_PLATE_PRESSED;
+            for (const PointInt& m : mHostileCells)
+                watched = watched || std::abs(m.x - x) + std::abs(m.y - y) <= SWITCH_MONSTER_STEPS;
+            if (watched) markLinked(c);
+        }
+    // The routes cross lowered spikes and closed trapdoors only while none
+    // of them on the board hurts: the way search cannot tell them apart.
+    bool anyDeadly = false;
+    for (int y = 0; y < height && !anyDeadly; ++y)
+        for (int x = 0; x < mWidth && !anyDeadly; ++x) {
+            const ModelTile* c = model->getTileForCoordinatesOrNULL(x, y);
+            anyDeadly = c && c->isPotentiallyDangerousTile(MOVETYPE_WALKING) && isDeadlyGround(PointInt(x, y));
+        }
+    grid().mDangerousAsWalls = anyDeadly;
 }
 
 PointInt CampaignAutopilot::headingOf(const MonsterChar* monster) {
@@ -267,7 +374,9 @@ bool CampaignAutopilot::isDeadlyGround(PointInt cell) const {
         return true;
     if (tile->getTileState() == TILESTATE_TRAPDOOR_CLOSED) return !plateHeld();
     // Lowered spikes rise when a switch flips them.
-    return !mShielded && tile->getTileState() == TILESTATE_SPIKES_DOWN;
+    if (mShielded || tile->getTileState() != TILESTATE_SPIKES_DOWN) return false;
+    const size_t at = static_cast<size_t>(cell.y * mWidth + cell.x);
+    return at >= mWatchedTrap.size() || mWatchedTrap[at];
 }
 
 bool CampaignAutopilot::flee(PointInt own) {
@@ -277,7 +386,7 @@ bool CampaignAutopilot::flee(PointInt own) {
     // lines where it can.
     auto score = [&](PointInt p) {
         int nearest = FLEE_SCORE_STEPS;
-        for (const PointInt& m : mMonsterCells) nearest = std::min(nearest, std::abs(m.x - p.x) + std::abs(m.y - p.y));
+        for (const PointInt& m : mHostileCells) nearest = std::min(nearest, std::abs(m.x - p.x) + std::abs(m.y - p.y));
         const size_t at = static_cast<size_t>(p.y * mWidth + p.x);
         const bool blast = at < mBombReach.size() && mBombReach[at];
         return nearest * 2 - (blast ? 3 * FLEE_SCORE_STEPS : 0) - (trapWithMonsterNear(p) ? 3 : 0);
@@ -326,9 +435,7 @@ bool CampaignAutopilot::trapWithMonsterNear(PointInt cell) const {
     // The deeper in an alley, the nearer a monster that shuts it; a cell
     // that only leads to a dead end is shut by one that is nearer yet.
     const int steps = mPocket[at] == 1 ? TRAP_MONSTER_STEPS : POCKET_MONSTER_STEPS;
-    for (const PointInt& m : mMonsterCells)
-        if (std::abs(m.x - cell.x) + std::abs(m.y - cell.y) <= steps) return true;
-    return false;
+    return at < mHostileSteps.size() && mHostileSteps[at] <= steps;
 }
 
 // --- what the level asks for ------------------------------------------------------------------
@@ -419,6 +526,16 @@ bool CampaignAutopilot::findPlateHeld() const {
                 return true;
         }
     return false;
+}
+
+bool CampaignAutopilot::lowersSpikes(const ModelTile* lever) {
+    int raised = 0;
+    int lowered = 0;
+    for (const ModelTile* t : lever->getLinkedModelTiles()) {
+        raised += t->getTileState() == TILESTATE_SPIKES_UP ? 1 : 0;
+        lowered += t->getTileState() == TILESTATE_SPIKES_DOWN ? 1 : 0;
+    }
+    return raised >= lowered;
 }
 
 bool CampaignAutopilot::isPlate(PointInt p) const {
@@ -617,8 +734,9 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
     bool waiting = false;
     std::vector<Target> all = targets(&waiting);
     if (waiting) return true;
-    // A challenge stage asks for no target: score on what comes.
-    if (model->isChallenge()) all.clear();
+    // A challenge stage asks for no target: score on what comes, until it
+    // is time to leave (and dig to the door, if bricks wall it in).
+    if (model->isChallenge() && !wantsToLeave(character)) all.clear();
     const int reach = me->getItemCount(ITEM_BOMBPOWER) + 2;
     std::vector<Target> bombed;
     for (const Target& t : all)
@@ -656,11 +774,14 @@ bool CampaignAutopilot::chooseGoal(PointInt own, ModelCharacter* me, GameChar* c
     }
     // What the level asks for is out of reach: a lever walked over may lower
     // the spikes or close the trapdoors in the way (now and then, so that
-    // the switches get a while to show what they changed).
+    // the switches get a while to show what they changed). Unshielded, one
+    // that would raise more spikes than it lowers is left alone (a shielded
+    // hero tries them all: which lever opens its way is not known).
     if (!all.empty() && model->getTimeElapsed() >= mNextLeverTime &&
         walkTo([&](PointInt p) {
             const ModelTile* c = model->getTileForCoordinatesOrNULL(p.x, p.y);
-            return c && c->isTileStateAnyOf(TILESTATE_LEVER_OFF, TILESTATE_LEVER_ON) && !isDangerous(p);
+            return c && c->isTileStateAnyOf(TILESTATE_LEVER_OFF, TILESTATE_LEVER_ON) && (mShielded || lowersSpikes(c)) &&
+                   !isDangerous(p);
         })) {
         mNextLeverTime = model->getTimeElapsed() + LEVER_PAUSE_SECONDS;
         return true;

@@ -7,14 +7,18 @@
 // trapdoors with a bomb on a pressure plate), digs out the persons to save
 // that cannot walk to the open door (and waits while they all can), and
 // walks through the open door last (on a challenge stage only after a while
-// of scoring). It steps off a merchant before it bombs (there the bomb
-// button opens the shop).
+// of scoring, digging to it then). It steps off a merchant before it bombs
+// (there the bomb button opens the shop).
 //
 // Unshielded (a person's hero) it keeps away from the cells bombs are about
 // to burn (a robot mini's burst among them), from the monsters' cells and
-// the cells they head for, and from dead ends and short blind alleys while a
-// monster is near; no route crosses a cell about when a blast burns it, and
-// it drops a bomb only with a way out. It fetches the power-ups a few steps
+// the cells they head for (farther from one whose touch would take its last
+// health), and from dead ends and short blind alleys while a hostile monster
+// can walk near; no route crosses a cell about when a blast burns it, and it
+// drops a bomb only with a way out. It crosses lowered spikes unless a
+// switch linked to them may flip (an executioner minds it, a monster is
+// beside it, a bomb holds its plate down), and leaves a lever alone while
+// its flip would raise more spikes than it lowers. It fetches the power-ups a few steps
 // away (not on a challenge stage). Cornered by monsters with no safe cell in
 // reach it runs to the cell farthest from them (never onto a monster's
 // neighbour), and with nowhere to run bombs the one coming in while its
@@ -61,6 +65,9 @@ public:
     // Unshielded, the cells a walking monster heads for count as its
     // neighbours this far ahead (the last one as two steps away).
     static constexpr int AHEAD_STEPS = 3;
+    // Unshielded, the cells this many steps from a monster whose touch takes
+    // the hero's last health count as two steps away.
+    static constexpr int KILLER_BERTH = 3;
     // The reach of a robot mini's blast, kept out of like a bomb's.
     static constexpr int ROBOT_MINI_REACH = 6;
     // Unshielded, no route crosses a blast's cell from this long before it
@@ -70,6 +77,11 @@ public:
     // A power-up this many steps away or nearer is fetched before the
     // objectives.
     static constexpr int POWER_UP_STEPS = 6;
+
+    // Unshielded, lowered spikes are crossed unless a switch linked to them
+    // may flip: an executioner minds it, a monster this many steps away or
+    // nearer may walk over it, or a bomb holds it down.
+    static constexpr int SWITCH_MONSTER_STEPS = 3;
 
     CampaignAutopilot(GameModel* model, GameUI* hud);
 
@@ -86,7 +98,7 @@ public:
     bool isDangerous(PointInt cell) const override;
     // Lava (unless crossed), a beam, fire, closed trapdoors unless a bomb
     // holds a pressure plate down for a while yet; unshielded also lowered
-    // spikes and the cells a monster's touch reaches.
+    // spikes a switch may raise and the cells a monster's touch reaches.
     bool isDeadly(PointInt cell) const override;
 
 protected:
@@ -94,8 +106,8 @@ protected:
 
 private:
     // Lava (unless crossed), a beam, fire, closed trapdoors unless a plate
-    // holds them, lowered spikes (unshielded): what hurts whatever the
-    // monsters do.
+    // holds them, lowered spikes a switch may raise (unshielded): what hurts
+    // whatever the monsters do.
     bool isDeadlyGround(PointInt cell) const;
     // Whether a route leads to a cell out of every danger (the route kept).
     bool safeCellReachable();
@@ -121,6 +133,8 @@ private:
     bool plateHeld() const { return mPlateHeld; }
     bool findPlateHeld() const;
     bool isPlate(PointInt p) const;
+    // A lever whose flip raises no more spikes than it lowers.
+    static bool lowersSpikes(const ModelTile* lever);
     bool onMerchant(PointInt cell) const;
     // The route to the nearest cell the test accepts; unshielded it crosses
     // nothing dangerous, and ends out of every danger (with nearMonsters,
@@ -132,9 +146,13 @@ private:
     // away; 0: farther (as of this frame).
     int monsterNearness(PointInt cell) const;
     void markMonsters();
+    // The steps from the nearest monster that hurts, as it goes.
+    void markHostileSteps();
     bool trapWithMonsterNear(PointInt cell) const;
     // The cells of blind alleys (as of this frame).
     void markPockets();
+    // The lowered spikes a switch may raise (as of this frame).
+    void markWatchedTraps();
     // Drops a bomb (or TNT) here when the hero may: shielded always,
     // unshielded with a way out (cornered without), then runs for safety.
     // False when none was dropped.
@@ -175,7 +193,10 @@ private:
     std::vector<float> mBurnAt;
     std::vector<char> mMonsterNear;
     std::vector<char> mPocket;
+    std::vector<char> mWatchedTrap;
+    std::vector<char> mHostileSteps;
     std::vector<PointInt> mMonsterCells;  // the monsters (merchants aside), this frame
+    std::vector<PointInt> mHostileCells;  // those of them that hurt on touch
     bool mPlateHeld = false;
     bool mBlastsOnly = false;  // while walkTo plans: danger is a blast's line
     float mNextLeverTime = 0.f;

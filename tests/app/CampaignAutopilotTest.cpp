@@ -33,18 +33,20 @@ protected:
     }
 };
 
-// A level on the rows: the hero on 'H', an orc on each 'M' and a robot mini
-// on each 'S' (standing still: the tests set where they head), the open
-// door on 'O' as the one objective left.
+// A level on the rows: the hero on 'H', an orc on each 'M', a robot mini on
+// each 'S' and an executioner on each 'E' (standing still: the tests set
+// where they head), the open door on 'O' as the one objective left.
 class CampaignAutopilotTest : public LevelTest {
 protected:
-    void makeBoard(const std::vector<std::string>& rows, float health) {
-        makeLevel(rows, GAMETYPE_CAMPAIGN, 50);
+    void makeBoard(const std::vector<std::string>& rows, float health, int gameType = GAMETYPE_CAMPAIGN,
+                   int level = 50) {
+        makeLevel(rows, gameType, level);
         for (int y = 0; y < static_cast<int>(rows.size()); ++y)
             for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
                 const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
                 if (c == 'M') rules()->createMonsterToStartOfGame(PointInt(x, y), MONSTERTYPE_ORC, -1);
                 if (c == 'S') rules()->createMonsterToStartOfGame(PointInt(x, y), MONSTERTYPE_ROBOTMINI, -1);
+                if (c == 'E') rules()->createMonsterToStartOfGame(PointInt(x, y), MONSTERTYPE_EXECUTIONER, -1);
             }
         rules()->addGameObjective(GOTO_DOOR, 1, 0);
         start();
@@ -145,15 +147,73 @@ TEST_F(CampaignAutopilotTest, ARunFromABlastLeadsAwayFromTheMonster) {
 }
 
 // A power-up lies in a blind alley: fetched while no monster is near, left
-// while one four steps off would shut the alley behind the hero.
-TEST_F(CampaignAutopilotTest, APowerUpInABlindAlleyIsLeftWhileAMonsterIsNear) {
-    for (const bool monster : {false, true}) {
-        SCOPED_TRACE(monster);
-        makeBoard({"#########", monster ? "#..H...M#" : "#..H....#", "####p####", "####.####", "#########"}, 3.f);
+// while one four steps off would shut the alley behind the hero. Near is
+// counted in the monster's steps: one walled in beside the alley shuts
+// nothing.
+TEST_F(CampaignAutopilotTest, APowerUpInABlindAlleyIsLeftWhileAMonsterCanWalkNear) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        bool fetched;
+    } cases[] = {
+        {"no monster", {"#########", "#..H....#", "####p####", "####.####", "#########"}, true},
+        {"a monster four steps off", {"#########", "#..H...M#", "####p####", "####.####", "#########"}, false},
+        {"a monster walled in beside the alley", {"#########", "#..H....#", "####p####", "####.#M##", "#########"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeBoard(c.rows, 3.f);
         bool entered = false;
         play(3.0, [&] { entered = entered || heroRecord()->getPosInt().y > 1; });
-        EXPECT_EQ(entered, !monster);
-        EXPECT_EQ(cell(4, 2)->getTileItem() == ITEM_BOMBPOWER, monster);
+        EXPECT_EQ(entered, c.fetched);
+        EXPECT_EQ(cell(4, 2)->getTileItem() == ITEM_BOMBPOWER, !c.fetched);
+    }
+}
+
+// A power-up three steps from a monster standing still: fetched while the
+// monster's touch leaves the hero some health, left when it would take the
+// last of it.
+TEST_F(CampaignAutopilotTest, AMonsterWhoseTouchWouldKillIsGivenAWiderBerth) {
+    for (const float health : {3.f, 1.f}) {
+        SCOPED_TRACE(health);
+        makeBoard({"#########", "#H..p...#", "######M##", "#########"}, health);
+        ASSERT_LT(static_cast<float>(rules()->getMonsters().front()->getDamage()), 3.f);
+        play(3.0);
+        EXPECT_EQ(cell(4, 1)->getTileItem() == ITEM_BOMBPOWER, health == 1.f);
+        EXPECT_FLOAT_EQ(hero()->getHealth(), health);
+    }
+}
+
+// Spikes lie between the hero and the open door, linked to the lever below
+// the hero. Lowered spikes are crossed unless an executioner minds their
+// lever (it would raise them under the hero), and the lever is left alone
+// while its flip would raise them; raised spikes are lowered by walking over
+// the lever, then crossed.
+TEST_F(CampaignAutopilotTest, SpikesAreCrossedWhenNoSwitchCanRaiseThemUnderTheHero) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        bool won;
+        bool leverFlipped;
+    } cases[] = {
+        {"lowered, nobody at the lever", {"#########", "#H..^..O#", "#L#######", "#.#######", "#########"}, true,
+         false},
+        {"lowered, an executioner at the lever", {"#########", "#H..^..O#", "#L#######", "#E#######", "#########"},
+         false, false},
+        {"raised, nobody at the lever", {"#########", "#H..v..O#", "#L#######", "#.#######", "#########"}, true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeBoard(c.rows, 3.f);
+        cell(1, 2)->addLinkedModelTile(cell(4, 1));
+        int farthest = 0;
+        play(12.0, [&] { farthest = std::max(farthest, heroRecord()->getPosInt().x); });
+        EXPECT_EQ(endState() == ENDSTATE_WON, c.won);
+        EXPECT_EQ(cell(1, 2)->getTileState() != TILESTATE_LEVER_ON, c.leverFlipped);
+        if (!c.won) EXPECT_LT(farthest, 4) << "never onto the watched spikes";
+        EXPECT_FLOAT_EQ(hero()->getHealth(), 3.f);
     }
 }
 
@@ -176,6 +236,19 @@ TEST_F(CampaignAutopilotTest, TheCellsAMonsterHeadsForAreKeptOffUntilItTurnsAway
             EXPECT_EQ(endState(), ENDSTATE_WON);
         }
     }
+}
+
+// On a challenge stage whose time to leave has come, bricks wall the open
+// door in: the hero digs through them to the door, not through the bricks
+// nearer to it.
+TEST_F(CampaignAutopilotTest, LeavingAChallengeStageItDigsToTheDoor) {
+    makeBoard({"###########", "#bbbH...bO#", "#####.#####", "#####.#####", "###########"}, 3.f, GAMETYPE_CHALLENGE,
+              20001);
+    ASSERT_TRUE(model->isChallenge());
+    model->setTimeElapsedForTests(CampaignAutopilot::CHALLENGE_STAY_SECONDS);
+    play(10.0);
+    EXPECT_EQ(endState(), ENDSTATE_WON);
+    EXPECT_EQ(cell(3, 1)->getTileState(), TILESTATE_BRICK) << "the bricks away from the door are left";
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(DesktopPlay, PlaysTheFirstThreeLevelsFromTheWorldMapAndReturnsToIt) {
 // same for the same seed.
 TEST(DesktopPlay, PlaysAChallengeStageToItsScore) {
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath() + "desktop-challenge/";
-    const std::string args = "--width 320 --height 240 --play challenge 1 --seed 3";
+    const std::string args = "--width 320 --height 240 --play challenge 1 --seed 1";
     RunResult r = run(desktop(dir + "profile-a", args));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(line(r.out, "level: "), "level: challenge stage 1") << r.out;

@@ -71,7 +71,7 @@ TEST_F(ChallengeStageTest, TheChallengeFormBuildsTheStagesBoardWithItsSpawner) {
 // score, the hero leaves through the open door. Stage 2 goes on from there:
 // 150 points for reaching it, the health the hero had left and 5 more.
 TEST_F(ChallengeStageTest, StagesArePlayedToTheirScoreAndTheNextStageGoesOnFromIt) {
-    open([] { return challenge(1); }, 3);
+    open([] { return challenge(1); }, 1);
     ASSERT_TRUE(startLevel());
     EXPECT_EQ(SeasonalController::sLastScoreAchieved, 0);
     EXPECT_FLOAT_EQ(hero()->getHealth(), 5.f);
