@@ -14,12 +14,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// Spans eight pixels at a time where the processor has AVX2 (asked at run
-// time): see engine/RendererWide.h.
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define ARENA_RENDERER_WIDE 1
-#include <immintrin.h>
-#endif
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -683,26 +677,6 @@ inline bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const
 }
 #endif
 
-#include "engine/RendererWide.h"
-
-// Whether spans of eight pixels or more go through the wide path: where the
-// processor has it, unless the renderer's fast paths are off.
-#if defined(ARENA_RENDERER_WIDE)
-const bool kHasWide = detectWide();
-#else
-constexpr bool kHasWide = false;
-#endif
-std::atomic<bool> gFastPaths{true};
-
-template <BlendMode Mode, bool Tinted, bool OpaqueTarget, class Source>
-inline bool compositeAny(uint8_t* d, int n, const Source& src, const Tint& tint, TintKind kind) {
-#if defined(ARENA_RENDERER_WIDE)
-    if (n >= 8 && kHasWide && gFastPaths.load(std::memory_order_relaxed))
-        return compositeSpanWide<Mode, Tinted, OpaqueTarget>(d, n, src, tint, kind);
-#endif
-    return compositeSpan<Mode, Tinted, OpaqueTarget>(d, n, src, tint, kind);
-}
-
 // The blend, tint and target cases of a call; each combination is compiled
 // on its own.
 struct SpanCase {
@@ -716,8 +690,8 @@ struct SpanCase {
 template <BlendMode Mode, bool Tinted, class Source>
 __attribute__((noinline)) bool compositeSpan(uint8_t* d, int n, const Source& src, const Tint& tint,
                                              const SpanCase& c) {
-    if (c.opaqueTarget) return compositeAny<Mode, Tinted, true>(d, n, src, tint, c.kind);
-    return compositeAny<Mode, Tinted, false>(d, n, src, tint, c.kind);
+    if (c.opaqueTarget) return compositeSpan<Mode, Tinted, true>(d, n, src, tint, c.kind);
+    return compositeSpan<Mode, Tinted, false>(d, n, src, tint, c.kind);
 }
 
 template <class Source>
@@ -772,8 +746,7 @@ inline int64_t stepsWithin(int64_t f, int64_t df) {
 // compositing case is fixed for the whole call.
 template <BlendMode Mode, bool Tinted, bool OpaqueTarget>
 void drawTransformedAs(const Surface& target, const SpanSetup& setup, const NodeToTexel& map, const Tint& tint,
-                       TintKind kind, std::vector<int32_t>& columns) {
-    columns.resize(static_cast<size_t>(setup.box.x1 - setup.box.x0));
+                       TintKind kind) {
     const TexelWalk& walk = map.walk;
     const int64_t dfx = toFixedStep((map.flipX ? -setup.inv.a : setup.inv.a) * map.kx);
     const int64_t dfy = toFixedStep((map.flipY ? setup.inv.b : -setup.inv.b) * map.ky);
@@ -795,43 +768,33 @@ void drawTransformedAs(const Surface& target, const SpanSetup& setup, const Node
                 const int run = static_cast<int>(
                     std::min<int64_t>({stepsWithin(gx, ddx), stepsWithin(gy, dfy), static_cast<int64_t>(n - i)}));
                 const uint8_t* first = walk.texels + (gy >> 32) * rowBytes + ((gx >> 32) + i) * 4;
-                compositeAny<Mode, Tinted, OpaqueTarget>(d + static_cast<size_t>(i) * 4, run, RunSource{first}, tint,
+                compositeSpan<Mode, Tinted, OpaqueTarget>(d + static_cast<size_t>(i) * 4, run, RunSource{first}, tint,
                                                           kind);
                 i += run;
             }
         } else if (clamped.inside(n)) {
-            // The texel column of each pixel, then runs of pixels on one
-            // texel row (a picture turned a little changes rows rarely),
-            // each composited as a scaled row.
-            int32_t* cols = columns.data();
-            int64_t gx = clamped.fx;
-            for (int i = 0; i < n; ++i, gx += dfx) cols[i] = static_cast<int32_t>(gx >> 32) * 4;
-            for (int i = 0; i < n;) {
-                const int64_t gy = clamped.fy + dfy * i;
-                const int run = static_cast<int>(std::min<int64_t>(stepsWithin(gy, dfy), n - i));
-                const ColumnSource source{walk.texels + (gy >> 32) * rowBytes, cols + i};
-                compositeAny<Mode, Tinted, OpaqueTarget>(d + static_cast<size_t>(i) * 4, run, source, tint, kind);
-                i += run;
-            }
+            const WalkSource<false> free{clamped.texels, rowBytes,   clamped.fx, clamped.fy,  dfx,
+                                         dfy,            clamped.x0, clamped.x1, clamped.y0, clamped.y1};
+            compositeSpan<Mode, Tinted, OpaqueTarget>(d, n, free, tint, kind);
         } else {
-            compositeAny<Mode, Tinted, OpaqueTarget>(d, n, clamped, tint, kind);
+            compositeSpan<Mode, Tinted, OpaqueTarget>(d, n, clamped, tint, kind);
         }
     });
 }
 
 void drawTransformed(BlendMode mode, TintKind kind, bool opaqueTarget, const Surface& target, const SpanSetup& setup,
-                     const NodeToTexel& map, const Tint& tint, std::vector<int32_t>& columns) {
+                     const NodeToTexel& map, const Tint& tint) {
     const bool tinted = kind != TintKind::None;
     const int which = (mode == BlendMode::Additive ? 4 : 0) + (tinted ? 2 : 0) + (opaqueTarget ? 1 : 0);
     switch (which) {
-        case 0: drawTransformedAs<BlendMode::Normal, false, false>(target, setup, map, tint, kind, columns); break;
-        case 1: drawTransformedAs<BlendMode::Normal, false, true>(target, setup, map, tint, kind, columns); break;
-        case 2: drawTransformedAs<BlendMode::Normal, true, false>(target, setup, map, tint, kind, columns); break;
-        case 3: drawTransformedAs<BlendMode::Normal, true, true>(target, setup, map, tint, kind, columns); break;
-        case 4: drawTransformedAs<BlendMode::Additive, false, false>(target, setup, map, tint, kind, columns); break;
-        case 5: drawTransformedAs<BlendMode::Additive, false, true>(target, setup, map, tint, kind, columns); break;
-        case 6: drawTransformedAs<BlendMode::Additive, true, false>(target, setup, map, tint, kind, columns); break;
-        default: drawTransformedAs<BlendMode::Additive, true, true>(target, setup, map, tint, kind, columns); break;
+        case 0: drawTransformedAs<BlendMode::Normal, false, false>(target, setup, map, tint, kind); break;
+        case 1: drawTransformedAs<BlendMode::Normal, false, true>(target, setup, map, tint, kind); break;
+        case 2: drawTransformedAs<BlendMode::Normal, true, false>(target, setup, map, tint, kind); break;
+        case 3: drawTransformedAs<BlendMode::Normal, true, true>(target, setup, map, tint, kind); break;
+        case 4: drawTransformedAs<BlendMode::Additive, false, false>(target, setup, map, tint, kind); break;
+        case 5: drawTransformedAs<BlendMode::Additive, false, true>(target, setup, map, tint, kind); break;
+        case 6: drawTransformedAs<BlendMode::Additive, true, false>(target, setup, map, tint, kind); break;
+        default: drawTransformedAs<BlendMode::Additive, true, true>(target, setup, map, tint, kind); break;
     }
 }
 
@@ -1058,7 +1021,7 @@ void Renderer::composite(const Command& c, const Box& box, uint8_t* pixels, std:
     const size_t stride = static_cast<size_t>(iw) * 4;
     const NodeToTexel map{walk, stride, ox, oy, kx, ky, qw, qh, flipX, flipY};
     if (!setup.axisAligned()) {
-        drawTransformed(blendMode, kind, mOpaqueTarget, target, setup, map, t, columns);
+        drawTransformed(blendMode, kind, mOpaqueTarget, target, setup, map, t);
         return;
     }
 
