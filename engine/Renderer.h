@@ -132,8 +132,12 @@ private:
     // render() with the visit given in place of the root's.
     void renderVisit(const std::function<void(Renderer&)>& visit);
     // A pixel rectangle of the target, half-open.
+    // `from`: the first draw of this render the box draws; 0 clears it and
+    // draws every draw over it, more keeps its pixels and draws only the
+    // draws from there on (the draws before are the ones it shows).
     struct Box {
         int x0, y0, x1, y1;
+        uint32_t from = 0;
     };
     // Draws now, or keeps it for after the visit of the render.
     void submit(Command command);
@@ -143,7 +147,8 @@ private:
     // The rectangles of the target to draw again (mDamage), from the draws
     // of this render and the last.
     void findDamage();
-    // Clears the window and draws every recorded command over it.
+    // Clears the window and draws every recorded command over it, or draws
+    // the commands from window.from on over what it shows.
     void repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns);
 
     Image mTarget;
@@ -165,7 +170,8 @@ private:
     std::vector<Command> mLastCommands;              // what the last render drew
     std::vector<std::pair<uint64_t, uint32_t>> mLastKeys;  // their keys, sorted, with their places
     std::vector<Box> mDamage;                        // what this render draws again
-    std::vector<uint8_t> mDirtyTiles;                // tiles of the target to draw again
+    std::vector<uint32_t> mTileFrom;                 // per tile: clean, drawn whole, or the draw it keeps up to
+    std::vector<int32_t> mTileLastKept;              // per tile: the last draw of this render it kept
     std::vector<std::vector<int32_t>> mBandColumns;  // mColumns of each band
 };
 
