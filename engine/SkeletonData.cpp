@@ -346,8 +346,9 @@ public:
     std::vector<SkeletonBoneData>& dataBones() { return mData->mBones; }
     std::vector<SkeletonSlotData>& dataSlots() { return mData->mSlots; }
     void addAnimation(SkeletonAnimationData&& anim) {
-        mData->mAnimationIndex[anim.name] = mData->mAnimations.size();
-        mData->mAnimations.push_back(std::move(anim));
+        SkeletonAnimationSet& set = *mData->mAnimations;
+        set.index[anim.name] = set.list.size();
+        set.list.push_back(std::move(anim));
     }
 
 private:
@@ -438,8 +439,8 @@ int SkeletonData::findSlot(const std::string& name) const {
 }
 
 const SkeletonAnimationData* SkeletonData::findAnimation(const std::string& name) const {
-    auto it = mAnimationIndex.find(name);
-    return it == mAnimationIndex.end() ? nullptr : &mAnimations[it->second];
+    auto it = mAnimations->index.find(name);
+    return it == mAnimations->index.end() ? nullptr : &mAnimations->list[it->second];
 }
 
 bool SkeletonData::firstMissingAnimationReport(const std::string& name) const {
@@ -529,6 +530,25 @@ SkeletonData* SkeletonData::createFromFile(const std::string& skeletonFile, cons
 
 // --- reader -------------------------------------------------------------
 
+// Whether animations read for `donor` fit `data`: the same scale and the
+// same bones, slots and attachments in the same order (animations refer to
+// them by index).
+bool SkeletonReader::sameRig(const SkeletonData& donor, const SkeletonData& data) {
+    if (donor.mScale != data.mScale || donor.mBones.size() != data.mBones.size() ||
+        donor.mSlots.size() != data.mSlots.size())
+        return false;
+    for (size_t i = 0; i < donor.mBones.size(); ++i)
+        if (donor.mBones[i].name != data.mBones[i].name) return false;
+    for (size_t i = 0; i < donor.mSlots.size(); ++i) {
+        const SkeletonSlotData& a = donor.mSlots[i];
+        const SkeletonSlotData& b = data.mSlots[i];
+        if (a.name != b.name || a.attachments.size() != b.attachments.size()) return false;
+        for (size_t j = 0; j < a.attachments.size(); ++j)
+            if (a.attachments[j].name != b.attachments[j].name) return false;
+    }
+    return true;
+}
+
 SkeletonReader::SkeletonReader(Atlas* atlas) : mAtlas(atlas ? atlas : Atlas::createEmpty("placeholder.atlas")) {
     mAtlas->retain();
 }
@@ -558,7 +578,13 @@ SkeletonData* SkeletonReader::readSkeletonData(const rapidjson::Value& root, con
         return nullptr;
     }
     data->mName = docName;
-    if (!p.bones(root) || !p.slots(root) || !p.animations(root)) {
+    if (!p.bones(root) || !p.slots(root)) {
+        mError = label + ": " + p.error();
+        return nullptr;
+    }
+    if (mAnimationDonor && sameRig(*mAnimationDonor, *data)) {
+        data->mAnimations = mAnimationDonor->mAnimations;
+    } else if (!p.animations(root)) {
         mError = label + ": " + p.error();
         return nullptr;
     }

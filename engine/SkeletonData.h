@@ -82,6 +82,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,14 @@ struct SkeletonAnimationData {
     std::vector<SkeletonAttachmentTimeline> attachmentTimelines;
 };
 
+// The animations of a skeleton and their index by name. They name bones,
+// slots and attachments, never atlas regions, so skeleton data read from one
+// tree at one scale over different atlases may share one set.
+struct SkeletonAnimationSet {
+    std::vector<SkeletonAnimationData> list;
+    std::map<std::string, size_t> index;
+};
+
 class SkeletonData : public Ref {
 public:
     // The animation names every character skeleton of the game may be asked
@@ -182,7 +191,9 @@ public:
 
     const std::vector<SkeletonBoneData>& getBones() const { return mBones; }
     const std::vector<SkeletonSlotData>& getSlots() const { return mSlots; }
-    const std::vector<SkeletonAnimationData>& getAnimations() const { return mAnimations; }
+    const std::vector<SkeletonAnimationData>& getAnimations() const { return mAnimations->list; }
+    // True when both hold the very same animations (one set, not copies).
+    bool sharesAnimationsWith(const SkeletonData& other) const { return mAnimations == other.mAnimations; }
     // Index of the first bone / slot of the name, -1 when none.
     int findBone(const std::string& name) const;
     int findSlot(const std::string& name) const;
@@ -205,8 +216,7 @@ private:
     Atlas* mAtlas = nullptr;  // retained
     std::vector<SkeletonBoneData> mBones;
     std::vector<SkeletonSlotData> mSlots;
-    std::vector<SkeletonAnimationData> mAnimations;
-    std::map<std::string, size_t> mAnimationIndex;
+    std::shared_ptr<SkeletonAnimationSet> mAnimations = std::make_shared<SkeletonAnimationSet>();
     mutable std::set<std::string> mReportedMissing;
 };
 
@@ -221,6 +231,11 @@ public:
 
     void setScale(float scale) { mScale = scale; }
     float getScale() const { return mScale; }
+    // Data already read from the same tree: the next reads take its
+    // animations instead of parsing them again, when the donor has this
+    // reader's scale and the same bones, slots and attachments (else they
+    // parse as usual). The caller vouches for the tree. Null stops sharing.
+    void shareAnimationsOf(SkeletonData* donor) { mAnimationDonor = donor; }
 
     // Autoreleased data, or null with getError() saying why. `name` is used
     // when the document has no "name" and in messages.
@@ -236,8 +251,11 @@ public:
     const std::vector<std::string>& getMissingRegions() const { return mMissingRegions; }
 
 private:
+    static bool sameRig(const SkeletonData& donor, const SkeletonData& data);
+
     Atlas* mAtlas;  // retained
     float mScale = 1.f;
+    RefPtr<SkeletonData> mAnimationDonor;
     std::string mError;
     std::vector<std::string> mMissingRegions;
 };

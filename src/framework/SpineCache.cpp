@@ -61,9 +61,13 @@ SpineCacheEntry* SpineCache::createCacheData(float scale, const std::string& atl
 
     engine::RefPtr<engine::SkeletonData> data;
     {
+        SpineCache* cache = getInstace();
+        const auto donor = cache->mAnimationDonors.find(skeletonFile);
         engine::SkeletonReader reader(atlas.get());
         reader.setScale(scale);
+        if (donor != cache->mAnimationDonors.end()) reader.shareAnimationsOf(donor->second.get());
         data = reader.readSkeletonData(*tree, skeletonFile);
+        if (data && donor == cache->mAnimationDonors.end()) cache->mAnimationDonors[skeletonFile] = data;
         if (!data) {
             const std::string& error = reader.getError();
             ENGINE_ASSERT(false, error.empty() ? "Error reading skeleton data file." : error.c_str());
@@ -107,6 +111,7 @@ void SpineCache::deleteCache_FORDEBUG(bool deleteInstance) {
     SpineCache* cache = getInstace();
     for (auto& [key, entry] : cache->mEntries) delete entry;
     cache->mEntries.clear();
+    cache->mAnimationDonors.clear();
     if (deleteInstance) {
         delete cache;
         gInstance = nullptr;

@@ -6,7 +6,9 @@
 // skeleton file is turned into skeleton data once and kept under the key
 // atlasFile + skeletonFile (plain concatenation) until deleteCache_FORDEBUG.
 // After a clear the next request reads the atlas again and rebuilds the data
-// from the kept tree; the skeleton file is not read again.
+// from the kept tree; the skeleton file is not read again. The data of one
+// skeleton file over different atlases (the costume bodies) share one set of
+// animations: they are read from the tree for the first of them only.
 //
 // Skeleton data is reference counted: a skeleton node built from cached data
 // keeps it (and its atlas) alive, so clearing the cache while characters
@@ -88,6 +90,9 @@ private:
 
     std::map<std::string, SpineCacheEntry*> mEntries;  // owned
     std::map<std::string, std::unique_ptr<rapidjson::Document>> mParsedFiles;
+    // By skeleton file: the first data read from its tree, whose animations
+    // the later ones take. Dropped with the entries.
+    std::map<std::string, engine::RefPtr<engine::SkeletonData>> mAnimationDonors;
     int mSkeletonFileReads = 0;
 };
 

@@ -61,6 +61,15 @@ engine::SkeletonData* cachedData(const char* skeletonFile, const char* atlasFile
                                                          skeletonFile ? skeletonFile : "");
 }
 
+// The cell a coordinate lies in, rounded to the nearest (never truncated
+// towards zero): floor(v + 0.5) for the map's range of coordinates, without
+// the library call (characters ask this many times a frame).
+int nearestCell(float v) {
+    const float shifted = v + 0.5f;
+    const int whole = static_cast<int>(shifted);
+    return shifted < static_cast<float>(whole) ? whole - 1 : whole;
+}
+
 // The process-wide text cycle of the water warning.
 int gWaterCounter = 0;
 int gWaterIndex = -1;
@@ -106,7 +115,7 @@ void BaseChar::placeAtExactTile(const Vec2& exactTile) {
 
 PointInt BaseChar::getWholeTilePosition() const {
     // Rounded to the nearest cell (never truncated towards zero).
-    return PointInt(static_cast<int>(std::floor(mExact.x + 0.5f)), static_cast<int>(std::floor(mExact.y + 0.5f)));
+    return PointInt(nearestCell(mExact.x), nearestCell(mExact.y));
 }
 
 void BaseChar::setNewTilePos(const Vec2& exactTile) {
@@ -151,8 +160,8 @@ bool BaseChar::isPassableByThis(int column, int row, bool bombsBlock) const {
 
 bool BaseChar::ableToWalkThroughTile(const Vec2& exactTile, int direction) {
     const GameModel* model = getGameModel();
-    const int column = static_cast<int>(std::floor(exactTile.x + 0.5f));
-    const int row = static_cast<int>(std::floor(exactTile.y + 0.5f));
+    const int column = nearestCell(exactTile.x);
+    const int row = nearestCell(exactTile.y);
     ModelTile* cell = model ? model->getTileForCoordinatesOrNULL(column, row) : nullptr;
     if (!cell) {
         ENGINE_ASSERT(false, "INVALID TILE IN ableToWalkThroughTile");
@@ -191,19 +200,18 @@ float BaseChar::amountOfDistanceAbleToWalkToDirectionInTileCoordinates(int direc
         case JOYSTICK_LEFT: total = std::fabs(ox + 0.5f); across = oy; break;
         default: total = std::fabs(ox - 0.5f); across = oy; break;
     }
+    const GameModel* model = getGameModel();
     // Off the centre line, the corner the character overlaps must be free.
     if (std::fabs(across) >= 0.059f) {
         const int side = across > 0.f ? 1 : -1;
         const PointInt s = d.x == 0 ? PointInt(side, 0) : PointInt(0, side);
         const int sideways = d.x == 0 ? (side > 0 ? JOYSTICK_RIGHT : JOYSTICK_LEFT) : (side > 0 ? JOYSTICK_DOWN : JOYSTICK_UP);
-        const GameModel* model = getGameModel();
         const ModelTile* sideCell = model ? model->getTileForCoordinatesOrNULL(whole.x + s.x, whole.y + s.y) : nullptr;
         const ModelTile* corner =
             model ? model->getTileForCoordinatesOrNULL(whole.x + s.x + d.x, whole.y + s.y + d.y) : nullptr;
         if (!isPassableByThis(sideCell, false, sideways) || !isPassableByThis(corner, false, direction))
             return total - 0.49f;
     }
-    const GameModel* model = getGameModel();
     const int width = model ? model->getMapWidth() : 0;
     const int height = model ? model->getMapHeight() : 0;
     for (int step = 1;; ++step) {

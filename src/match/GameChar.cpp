@@ -85,7 +85,10 @@ const char* const GameChar::PLAYER_ANIMATION_NAMES[ANIMATION_STATE_COUNT] = {
 
 int GameChar::subStepsForFrame(float dt) {
     const float steps = std::clamp(dt / (1.f / 60.f), 0.01f, 10.f);
-    return std::max(1, static_cast<int>(std::lround(steps)));
+    if (!(steps > 0.f)) return 1;  // not a number
+    // Rounded half away from zero: floor(steps + 0.5), exact in double for
+    // these values (as lround, without the library call every frame).
+    return std::max(1, static_cast<int>(static_cast<double>(steps) + 0.5));
 }
 
 // --- construction ----------------------------------------------------------------
@@ -509,8 +512,7 @@ void GameChar::respawnPlayer() {
 
 float GameChar::getSpeed() {
     if (!mRecord) return 0.f;
-    const float t = now();
-    if (mRecord->mGhost) return (1.f + t / 90.f) * 1.25f;
+    if (mRecord->mGhost) return (1.f + now() / 90.f) * 1.25f;
     const float s = 3.0f + 0.2f * static_cast<float>(mRecord->getItemCount(ITEM_SPEEDUP));
     if (mEffect == ITEM_CURSE_FASTWALK) return FAST_WALK_SPEED;
     if (mEffect == ITEM_CURSE_SLOWWALK) return s * 0.4f;
@@ -629,10 +631,14 @@ void GameChar::checkForHittingExplosionsAndItems(float d) {
 
     if (!mRecord->mAlive || mRecord->mGhost) return;
     const int item = cell->getTileItem();
-    const bool eventOn = PlayerData::getInstance()->getActivityData() &&
-                         PlayerData::getInstance()->getActivityData()->mActivityPresent;
+    // The event's activity is asked about only for an event item (this runs
+    // for every character each sub-step).
+    auto eventOn = [] {
+        const OmbraActivityData* activity = PlayerData::getInstance()->getActivityData();
+        return activity && activity->mActivityPresent;
+    };
     const bool collectible = (item >= ITEM_BOMBAMOUNT && item <= ITEM_CURSE_NOPOWERBOMBS && item != ITEM_UNASSIGNED) ||
-                             (item == ITEM_EVENT && eventOn);
+                             (item == ITEM_EVENT && eventOn());
     if (!collectible) return;
     if (item >= ITEM_COINS10 && item <= ITEM_COINS30) collectCoinsFromTile(item);
     else if (item == ITEM_EVENT) collectombraactivFromTile();

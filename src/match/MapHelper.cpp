@@ -136,7 +136,7 @@ bool MapHelper::ensureSize() {
         mDistance.assign(n, DISTANCE_UNKNOWN);
         mDanger.assign(n, DANGER_SAFE);
         mScore.assign(n, -1000);
-        mDistanceValid = mDangerValid = false;
+        mDistanceValid = mDangerValid = mDangerCleared = false;
     }
     return mWidth > 0 && mHeight > 0;
 }
@@ -144,6 +144,7 @@ bool MapHelper::ensureSize() {
 void MapHelper::invalidate() {
     mDistanceValid = false;
     mDangerValid = false;
+    mDangerCleared = false;
 }
 
 bool MapHelper::isTileValid(PointInt p) const { return p.x >= 0 && p.y >= 0 && p.x < mWidth && p.y < mHeight; }
@@ -170,6 +171,7 @@ void MapHelper::resetMap() {
             }
         }
     }
+    mDangerCleared = !mNoBombMaps;
     mSorted.clear();
 }
 
@@ -241,8 +243,11 @@ void MapHelper::computeDistances(PointInt start) {
     const int order = RandomEngine::randomInt(0, 3);
     mDistance[static_cast<size_t>(index(start))] = 0;
     if (mRecordSorted) mSorted.push_back(start);
-    std::vector<PointInt> layer{start};
-    std::vector<PointInt> next;
+    // The two layers keep their room from search to search (bots search
+    // every frame).
+    std::vector<PointInt>& layer = mLayer;
+    std::vector<PointInt>& next = mNextLayer;
+    layer.assign(1, start);
     int reached = 1;
     for (int depth = 1; !layer.empty(); ++depth) {
         next.clear();
@@ -330,14 +335,18 @@ void MapHelper::updateBombs(int itemCount) {
     grid.fill(mModel, mWidth, mHeight);
     int* const danger = mDanger.data();
     int* const score = mScore.data();
-    // Undestroyable cells keep their marks; everything else starts safe.
-    for (int y = 0; y < mHeight; ++y) {
-        const int row = grid.padded(0, y);
-        for (int x = 0; x < mWidth; ++x) {
-            const ModelTile* cell = grid.atIndex(row + x);
-            if (cell && !cell->isUndestroyable()) danger[y * mWidth + x] = DANGER_SAFE;
+    // Undestroyable cells keep their marks; everything else starts safe
+    // (as a reset since the last invalidation already left it).
+    if (!mDangerCleared) {
+        for (int y = 0; y < mHeight; ++y) {
+            const int row = grid.padded(0, y);
+            for (int x = 0; x < mWidth; ++x) {
+                const ModelTile* cell = grid.atIndex(row + x);
+                if (cell && !cell->isUndestroyable()) danger[y * mWidth + x] = DANGER_SAFE;
+            }
         }
     }
+    mDangerCleared = false;
     const int itemScore = itemCount <= 3 ? 100 : itemCount <= 6 ? 30 : itemCount <= 9 ? 20 : 15;
     for (int y = 0; y < mHeight; ++y) {
         const int row = grid.padded(0, y);
@@ -400,7 +409,8 @@ bool MapHelper::getRouteToTile(PointInt target, std::vector<PointInt>& route, bo
     }
     // The route always ends at the target: a user standing on it gets the
     // one-cell route of its own cell, and arrives at once.
-    std::vector<PointInt> built{target};
+    std::vector<PointInt>& built = mRouteBackwards;
+    built.assign(1, target);
     PointInt current = target;
     int guard = 0;
     while (getDistance(current) > 1) {

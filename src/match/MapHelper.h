@@ -107,8 +107,15 @@ private:
     std::vector<int> mDanger;
     std::vector<int> mScore;
     std::vector<PointInt> mSorted;
+    // Scratch of the searches and routes, kept for its room.
+    std::vector<PointInt> mLayer;
+    std::vector<PointInt> mNextLayer;
+    std::vector<PointInt> mRouteBackwards;
     bool mDistanceValid = false;
     bool mDangerValid = false;
     bool mLastAvoidCurseItems = true;
+    // The danger map holds only the marks of a reset made since the last
+    // invalidation: walls marked, every other cell safe.
+    bool mDangerCleared = false;
     PointInt mStart{-1, -1};
 };

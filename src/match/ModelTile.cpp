@@ -118,6 +118,7 @@ void ModelTile::setState(int state) {
         return;
     }
     mState = state;
+    mHasDevice = state == TILESTATE_BARREL || state == TILESTATE_PLATE_PRESSED || state == TILESTATE_SLIME;
     if (state == TILESTATE_FLOOR) mLinkTag = -1;
     mTouchActive = state > 5;
     mPassableByWalking = STATE_FLAGS[state].walk;

@@ -144,8 +144,7 @@ public:
     // cells have none of them: those return at once (every cell is asked
     // every frame).
     void updateTile(GameModel* model, float dt) {
-        if (mBomb || mState == TILESTATE_BARREL || mState == TILESTATE_PLATE_PRESSED || mState == TILESTATE_SLIME)
-            updateTileDevices(model, dt);
+        if (mBomb || mHasDevice) updateTileDevices(model, dt);
     }
     void kickBombToDirection(int direction);
     bool shouldKickBombCollideWithThisTile(int direction) const;
@@ -203,6 +202,7 @@ private:
     bool mBeamOn = false;
     float mBeamChangeTime = -999.f;
     int mState = TILESTATE_FLOOR;
+    bool mHasDevice = false;  // a barrel, a pressed plate or slime (set with the state)
     int mPreviousState = TILESTATE_FLOOR;
     float mPreviousStateTime = -1.f;
     GameModel* mModel = nullptr;  // not owned

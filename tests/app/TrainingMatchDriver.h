@@ -147,7 +147,12 @@ public:
     const std::vector<std::unique_ptr<Bot>>& bots() const { return mBots; }
     int winner() const { return mWinner; }
     long frames() const { return mFrame; }
-    const std::vector<std::string>& trace() const { return mTrace; }
+    // The trace lines so far: each second the characters' places, each death
+    // and the end. Kept as numbers while playing and written out when asked.
+    const std::vector<std::string>& trace() const {
+        for (size_t i = mTrace.size(); i < mTraceEntries.size(); ++i) mTrace.push_back(traceLine(mTraceEntries[i]));
+        return mTrace;
+    }
     int deaths() const { return mDeaths; }
     // Without the end rule the round runs until it is stopped.
     void setEndRuleEnabled(bool on) { mEndRule = on; }
@@ -202,9 +207,11 @@ private:
         if (decided == -999) return;
         mWinner = decided;
         mModel->setGameState(GAMESTATE_ENDING);
-        char line[64];
-        std::snprintf(line, sizeof line, "end t=%.3f winner=%d", model.getTimeElapsed(), decided);
-        mTrace.push_back(line);
+        TraceEntry end;
+        end.kind = TraceEntry::END;
+        end.time = model.getTimeElapsed();
+        end.id = decided;
+        mTraceEntries.push_back(end);
     }
 
     void traceFrame() {
@@ -212,23 +219,60 @@ private:
             const bool wasAlive = mAlive[static_cast<size_t>(record->mPlayerId % 8)];
             if (wasAlive && !record->mAlive) {
                 ++mDeaths;
-                char line[80];
-                std::snprintf(line, sizeof line, "death f=%ld id=%d killer=%d", mFrame, record->mPlayerId,
-                              record->mKiller);
-                mTrace.push_back(line);
+                TraceEntry death;
+                death.kind = TraceEntry::DEATH;
+                death.frame = mFrame;
+                death.id = record->mPlayerId;
+                death.killer = record->mKiller;
+                mTraceEntries.push_back(death);
             }
             mAlive[static_cast<size_t>(record->mPlayerId % 8)] = record->mAlive;
         }
         countBombsDropped();
         if (mFrame % 30 != 0) return;
-        std::string line = "t=" + std::to_string(mFrame / 30);
-        for (const ModelCharacter* record : mModel->getModelCharacters()) {
-            char part[64];
-            std::snprintf(part, sizeof part, " %d:(%.3f,%.3f)%c", record->mPlayerId, record->mX, record->mY,
-                          record->mAlive ? 'a' : (record->mGhost ? 'g' : 'd'));
-            line += part;
+        TraceEntry places;
+        places.kind = TraceEntry::PLACES;
+        places.frame = mFrame;
+        places.first = mTracePlaces.size();
+        for (const ModelCharacter* record : mModel->getModelCharacters())
+            mTracePlaces.push_back(TracePlace{record->mPlayerId, record->mX, record->mY,
+                                              record->mAlive ? 'a' : (record->mGhost ? 'g' : 'd')});
+        places.count = mTracePlaces.size() - places.first;
+        mTraceEntries.push_back(places);
+    }
+
+    struct TracePlace {
+        int id;
+        float x, y;
+        char state;  // a alive, g ghost, d dead
+    };
+    struct TraceEntry {
+        enum Kind { PLACES, DEATH, END } kind = PLACES;
+        long frame = 0;
+        float time = 0.f;
+        int id = 0;  // the dead or the winner
+        int killer = 0;
+        size_t first = 0, count = 0;  // PLACES: its range of mTracePlaces
+    };
+
+    std::string traceLine(const TraceEntry& entry) const {
+        char text[80];
+        switch (entry.kind) {
+            case TraceEntry::END:
+                std::snprintf(text, sizeof text, "end t=%.3f winner=%d", entry.time, entry.id);
+                return text;
+            case TraceEntry::DEATH:
+                std::snprintf(text, sizeof text, "death f=%ld id=%d killer=%d", entry.frame, entry.id, entry.killer);
+                return text;
+            case TraceEntry::PLACES: break;
         }
-        mTrace.push_back(line);
+        std::string line = "t=" + std::to_string(entry.frame / 30);
+        for (size_t i = entry.first; i < entry.first + entry.count; ++i) {
+            const TracePlace& place = mTracePlaces[i];
+            std::snprintf(text, sizeof text, " %d:(%.3f,%.3f)%c", place.id, place.x, place.y, place.state);
+            line += text;
+        }
+        return line;
     }
 
     void countBombsDropped() {
@@ -247,7 +291,9 @@ private:
     long mFrame = 0;
     float mEndingTime = 0.f;
     int mWinner = -999;
-    std::vector<std::string> mTrace;
+    std::vector<TraceEntry> mTraceEntries;
+    std::vector<TracePlace> mTracePlaces;
+    mutable std::vector<std::string> mTrace;
     std::array<bool, 8> mAlive{true, true, true, true, true, true, true, true};
     int mDeaths = 0;
     int mBombsSeen = 0;

@@ -113,6 +113,59 @@ TEST_F(SkeletonDataTest, ReaderScaleMultipliesLengthsOnly) {
     EXPECT_FLOAT_EQ(v[1], 40.f);
 }
 
+// A donor's animations are taken only when they fit: the same scale, bones,
+// slots and attachments; otherwise the reader parses its own.
+TEST_F(SkeletonDataTest, ReaderTakesADonorsAnimationsOnlyWhenTheRigMatches) {
+    SkeletonReader first(nullptr);
+    RefPtr<SkeletonData> donor(first.readSkeletonDataFromString(kGood));
+    ASSERT_TRUE(donor) << first.getError();
+
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    // An attachment put first moves the others' indexes.
+    const std::string moreAttachments =
+        replaced(kGood, "\"box\": {", "\"extra\": {\"width\": 1, \"height\": 1},\n      \"box\": {");
+    struct Case {
+        const char* what;
+        std::string text;
+        float scale;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"same rig", kGood, 1.f, true},
+        {"another scale", kGood, 2.f, false},
+        {"a bone renamed", replaced(kGood, "\"arm\"", "\"leg\""), 1.f, false},
+        {"an attachment more", moreAttachments, 1.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkeletonReader reader(nullptr);
+        reader.setScale(c.scale);
+        reader.shareAnimationsOf(donor.get());
+        RefPtr<SkeletonData> data(reader.readSkeletonDataFromString(c.text));
+        ASSERT_TRUE(data) << reader.getError();
+        EXPECT_EQ(data->sharesAnimationsWith(*donor), c.shared);
+        // Shared or parsed, the animations are what this document says.
+        SkeletonReader alone(nullptr);
+        alone.setScale(c.scale);
+        RefPtr<SkeletonData> own(alone.readSkeletonDataFromString(c.text));
+        ASSERT_TRUE(own) << alone.getError();
+        ASSERT_EQ(data->getAnimations().size(), own->getAnimations().size());
+        const SkeletonAnimationData* hop = data->findAnimation("hop");
+        ASSERT_NE(hop, nullptr);
+        EXPECT_EQ(hop->duration, own->findAnimation("hop")->duration);
+        float v[2], w[2];
+        hop->timelines[0].sample(1.5f, v);
+        own->findAnimation("hop")->timelines[0].sample(1.5f, w);
+        EXPECT_EQ(v[0], w[0]);
+        EXPECT_EQ(v[1], w[1]);
+        EXPECT_EQ(hop->attachmentTimelines[0].sample(0.f), own->findAnimation("hop")->attachmentTimelines[0].sample(0.f));
+    }
+}
+
 TEST_F(SkeletonDataTest, TimelinesSampleLinearAndSteppedKeys) {
     SkeletonReader reader(nullptr);
     RefPtr<SkeletonData> data(reader.readSkeletonDataFromString(kGood));

@@ -65,6 +65,12 @@ TEST_F(SpineCacheTest, SamePairGivesTheSameDataAndTheFileIsReadOnce) {
     EXPECT_EQ(cache()->getEntryCount(), 2u);
     EXPECT_EQ(cache()->getParsedFileCount(), 1u);
     EXPECT_EQ(cache()->getSkeletonFileReadCount(), 1);
+    // Its animations are the first one's, read once.
+    EXPECT_TRUE(c->sharesAnimationsWith(*a));
+    RefPtr<SkeletonNode> onWhite(SkeletonNode::createWithData(c));
+    ASSERT_TRUE(onWhite->setAnimation(0, "idlefront", true));
+    onWhite->updateAnimation(0.5f);
+    EXPECT_NEAR(onWhite->findBone("head")->getWorldRotation(), 5.f, 1e-3f);
 
     // Nodes made from cached data share it.
     RefPtr<SkeletonNode> n1(SpineCache::createSkeletonFromCachedData(1.f, dir + "orange.atlas", dir + "body.json"));
@@ -112,6 +118,8 @@ TEST_F(SpineCacheTest, ClearingRebuildsFromTheKeptTreeAndLeavesLiveNodesWorking)
     SkeletonData* rebuilt = SpineCache::getSkeletonDataFromCache(1.f, dir + "orange.atlas", dir + "body.json");
     EXPECT_FALSE(rebuilt->isPlaceholder());
     EXPECT_NE(rebuilt, live->getSkeletonData());
+    // The clear let go of the animations' first reader too.
+    EXPECT_FALSE(rebuilt->sharesAnimationsWith(*live->getSkeletonData()));
     EXPECT_EQ(cache()->getSkeletonFileReadCount(), 1);
     EXPECT_EQ(cache()->getEntryCount(), 1u);
 
