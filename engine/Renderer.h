@@ -75,8 +75,9 @@ public:
     // visited first, every draw it asks for recorded, and only the pixels
     // whose draws differ from the last render's (a picture, its place, tint,
     // blending or clip changed, or draws came, went or changed order over
-    // them) are cleared and drawn again; the picture is the same as drawing
-    // everything. The pictures a node draws must stay as they are until
+    // them) are drawn again: cleared and drawn whole, or, where the only
+    // change is new draws after all the ones kept, those drawn over the
+    // kept colour; the picture is the same as drawing everything. The pictures a node draws must stay as they are until
     // render returns, which textures, labels and the nodes' own pictures do;
     // an image changed since the last render is told by its generation.
     //
