@@ -1000,6 +1000,11 @@ void Renderer::composite(const Command& c, const Box& box, uint8_t* pixels, std:
             const int64_t h = std::min(c.box.y1, box.y1) - std::max(c.box.y0, box.y0);
             area = std::min(area, static_cast<double>(std::max<int64_t>(w, 0) * std::max<int64_t>(h, 0)));
         }
+#if defined(__SSE2__)
+        // Onto an opaque target the vector path multiplies; only the few
+        // pixels it leaves over would read the tables.
+        if (mOpaqueTarget) area = 0.0;
+#endif
         if (area > 1024.0) {
             const int f[4] = {tint.r, tint.g, tint.b, tint.a};
             for (int c = 0; c < 4; ++c)
@@ -1090,12 +1095,36 @@ void Renderer::findDamage() {
         mDamage.push_back(Box{0, 0, w, h});
         return;
     }
+    // Each tile is clean (0), drawn again whole (kWhole), or keeps its
+    // pixels and has only this render's draws from one on drawn over them
+    // (that draw's index + kFirstDraw): when the draws over it are the last
+    // render's, in the same order, with new draws after all of them (a
+    // dialog opening over a board that stays as it was), its pixels are
+    // what those draws made and the new draws composite over them as they
+    // would over a tile drawn again.
+    constexpr uint32_t kWhole = 1, kFirstDraw = 2;
     const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
-    mDirtyTiles.assign(static_cast<size_t>(tilesX) * tilesY, 0);
-    auto mark = [&](const Box& b) {
-        for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty)
-            std::memset(&mDirtyTiles[static_cast<size_t>(ty) * tilesX + b.x0 / kTile], 1,
-                        static_cast<size_t>((b.x1 - 1) / kTile - b.x0 / kTile + 1));
+    const size_t tiles = static_cast<size_t>(tilesX) * tilesY;
+    mTileFrom.assign(tiles, 0);
+    mTileLastKept.assign(tiles, -1);
+    auto forTiles = [&](const Box& b, auto&& fn) {
+        for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty) {
+            const size_t rowStart = static_cast<size_t>(ty) * tilesX;
+            for (int tx = b.x0 / kTile; tx <= (b.x1 - 1) / kTile; ++tx) fn(rowStart + tx);
+        }
+    };
+    // A kept draw matters only to tiles with a new draw before it.
+    bool anyAdded = false;
+    auto gone = [&](const Command& c) { forTiles(c.box, [&](size_t t) { mTileFrom[t] = kWhole; }); };
+    auto added = [&](const Command& c, size_t index) {
+        const uint32_t from = static_cast<uint32_t>(index) + kFirstDraw;
+        anyAdded = true;
+        forTiles(c.box, [&](size_t t) {
+            if (mTileFrom[t] == 0) mTileFrom[t] = from;
+        });
+    };
+    auto kept = [&](const Command& c, size_t index) {
+        if (anyAdded) forTiles(c.box, [&](size_t t) { mTileLastKept[t] = static_cast<int32_t>(index); });
     };
     auto same = [](const Command& a, const Command& b) {
         return a.key == b.key && a.image == b.image && a.generation == b.generation &&
@@ -1119,6 +1148,7 @@ void Renderer::findDamage() {
         const Command& c = now[i];
         if (j < last.size() && same(last[j], c)) {
             ++j;
+            kept(c, i);
             continue;
         }
         if (!indexed) {
@@ -1138,40 +1168,49 @@ void Renderer::findDamage() {
         }
         if (found < last.size() &&
             (found - j <= 8 || (i + 1 < now.size() && found + 1 < last.size() && same(last[found + 1], now[i + 1])))) {
-            for (; j < found; ++j) mark(last[j].box);
+            for (; j < found; ++j) gone(last[j]);
             ++j;
+            kept(c, i);
             continue;
         }
-        mark(c.box);
+        added(c, i);
     }
-    for (; j < last.size(); ++j) mark(last[j].box);
+    for (; j < last.size(); ++j) gone(last[j]);
 
-    // Runs of dirty tiles in each row of tiles, a run joined to the one of
-    // the row above when they have the same columns.
-    size_t dirty = 0;
-    for (uint8_t t : mDirtyTiles) dirty += t;
+    // A tile whose new draws do not all come after the draws it keeps is
+    // drawn whole.
+    size_t whole = 0, dirty = 0;
+    for (size_t t = 0; t < tiles; ++t) {
+        uint32_t& from = mTileFrom[t];
+        if (from >= kFirstDraw && mTileLastKept[t] >= static_cast<int32_t>(from - kFirstDraw)) from = kWhole;
+        whole += from == kWhole;
+        dirty += from != 0;
+    }
     if (dirty == 0) return;
-    if (dirty * 4 >= mDirtyTiles.size() * 3) {
+    if (whole * 4 >= tiles * 3) {
         mDamage.push_back(Box{0, 0, w, h});
         return;
     }
+    // Runs of tiles alike in each row of tiles, a run joined to the one of
+    // the row above when they have the same columns and are alike.
     size_t rowBegin = 0;
     for (int ty = 0; ty < tilesY; ++ty) {
         const size_t above = rowBegin, aboveEnd = mDamage.size();
         rowBegin = mDamage.size();
-        const uint8_t* row = &mDirtyTiles[static_cast<size_t>(ty) * tilesX];
+        const uint32_t* row = &mTileFrom[static_cast<size_t>(ty) * tilesX];
         for (int tx = 0; tx < tilesX;) {
             if (!row[tx]) {
                 ++tx;
                 continue;
             }
             int end = tx;
-            while (end < tilesX && row[end]) ++end;
-            const Box b{tx * kTile, ty * kTile, std::min(w, end * kTile), std::min(h, (ty + 1) * kTile)};
+            while (end < tilesX && row[end] == row[tx]) ++end;
+            const uint32_t from = row[tx] == kWhole ? 0 : row[tx] - kFirstDraw;
+            const Box b{tx * kTile, ty * kTile, std::min(w, end * kTile), std::min(h, (ty + 1) * kTile), from};
             bool joined = false;
             for (size_t k = above; k < aboveEnd; ++k) {
                 Box& a = mDamage[k];
-                if (a.x0 == b.x0 && a.x1 == b.x1 && a.y1 == b.y0) {
+                if (a.x0 == b.x0 && a.x1 == b.x1 && a.y1 == b.y0 && a.from == b.from) {
                     a.y1 = b.y1;
                     joined = true;
                     break;
@@ -1188,11 +1227,14 @@ void Renderer::findDamage() {
 void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns) {
     if (window.x0 >= window.x1 || window.y0 >= window.y1) return;
     const int w = mTarget.width();
-    for (int y = window.y0; y < window.y1; ++y)
-        fillWords(pixels + (static_cast<size_t>(y) * w + window.x0) * 4, window.x1 - window.x0, mBackground);
-    for (const Command& c : mCommands)
+    if (window.from == 0)
+        for (int y = window.y0; y < window.y1; ++y)
+            fillWords(pixels + (static_cast<size_t>(y) * w + window.x0) * 4, window.x1 - window.x0, mBackground);
+    for (size_t k = window.from; k < mCommands.size(); ++k) {
+        const Command& c = mCommands[k];
         if (c.box.x0 < window.x1 && c.box.x1 > window.x0 && c.box.y0 < window.y1 && c.box.y1 > window.y0)
             composite(c, window, pixels, columns);
+    }
 }
 
 void Renderer::render(Node* root) {
@@ -1252,7 +1294,7 @@ void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
             std::vector<int32_t>& columns = mBandColumns[static_cast<size_t>(band)];
             for (const Box& b : mDamage)
                 if (b.y0 < end && b.y1 > begin)
-                    repaint(Box{b.x0, std::max(b.y0, begin), b.x1, std::min(b.y1, end)}, pixels, columns);
+                    repaint(Box{b.x0, std::max(b.y0, begin), b.x1, std::min(b.y1, end), b.from}, pixels, columns);
         });
     } else {
         for (const Box& b : mDamage) repaint(b, pixels, mColumns);

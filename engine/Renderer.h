@@ -75,8 +75,9 @@ public:
     // visited first, every draw it asks for recorded, and only the pixels
     // whose draws differ from the last render's (a picture, its place, tint,
     // blending or clip changed, or draws came, went or changed order over
-    // them) are cleared and drawn again; the picture is the same as drawing
-    // everything. The pictures a node draws must stay as they are until
+    // them) are drawn again: cleared and drawn whole, or, where the only
+    // change is new draws after all the ones kept, those drawn over the
+    // kept colour; the picture is the same as drawing everything. The pictures a node draws must stay as they are until
     // render returns, which textures, labels and the nodes' own pictures do;
     // an image changed since the last render is told by its generation.
     //
@@ -132,8 +133,12 @@ private:
     // render() with the visit given in place of the root's.
     void renderVisit(const std::function<void(Renderer&)>& visit);
     // A pixel rectangle of the target, half-open.
+    // `from`: the first draw of this render the box draws; 0 clears it and
+    // draws every draw over it, more keeps its pixels and draws only the
+    // draws from there on (the draws before are the ones it shows).
     struct Box {
         int x0, y0, x1, y1;
+        uint32_t from = 0;
     };
     // Draws now, or keeps it for after the visit of the render.
     void submit(Command command);
@@ -143,7 +148,8 @@ private:
     // The rectangles of the target to draw again (mDamage), from the draws
     // of this render and the last.
     void findDamage();
-    // Clears the window and draws every recorded command over it.
+    // Clears the window and draws every recorded command over it, or draws
+    // the commands from window.from on over what it shows.
     void repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns);
 
     Image mTarget;
@@ -165,7 +171,8 @@ private:
     std::vector<Command> mLastCommands;              // what the last render drew
     std::vector<std::pair<uint64_t, uint32_t>> mLastKeys;  // their keys, sorted, with their places
     std::vector<Box> mDamage;                        // what this render draws again
-    std::vector<uint8_t> mDirtyTiles;                // tiles of the target to draw again
+    std::vector<uint32_t> mTileFrom;                 // per tile: clean, drawn whole, or the draw it keeps up to
+    std::vector<int32_t> mTileLastKept;              // per tile: the last draw of this render it kept
     std::vector<std::vector<int32_t>> mBandColumns;  // mColumns of each band
 };
 

@@ -126,6 +126,34 @@ TEST_F(RetainedRender, EveryChangeDrawsThePictureOfDrawingEverything) {
         {"the whole scene turns a little", [&] { scene->setRotation(0.7f); }},
         {"and back", [&] { scene->setRotation(0.f); }},
         {"nothing changes", [] {}},
+        // Draws that come after all the draws a pixel kept are drawn over
+        // its kept colour; any other change draws it again whole.
+        {"a faded layer opens over everything", [&] {
+             Sprite* layer = Sprite::createWithTexture(texture);
+             layer->setAnchorPoint(Vec2(0.f, 0.f));
+             layer->setScale(static_cast<float>(kW) / 32.f, static_cast<float>(kH) / 32.f);
+             layer->setOpacity(235);
+             layer->setName("layer");
+             scene->addChild(layer, 100);
+         }},
+        {"a picture opens on the layer", [&] {
+             Sprite* s = Sprite::createWithTexture(texture);
+             s->setPosition(150, 90);
+             s->setName("on layer");
+             scene->addChild(s, 101);
+         }},
+        {"a picture comes beneath all the others", [&] {
+             Sprite* s = Sprite::createWithTexture(opaque);
+             s->setPosition(70, 70);
+             scene->addChild(s, -2);
+         }},
+        {"a picture under the layer moves", [&] { sprites[15]->setPositionX(sprites[15]->getPositionX() + 2.f); }},
+        {"the layer fades more", [&] { static_cast<Sprite*>(scene->getChildByName("layer"))->setOpacity(200); }},
+        {"the picture on the layer moves", [&] { scene->getChildByName("on layer")->setPositionY(95.f); }},
+        {"the layer closes", [&] {
+             scene->getChildByName("on layer")->removeFromParent();
+             scene->getChildByName("layer")->removeFromParent();
+         }},
     };
     ASSERT_TRUE(sameAfterRender());
     for (const Change& change : changes) {
