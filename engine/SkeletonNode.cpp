@@ -575,7 +575,7 @@ float sampleTime(const SkeletonAnimationData& anim, bool loop, float time) {
 
 void SkeletonNode::applySlotTimelines(const Entry& entry) {
     const SkeletonAnimationData& anim = *entry.animation;
-    const float time = sampleTime(anim, entry.loop, entry.time);
+    const float time = anim.slotsTimeless ? 0.f : sampleTime(anim, entry.loop, entry.time);
     float v[4];
     for (const auto& tl : anim.timelines) {
         if (tl.type != SkeletonTimelineType::Color) continue;
