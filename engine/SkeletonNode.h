@@ -106,26 +106,11 @@ public:
     float getRotation() const { return posed().mRotation; }
     float getScaleX() const { return posed().mScaleX; }
     float getScaleY() const { return posed().mScaleY; }
-    void setX(float x) {
-        posed();
-        mX = x;
-    }
-    void setY(float y) {
-        posed();
-        mY = y;
-    }
-    void setRotation(float degrees) {
-        posed();
-        mRotation = degrees;
-    }
-    void setScaleX(float s) {
-        posed();
-        mScaleX = s;
-    }
-    void setScaleY(float s) {
-        posed();
-        mScaleY = s;
-    }
+    void setX(float x) { posedForEdit().mX = x; }
+    void setY(float y) { posedForEdit().mY = y; }
+    void setRotation(float degrees) { posedForEdit().mRotation = degrees; }
+    void setScaleX(float s) { posedForEdit().mScaleX = s; }
+    void setScaleY(float s) { posedForEdit().mScaleY = s; }
     void setToSetupPose();
 
     // World values (skeleton space), as of the last world-transform update.
@@ -148,6 +133,10 @@ private:
     friend class SkeletonNode;
     // This bone with the node's pose worked out.
     const SkeletonBone& posed() const;
+    SkeletonBone& posedForEdit() {
+        posed();
+        return *this;
+    }
     void resetToSetup();
 
     const SkeletonBoneData* mData = nullptr;
