@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 
 #include <sys/stat.h>
 
@@ -216,6 +217,8 @@ Font::Font(const std::string& path, float pixelSize, void* face) : mPath(path), 
 }
 
 Font::~Font() {
+    for (auto& [cp, measured] : mMeasured)
+        if (measured.outline) FT_Done_Glyph(static_cast<FT_Glyph>(measured.outline));
     if (mFace) FT_Done_Face(static_cast<FT_Face>(mFace));
 }
 
@@ -225,48 +228,81 @@ bool Font::hasGlyph(char32_t cp) const {
 
 const Glyph& Font::glyph(char32_t cp) {
     if (auto it = mGlyphs.find(cp); it != mGlyphs.end()) return it->second;
+    Measured measured;
+    const auto it = mMeasured.find(cp);
+    const bool wasMeasured = it != mMeasured.end();
+    if (wasMeasured) {
+        measured = it->second;
+        mMeasured.erase(it);
+    }
+    Glyph g = rasterise(cp, measured.outline);
+    // Text laid out before it was drawn keeps the widths it was laid out with.
+    if (wasMeasured) g.advance = measured.advance;
+    return mGlyphs.emplace(cp, std::move(g)).first->second;
+}
+
+namespace {
+// Copies a rendered bitmap into the glyph (rows top to bottom).
+void takeBitmap(const FT_Bitmap& bm, int left, int top, Glyph& g) {
+    if (bm.width == 0 || bm.rows == 0 ||
+        (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO))
+        return;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.bearingX = left;
+    g.bearingY = top;
+    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+    const int pitch = std::abs(bm.pitch);
+    for (int y = 0; y < g.height; ++y) {
+        // A negative pitch means the rows are stored bottom to top.
+        const int srcRow = bm.pitch >= 0 ? y : g.height - 1 - y;
+        const unsigned char* row = bm.buffer + static_cast<size_t>(srcRow) * pitch;
+        for (int x = 0; x < g.width; ++x) {
+            uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
+            g.coverage[static_cast<size_t>(y) * g.width + x] = v;
+        }
+    }
+}
+}  // namespace
+
+Glyph Font::rasterise(char32_t cp, void* measuredOutline) {
     Glyph g;
     auto* face = static_cast<FT_Face>(mFace);
+    if (auto outline = static_cast<FT_Glyph>(measuredOutline)) {
+        // Measured before: the hinted outline is rendered as loading with
+        // rendering would have rendered it, without hinting it again.
+        g.missing = face && FT_Get_Char_Index(face, cp) == 0;
+        if (FT_Glyph_To_Bitmap(&outline, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+            const auto bitmap = reinterpret_cast<FT_BitmapGlyph>(outline);
+            takeBitmap(bitmap->bitmap, bitmap->left, bitmap->top, g);
+        } else {
+            log("Font: cannot render glyph U+%04X of %s", static_cast<unsigned>(cp), mPath.c_str());
+        }
+        FT_Done_Glyph(outline);
+        return g;
+    }
     if (!face) {
-        g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
+        g.advance = placeholderAdvance();
         g.missing = true;
-        return mGlyphs.emplace(cp, std::move(g)).first->second;
+        return g;
     }
     FT_UInt index = FT_Get_Char_Index(face, cp);
     g.missing = index == 0;
     if (g.missing) {
-        if (const Glyph* other = fallbackGlyph(cp)) return mGlyphs.emplace(cp, *other).first->second;
+        if (const Glyph* other = fallbackGlyph(cp)) return *other;
     }
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
         log("Font: cannot render glyph U+%04X of %s", static_cast<unsigned>(cp), mPath.c_str());
-        g.advance = std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f)));
-        return mGlyphs.emplace(cp, std::move(g)).first->second;
+        g.advance = placeholderAdvance();
+        return g;
     }
     FT_GlyphSlot slot = face->glyph;
     g.advance = roundPx(slot->advance.x);
-    const FT_Bitmap& bm = slot->bitmap;
-    if (bm.width > 0 && bm.rows > 0 &&
-        (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO)) {
-        g.width = static_cast<int>(bm.width);
-        g.height = static_cast<int>(bm.rows);
-        g.bearingX = slot->bitmap_left;
-        g.bearingY = slot->bitmap_top;
-        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
-        const int pitch = std::abs(bm.pitch);
-        for (int y = 0; y < g.height; ++y) {
-            // A negative pitch means the rows are stored bottom to top.
-            const int srcRow = bm.pitch >= 0 ? y : g.height - 1 - y;
-            const unsigned char* row = bm.buffer + static_cast<size_t>(srcRow) * pitch;
-            for (int x = 0; x < g.width; ++x) {
-                uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
-                g.coverage[static_cast<size_t>(y) * g.width + x] = v;
-            }
-        }
-    }
-    return mGlyphs.emplace(cp, std::move(g)).first->second;
+    takeBitmap(slot->bitmap, slot->bitmap_left, slot->bitmap_top, g);
+    return g;
 }
 
-const Glyph* Font::fallbackGlyph(char32_t cp) {
+Font* Font::fallbackFont(char32_t cp) {
     // Control and space characters have nothing to borrow.
     if (cp < 0x21) return nullptr;
     for (const std::string& name : fallbackFaces()) {
@@ -274,9 +310,41 @@ const Glyph* Font::fallbackGlyph(char32_t cp) {
         if (path.empty() || path == mPath) continue;
         Font* other = get(path, mPixelSize);
         if (other == this || other->filePath() != path || !other->hasGlyph(cp)) continue;
-        return &other->glyph(cp);
+        return other;
     }
     return nullptr;
+}
+
+const Glyph* Font::fallbackGlyph(char32_t cp) {
+    Font* other = fallbackFont(cp);
+    return other ? &other->glyph(cp) : nullptr;
+}
+
+int Font::placeholderAdvance() const { return std::max(1, static_cast<int>(std::lround(mPixelSize * 0.5f))); }
+
+int Font::advance(char32_t cp) {
+    if (auto it = mGlyphs.find(cp); it != mGlyphs.end()) return it->second.advance;
+    if (auto it = mMeasured.find(cp); it != mMeasured.end()) return it->second.advance;
+    auto* face = static_cast<FT_Face>(mFace);
+    Measured m;
+    m.advance = placeholderAdvance();
+    if (face) {
+        const FT_UInt index = FT_Get_Char_Index(face, cp);
+        Font* other = index == 0 ? fallbackFont(cp) : nullptr;
+        // Hinting (which sets the advance) happens when the outline is
+        // loaded; rendering only fills the bitmap. The hinted outline is
+        // kept for that.
+        if (other) {
+            m.advance = other->advance(cp);
+        } else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+            m.advance = roundPx(face->glyph->advance.x);
+            FT_Glyph outline = nullptr;
+            if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && FT_Get_Glyph(face->glyph, &outline) == 0)
+                m.outline = outline;
+        }
+    }
+    mMeasured.emplace(cp, m);
+    return m.advance;
 }
 
 int Font::kerning(char32_t left, char32_t right) {
@@ -297,7 +365,7 @@ int Font::measure(std::u32string_view text) {
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (i > 0) width += kerning(text[i - 1], text[i]);
-        width += glyph(text[i]).advance;
+        width += advance(text[i]);
     }
     return width;
 }

@@ -115,6 +115,9 @@ public:
 
     // The glyph for a code point (cached; references stay valid).
     const Glyph& glyph(char32_t cp);
+    // The glyph's advance alone: the same as glyph(cp).advance, without
+    // rasterising it (text is laid out long before, or without, being drawn).
+    int advance(char32_t cp);
     bool hasGlyph(char32_t cp) const;
     // Pen adjustment between two neighbouring code points, in pixels.
     int kerning(char32_t left, char32_t right);
@@ -131,10 +134,21 @@ private:
     int mAscender = 0;
     int mDescender = 0;
     int mLineSpacing = 0;
-    // The glyph of `cp` from the first fallback face that has it, or null.
+    // The glyph rendered from the outline measured before, or loaded anew.
+    Glyph rasterise(char32_t cp, void* measuredOutline);
+    // The first fallback face that has `cp`, or null.
+    Font* fallbackFont(char32_t cp);
     const Glyph* fallbackGlyph(char32_t cp);
+    int placeholderAdvance() const;
 
     std::unordered_map<char32_t, Glyph> mGlyphs;
+    // Glyphs measured but not (yet) rasterised: the advance, and the hinted
+    // outline (an FT_Glyph, null when none) the bitmap is later made from.
+    struct Measured {
+        int advance = 0;
+        void* outline = nullptr;
+    };
+    std::unordered_map<char32_t, Measured> mMeasured;
     std::unordered_map<uint64_t, int> mKerning;
 };
 

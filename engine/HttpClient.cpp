@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <strings.h>
 
@@ -311,6 +312,26 @@ void HttpClient::poll() {
     deliverDue();
     if (mTransfers.empty() && mReady.empty())
         Director::getInstance()->getScheduler()->unschedule(mTimerKey, nullptr);
+}
+
+size_t HttpClient::finishTransfers(double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(0.0, seconds)));
+    while (mMulti && !mTransfers.empty()) {
+        collectFinished();
+        if (mTransfers.empty()) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        // A short slice: curl's own timers (connect, retries) also need turns.
+        const int slice = static_cast<int>(std::min<int64_t>(left.count(), 50));
+        CURLMcode mc = curl_multi_poll(static_cast<CURLM*>(mMulti), nullptr, 0, slice, nullptr);
+        if (mc != CURLM_OK) {
+            log("HttpClient: curl_multi_poll: %s", curl_multi_strerror(mc));
+            break;
+        }
+    }
+    return mTransfers.size();
 }
 
 void HttpClient::cancelAll() {

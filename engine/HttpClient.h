@@ -76,6 +76,15 @@ public:
     void cancelAll();
     // Requests sent and not yet delivered or cancelled.
     size_t pendingCount() const;
+    // Requests whose transfer is still running (not yet finished).
+    size_t runningCount() const { return mTransfers.size(); }
+    // Runs the transfers, waiting on their sockets, until none is running
+    // or `seconds` of wall time have passed; answers how many still run.
+    // The replies that finished are delivered by the next poll, as always.
+    // For a host that steps frames faster than the wall clock: between two
+    // frames it lets the network catch up, so that a reply takes as few
+    // frames as on a phone whose network answers at once.
+    size_t finishTransfers(double seconds);
 
     // "" means the system's CA certificates.
     void setCABundlePath(const std::string& path) { mCABundlePath = path; }

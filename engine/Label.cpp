@@ -238,10 +238,10 @@ void Label::layoutParagraph(std::u32string_view p, int maxWidthPx) {
                 pushLine();
                 if (carried) {
                     cur.text.push_back(carried);
-                    cur.width = font.glyph(carried).advance;
+                    cur.width = font.advance(carried);
                     nw = widthWith(std::u32string_view(&ch, 1));
                 } else {
-                    nw = font.glyph(ch).advance;
+                    nw = font.advance(ch);
                 }
             }
             cur.text.push_back(ch);

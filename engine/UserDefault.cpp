@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -36,6 +38,12 @@ bool parseDouble(const std::string& s, double& out) {
     if (errno != 0 || end == s.c_str() || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+// The file's identity and last change: a file replaced or written by anyone
+// else afterwards has another.
+long long changeTime(const struct stat& st) {
+    return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
 }
 }  // namespace
 
@@ -138,9 +146,24 @@ bool UserDefault::flush() {
         w.String(v.c_str(), static_cast<rapidjson::SizeType>(v.size()));
     }
     w.EndObject();
-    if (!FileUtils::writeFileAtomically(mPath, std::string(buf.GetString(), buf.GetSize()))) {
+    std::string text(buf.GetString(), buf.GetSize());
+    struct stat before {};
+    if (text == mWritten && ::stat(mPath.c_str(), &before) == 0 && before.st_size == mWrittenSize &&
+        static_cast<long long>(before.st_ino) == mWrittenInode && changeTime(before) == mWrittenChange)
+        return true;
+    if (!FileUtils::writeFileAtomically(mPath, text)) {
         log("UserDefault: flush to %s failed", mPath.c_str());
+        mWrittenSize = mWrittenChange = -1;
         return false;
+    }
+    struct stat after {};
+    if (::stat(mPath.c_str(), &after) == 0) {
+        mWritten = std::move(text);
+        mWrittenSize = after.st_size;
+        mWrittenInode = static_cast<long long>(after.st_ino);
+        mWrittenChange = changeTime(after);
+    } else {
+        mWrittenSize = mWrittenChange = -1;
     }
     return true;
 }

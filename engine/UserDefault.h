@@ -3,7 +3,8 @@
 //
 // Values live in memory as text; set* changes memory only and flush() writes
 // the whole store atomically (temporary file, fsync, rename), so a crash
-// never leaves a half-written store. A missing file reads as an empty store;
+// never leaves a half-written store. A flush that would write the same text
+// as the last one to a file still as that flush left it writes nothing. A missing file reads as an empty store;
 // a corrupt one too, with a log line, after it has been copied aside to
 // "UserDefault.json.corrupt" so nothing stored is silently lost.
 //
@@ -54,6 +55,12 @@ private:
 
     std::string mPath;
     std::map<std::string, std::string> mValues;
+    // What the last flush wrote, and the file's size, inode and change time
+    // after it.
+    std::string mWritten;
+    long long mWrittenSize = -1;
+    long long mWrittenInode = -1;
+    long long mWrittenChange = -1;
 };
 
 }  // namespace engine

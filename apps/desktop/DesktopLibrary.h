@@ -28,6 +28,7 @@ struct Library {
     decltype(&arena_saveScreenshot) saveScreenshot = nullptr;
     decltype(&arena_frameCount) frameCount = nullptr;
     decltype(&arena_isEndRequested) isEndRequested = nullptr;
+    decltype(&arena_desktopFinishTransfers) finishTransfers = nullptr;
 };
 
 // What the window mode needs on top.
@@ -57,13 +58,13 @@ struct WindowLibrary {
 struct BootLibrary {
     decltype(&arena_startAccountAutopilot) startAccountAutopilot = nullptr;
     decltype(&arena_topScreenName) topScreenName = nullptr;
+    decltype(&arena_screenChain) screenChain = nullptr;
     decltype(&arena_mainMenuSettled) mainMenuSettled = nullptr;
     decltype(&arena_desktopSetAccount) setAccount = nullptr;
     decltype(&arena_desktopServicesAreLocal) servicesAreLocal = nullptr;
     decltype(&arena_startTour) startTour = nullptr;
     decltype(&arena_tourWantsRealtime) tourWantsRealtime = nullptr;
     decltype(&arena_tourReport) tourReport = nullptr;
-    decltype(&arena_runIsBooting) runIsBooting = nullptr;
     decltype(&arena_wardrobeOpen) wardrobeOpen = nullptr;
 };
 

@@ -10,11 +10,16 @@
 //                  [--cloud HOST:PORT] [--room-size N]]
 //           [--play wardrobe] [--play menu [--autopilot tour]]
 //           [--game-server URL] [--account NAME] [--login auto|manual]
+//           [--timings]
 //
 // Boot: load the library, call JNI_OnLoad without a VM, install the desktop's
 // host answers, then the renderer's first init with the window size. Frames
 // run at 1/30 s each (as fast as possible, or paced to the wall clock with
 // --realtime) until the frame count is reached or the game asks to end.
+// Between two frames run as fast as possible the game's HTTP requests in
+// flight finish first (the local game server answers in a millisecond or
+// two): the game sees a network that answers at once, and its frames (the
+// account screen counts its timeouts in frames) never run ahead of it.
 // --screenshot saves the last frame as PNG; --screenshot-every N also saves
 // every Nth frame next to it (name-0030.png, ...).
 //
@@ -33,8 +38,8 @@
 // time, end screen) is printed. --shots PREFIX saves PREFIX-start.png,
 // PREFIX-middle.png and PREFIX-end.png; --seed N makes the match repeatable.
 // Training, the tutorial and the campaign go the way a person goes: the
-// boot through the account screen and the first-run pop-ups (paced to the
-// wall clock, as a boot is) to the main menu, then its training entry and
+// boot through the account screen and the first-run pop-ups to the main
+// menu, then its training entry and
 // the how-to-play page's OK, or its campaign entry, are pressed as a person
 // would (with --autopilot off too, which leaves only the match or the map's
 // levels to the person).
@@ -90,8 +95,8 @@
 // account screen, which logs in (against the game server, with the desktop
 // host's publisher SDK answering as a local guest account, or as the formal
 // account --account NAME), syncs the player's server state and hands over
-// to the main menu. Without --frames the boot runs in real time until the
-// main menu has stood alone on the scene for a second (at most a minute).
+// to the main menu. Without --frames the boot runs until the main menu has
+// stood alone on the scene for a second of game time (at most a minute).
 // Headless, nobody is there to press the account screen's buttons: the game
 // presses them as a person would (--login auto, the default without a
 // window): the login button, the name panel's OK with the proposed name, the
@@ -110,12 +115,17 @@
 // chat line; see InteractiveWindow.h); headless the game is told that the
 // desktop has no text input.
 //
+// --timings prints on stderr where the run's time goes: the wall and CPU
+// time of the process at its start-up steps and each time the chain of open
+// screens changes, with the frame, and the frames each chain stood.
+//
 // The last line names the screen on top: "screen: OmbraMainMenu".
 //
 // Exit codes: 0 success, 2 bad arguments, 3 library not loadable, 4 entry
 // point missing or wrong, 5 a screenshot could not be written, 6 no window
 // (or no SDL module), 7 the autoplay match did not come to its end.
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,6 +174,9 @@ constexpr int kAutoplayFrameLimit = 30 * 600;
 // A tour without --frames stops here at the latest (half an hour of game
 // time).
 constexpr int kTourFrameLimit = 30 * 60 * 30;
+// The longest a frame waits for the requests in flight to finish (their own
+// timeout, 30 s, ends them sooner).
+constexpr double kTransferWaitSeconds = 60.0;
 // --play challenge takes stages 1 to this (the game's own bound).
 constexpr int kMaxChallengeStage = 99;
 
@@ -182,6 +195,7 @@ struct Options {
     int screenshotEvery = 0;
     bool window = false;
     bool reportInput = false;
+    bool timings = false;
     std::string play;
     std::string level;  // of --play level / quest1 / quest2 / challenge
     std::string shots;
@@ -203,7 +217,7 @@ void usage(FILE* out) {
                  "                      [--shots PREFIX] [--seed N] [--autopilot on|off]\n"
                  "                      [--cloud HOST:PORT] [--room-size N]]\n"
                  "               [--play wardrobe] [--play menu [--autopilot tour] [--shots FOLDER]]\n"
-                 "               [--game-server URL] [--account NAME] [--login auto|manual]\n"
+                 "               [--game-server URL] [--account NAME] [--login auto|manual] [--timings]\n"
                  "window keys: mouse = touch, arrows / W A S D = gamepad d-pad, space = gamepad A,\n"
                  "             Escape = back; closing the window ends the program\n");
 }
@@ -234,6 +248,10 @@ bool parseArgs(int argc, char** argv, Options* o) {
         }
         if (a == "--report-input") {
             o->reportInput = true;
+            continue;
+        }
+        if (a == "--timings") {
+            o->timings = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -388,6 +406,8 @@ bool resolveAll(void* h, Library* lib) {
     ok &= resolve(h, "arena_saveScreenshot", &lib->saveScreenshot);
     ok &= resolve(h, "arena_frameCount", &lib->frameCount);
     ok &= resolve(h, "arena_isEndRequested", &lib->isEndRequested);
+    // Optional: a library without it is stepped without waiting.
+    lib->finishTransfers = reinterpret_cast<decltype(lib->finishTransfers)>(dlsym(h, "arena_desktopFinishTransfers"));
     return ok;
 }
 
@@ -514,6 +534,13 @@ std::string topScreen(const desktop::BootLibrary& boot) {
                                                                                 : std::string();
 }
 
+std::string screenChain(const desktop::BootLibrary& boot) {
+    if (!boot.screenChain) return std::string();
+    std::vector<char> chain(1024);
+    return boot.screenChain(chain.data(), static_cast<int>(chain.size())) > 0 ? std::string(chain.data())
+                                                                              : std::string();
+}
+
 bool screenshot(const Library& lib, const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
@@ -522,6 +549,50 @@ bool screenshot(const Library& lib, const std::string& path) {
     std::fprintf(stderr, "desktop: screenshot %s could not be written\n", path.c_str());
     return false;
 }
+
+// --timings: the wall time since main began and the process's CPU time at
+// the steps of the run and at each change of the open screens' chain.
+class Timings {
+public:
+    explicit Timings(bool on) : mOn(on), mStart(clockMs(CLOCK_MONOTONIC)) {}
+
+    bool on() const { return mOn; }
+    void mark(const char* what) const {
+        if (mOn) std::fprintf(stderr, "timings: %8.1f ms wall %8.1f ms cpu  %s\n", wallMs(), cpuMs(), what);
+    }
+    // After each frame: a line for the chain that stood until now when the
+    // chain changed.
+    void frame(int frame, const std::string& chain) {
+        if (!mOn || chain == mChain) return;
+        stood(frame);
+        mChain = chain;
+        mSince = frame;
+    }
+    void end(int frame) {
+        stood(frame);
+        mSince = frame;
+        mark("end of the frames");
+    }
+
+private:
+    void stood(int frame) const {
+        if (frame > mSince)
+            std::fprintf(stderr, "timings: %8.1f ms wall %8.1f ms cpu  frame %5d: %d frames of %s\n", wallMs(),
+                         cpuMs(), frame, frame - mSince, mChain.empty() ? "(no screen)" : mChain.c_str());
+    }
+    static double clockMs(clockid_t id) {
+        timespec t{};
+        clock_gettime(id, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    double wallMs() const { return clockMs(CLOCK_MONOTONIC) - mStart; }
+    static double cpuMs() { return clockMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+    bool mOn;
+    double mStart;
+    std::string mChain;
+    int mSince = 0;
+};
 
 }  // namespace
 
@@ -532,6 +603,7 @@ int main(int argc, char** argv) {
         return BAD_ARGS;
     }
 
+    Timings timings(o.timings);
     const std::string path = findLibrary(o);
     // The handle stays open for the life of the process: the library's
     // singletons live until exit.
@@ -540,6 +612,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop: cannot load %s: %s\n", path.c_str(), dlerror());
         return NO_LIBRARY;
     }
+    timings.mark("library loaded");
     Library lib;
     if (!resolveAll(handle, &lib)) return NO_ENTRY;
     WindowLibrary windowLib;
@@ -560,7 +633,7 @@ int main(int argc, char** argv) {
     boot.setAccount = reinterpret_cast<decltype(boot.setAccount)>(dlsym(handle, "arena_desktopSetAccount"));
     boot.servicesAreLocal =
         reinterpret_cast<decltype(boot.servicesAreLocal)>(dlsym(handle, "arena_desktopServicesAreLocal"));
-    boot.runIsBooting = reinterpret_cast<decltype(boot.runIsBooting)>(dlsym(handle, "arena_runIsBooting"));
+    boot.screenChain = reinterpret_cast<decltype(boot.screenChain)>(dlsym(handle, "arena_screenChain"));
     if (!o.account.empty()) {
         if (!boot.setAccount) {
             std::fprintf(stderr, "desktop: the library cannot log in as an account of a name\n");
@@ -573,6 +646,7 @@ int main(int argc, char** argv) {
     if (o.gameServer.empty()) gameServer = startGameServer(handle);
     else usePublisherServer(handle, o.gameServer);
     if (boot.servicesAreLocal && (gameServer || isLoopbackServer(o.gameServer))) boot.servicesAreLocal(1);
+    timings.mark(gameServer ? "game server started" : "services set");
     const bool menu = o.play == "menu";
     const bool touring = menu && o.autopilot == "tour";
     const bool booting = o.play.empty() || menu;
@@ -611,6 +685,7 @@ int main(int argc, char** argv) {
         }
     }
     lib.nativeInit(nullptr, nullptr, o.width, o.height);
+    timings.mark("first renderer init");
 
     bool failed = false;
     int frame = 0;
@@ -646,20 +721,16 @@ int main(int argc, char** argv) {
     const std::string seriesBase = o.screenshot.empty() ? "out/screenshot.png" : o.screenshot;
     int series = 0;
     auto next = std::chrono::steady_clock::now();
-    // A boot without --frames: until the main menu stood alone for a while,
-    // paced to the wall clock as on a phone, so that the game server's
-    // answers take the frames they would there (the account screen counts
-    // its timeouts in frames).
+    // A boot without --frames: until the main menu stood alone for a while.
     const bool untilMenu = booting && !touring && !o.framesGiven && boot.mainMenuSettled;
-    // The wardrobe likewise until it stood open: the boot before it is paced
-    // by the game (arena_runIsBooting), the wardrobe itself is not.
+    // The wardrobe likewise until it stood open.
     const bool untilWardrobe = wardrobe && !o.framesGiven && boot.wardrobeOpen;
     const int frameLimit = untilMenu || untilWardrobe ? kBootFrameLimit : o.frames;
-    if (untilMenu) o.realtime = true;
     int settled = 0;
     while (frame < frameLimit && !lib.isEndRequested()) {
         lib.nativeRender(nullptr, nullptr, kFrameDelta);
         ++frame;
+        if (timings.on()) timings.frame(frame, screenChain(boot));
         if (untilMenu || untilWardrobe) {
             settled = (untilMenu ? boot.mainMenuSettled() : boot.wardrobeOpen()) ? settled + 1 : 0;
             if (settled >= kBootSettleFrames) break;
@@ -668,13 +739,20 @@ int main(int argc, char** argv) {
             failed |= !screenshot(lib, seriesName(seriesBase, frame));
             ++series;
         }
-        if (o.realtime || (touring && boot.tourWantsRealtime()) || (boot.runIsBooting && boot.runIsBooting())) {
+        if (o.realtime || (touring && boot.tourWantsRealtime())) {
             next += std::chrono::microseconds(static_cast<int64_t>(kFrameDelta * 1e6));
             std::this_thread::sleep_until(next);
         } else {
+            // Frames faster than the wall clock: the game server's answers
+            // (and every other request in flight) come before the next
+            // frame, as from a network that answers at once, so the frames
+            // the account screen counts for its timeouts are never spent
+            // waiting for the wall clock.
+            if (lib.finishTransfers) lib.finishTransfers(kTransferWaitSeconds);
             next = std::chrono::steady_clock::now();
         }
     }
+    timings.end(frame);
     if (!o.screenshot.empty()) failed |= !screenshot(lib, o.screenshot);
     std::printf("desktop: %llu frames run (%.2f s of game time), window %d x %d%s\n",
                 static_cast<unsigned long long>(lib.frameCount()), frame * kFrameDelta, o.width, o.height,

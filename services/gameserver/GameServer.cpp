@@ -1,6 +1,9 @@
 #include "GameServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
+
+#include <memory>
 
 namespace gameserver {
 
@@ -60,6 +63,16 @@ bool GameServer::start(std::string* error) {
     };
     mHttp->Get(".*", serve);
     mHttp->Post(".*", serve);
+    // The HTTP library listens with a backlog of 5 connections: the game's
+    // start-up sync opens about twenty at once, and those that overflow the
+    // queue come again only when their connect is retried, a second later.
+    // The listening socket is noted when it is made and its queue made
+    // longer once it listens.
+    auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+    mHttp->set_socket_options([listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        *listening = sock;
+    });
     if (mOptions.port == 0) {
         mPort = mHttp->bind_to_any_port(mOptions.host);
         if (mPort <= 0) {
@@ -73,6 +86,7 @@ bool GameServer::start(std::string* error) {
         }
         mPort = mOptions.port;
     }
+    if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
     mRunning = true;
     mListenEnded = false;
     mThread = std::thread([this] {

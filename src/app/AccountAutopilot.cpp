@@ -142,6 +142,18 @@ bool mainMenuSettled() {
 
 }  // namespace accountautopilot
 
+namespace {
+int copyName(const std::string& name, char* text, int size) {
+    if (name.empty()) return 0;
+    if (text && size > 0) {
+        const size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
+        std::memcpy(text, name.data(), n);
+        text[n] = '\0';
+    }
+    return static_cast<int>(name.size());
+}
+}  // namespace
+
 extern "C" {
 
 int arena_startAccountAutopilot(void) {
@@ -150,14 +162,14 @@ int arena_startAccountAutopilot(void) {
 }
 
 int arena_topScreenName(char* text, int size) {
-    const std::string name = accountautopilot::screenName(VortScene::getTopmostVortScreen());
-    if (name.empty()) return 0;
-    if (text && size > 0) {
-        const size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
-        std::memcpy(text, name.data(), n);
-        text[n] = '\0';
-    }
-    return static_cast<int>(name.size());
+    return copyName(accountautopilot::screenName(VortScene::getTopmostVortScreen()), text, size);
+}
+
+int arena_screenChain(char* text, int size) {
+    std::string chain;
+    for (VortScreenBase* s = VortScene::getTopmostVortScreen(); s; s = s->getChildScreen())
+        chain += (chain.empty() ? "" : " > ") + accountautopilot::screenName(s);
+    return copyName(chain, text, size);
 }
 
 int arena_mainMenuSettled(void) { return accountautopilot::mainMenuSettled() ? 1 : 0; }

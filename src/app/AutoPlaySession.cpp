@@ -425,6 +425,9 @@ void AutoPlaySession::startFromLobby() {
     if (mLobbySeen && !lobby && screen) {
         mPhase = WAITING_FOR_START;
         engine::log("Autoplay: the first match was started from the lobby");
+        // The boot's stand-in has nothing left to press: the run's way in
+        // is over and it never comes back to the main menu.
+        if (menuwalk::isDone() && accountautopilot::isRunning()) accountautopilot::stop();
         return;
     }
     if (lobby && !mLobbySeen && !mOptions.autopilot)

@@ -70,8 +70,5 @@ void stop() {
 }
 
 bool isDone() { return walk().next >= walk().presses.size(); }
-bool isBooting() { return walk().running && walk().next == 0; }
 
 }  // namespace menuwalk
-
-extern "C" int arena_runIsBooting(void) { return menuwalk::isBooting() ? 1 : 0; }

@@ -24,7 +24,5 @@ constexpr int LOOK_FRAMES = 15;
 void start(std::vector<Press> presses);
 void stop();
 bool isDone();
-// The first press has not been made yet: the run is still in its boot.
-bool isBooting();
 
 }  // namespace menuwalk

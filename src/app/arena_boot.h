@@ -18,6 +18,10 @@ int arena_startAccountAutopilot(void);
  * ...) copied into text (size bytes with the final 0, cut when longer);
  * answers its full length, 0 when no screen is on the scene. */
 int arena_topScreenName(char* text, int size);
+/* The chain of open screens from the topmost to the deepest, their class
+ * names joined by " > " ("OmbraMainMenu > OmbraGuide"), copied as
+ * arena_topScreenName copies. */
+int arena_screenChain(char* text, int size);
 /* 1 when the edition's main menu is the topmost screen and nothing is open
  * over it, else 0. */
 int arena_mainMenuSettled(void);
@@ -32,10 +36,6 @@ int arena_tourWantsRealtime(void);
 /* The tour's report once it is over (as arena_topScreenName copies); 0
  * before. */
 int arena_tourReport(char* text, int size);
-/* 1 while a --play run that goes through the boot (training, the tutorial,
- * the campaign) has not yet pressed its first main-menu entry, else 0: the
- * host paces those frames to the wall clock, as the boot's. */
-int arena_runIsBooting(void);
 
 #ifdef __cplusplus
 }

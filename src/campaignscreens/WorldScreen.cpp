@@ -394,25 +394,29 @@ void WorldScreen::addQuestButtons() {
     const float top = (menuBottom - win.height * 0.02f) / win.height;
     mRobotQuestButton = VUU::addVortButton(mContentLayer, "ui/button_EmptyShop_bigger_quest.png", nullptr, this,
                                            BUTTON_ROBOT_QUEST, Vec2(0.02f, top), Vec2(0.f, 1.f), Size(0.15f, 0.3f), 100);
-    auto dress = [&](VortButton* button, const std::string& key, const char* head) {
+    auto dress = [&](VortButton* button, const std::string& key, const char* picture, Vec2 at, Size box) {
         if (!button) return;
         std::string text = Localization::getStr(key);
         if (size_t blank = text.find(' '); blank != std::string::npos) text.replace(blank, 1, "\n");
         if (size_t dash = text.find('-'); dash != std::string::npos) text.replace(dash, 1, "\n");
         const float fit = Localization::getLanguage() == 0 ? 0.9f : 0.95f;
         VUU::addLabel(button->getBgNode(), text, Vec2(0.5f, 0.2f), LAYOUT_CENTER, Size(fit, 0.35f), 10);
-        engine::Sprite* icon =
-            VUU::addSprite(button->getBgNode(), head, Vec2(0.5f, 0.62f), LAYOUT_CENTER, Size(0.6f, 0.45f), 10);
+        engine::Sprite* icon = VUU::addSprite(button->getBgNode(), picture, at, LAYOUT_CENTER, box, 10);
         VU::jiggleAnim(icon, 10.f, 0.f, 1.f);
         button->setPosition(button->getPosition() + Vec2(lift, 0.f));
     };
-    dress(mRobotQuestButton, "themerobotquest", "characters/heads/robot_little_mech3_etu_256.png");
+    // A head picture is 431 high with the face on its lower middle: its box
+    // is that much taller and a little higher, so the face fills the upper
+    // part of the button.
+    dress(mRobotQuestButton, "themerobotquest", "characters/heads/robot_little_mech3_etu_256.png", Vec2(0.5f, 0.66f),
+          Size(0.6f, 0.76f));
     if (!mRobotQuestButton) return;
     const float right = (mRobotQuestButton->getPosition().x + VUU::getWTotal(mRobotQuestButton) * 0.55f) / win.width;
     mMedievalQuestButton = VUU::addVortButton(mContentLayer, "ui/button_EmptyShop_bigger_quest_medieval.png", nullptr,
                                               this, BUTTON_MEDIEVAL_QUEST, Vec2(right, top), Vec2(0.f, 1.f),
                                               Size(0.15f, 0.3f), 100);
-    dress(mMedievalQuestButton, "thememedievalquest", "worlds/medievalquest/level_select_circle.png");
+    dress(mMedievalQuestButton, "thememedievalquest", "worlds/medievalquest/level_select_circle.png",
+          Vec2(0.5f, 0.62f), Size(0.6f, 0.45f));
     if (mMedievalQuestButton) {
         mMedievalQuestButton->setVisible(false);
         mMedievalQuestButton->setEnabled(false);

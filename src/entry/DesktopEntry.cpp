@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "entry/arena_bridges.h"
@@ -65,6 +66,10 @@ void arena_desktopSetAccount(const char* name) {
 
 void arena_desktopServicesAreLocal(int local) {
     if (host::DesktopHost* desktop = host::DesktopHost::current()) desktop->setServicesLocal(local != 0);
+}
+
+int arena_desktopFinishTransfers(double seconds) {
+    return static_cast<int>(engine::HttpClient::getInstance()->finishTransfers(seconds));
 }
 
 int arena_desktopLastSharedPicture(char* path, int size) {

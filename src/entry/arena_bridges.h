@@ -102,6 +102,10 @@ void arena_desktopSetAccount(const char* name);
 /* The game's services run on this machine (the in-process game server, or
  * one on a loopback address): the network they need counts as there. */
 void arena_desktopServicesAreLocal(int local);
+/* Between two frames of a run stepped faster than the wall clock: lets the
+ * HTTP requests in flight finish (at most `seconds` of wall time) so that
+ * their replies come with the next frames; answers how many still run. */
+int arena_desktopFinishTransfers(double seconds);
 /* The path of the last picture the game shared (copied like above); its
  * length, 0 when nothing was shared. */
 int arena_desktopLastSharedPicture(char* path, int size);

@@ -230,4 +230,37 @@ TEST_F(FontTest, CodePointsTheFaceLacksComeFromAFallbackFace) {
     EXPECT_TRUE(latin->hasGlyph(U'\uFFFD'));
 }
 
+// Layout measures text long before (or without) drawing it: the advances it
+// measures must be the ones the drawn glyphs move the pen by.
+TEST_F(FontTest, AdvancesMeasuredWithoutRasterisingAreTheDrawnOnes) {
+    const std::string file = Font::resolveFontFile("DejaVuSans-Bold.ttf");
+    ASSERT_FALSE(file.empty());
+    // The same file by another name: a font of its own, only ever measured.
+    const std::string alias = file.substr(0, file.rfind('/')) + "/." + file.substr(file.rfind('/'));
+    // Kerning pairs, punctuation, a space, accented Latin, Cyrillic, Chinese
+    // from the fallback face, and a code point no face has.
+    const std::u32string text = U"AVAWTo., j1\u00E4\u0414\u4E2D\u6587\U0001F9FF";
+    for (float size : {11.f, 32.f, 37.5f}) {
+        Font* measured = Font::get(alias, size);
+        Font* drawn = Font::get(file, size);
+        ASSERT_NE(measured, drawn);
+        const int width = measured->measure(text);
+        for (char32_t cp : text)
+            EXPECT_EQ(measured->advance(cp), drawn->glyph(cp).advance) << size << " U+" << std::hex << unsigned(cp);
+        EXPECT_EQ(width, drawn->measure(text)) << size;
+        // Drawn after being measured, a glyph is the one drawn straight away.
+        for (char32_t cp : text) {
+            const engine::Glyph& late = measured->glyph(cp);
+            const engine::Glyph& straight = drawn->glyph(cp);
+            EXPECT_EQ(late.advance, straight.advance) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.bearingX, straight.bearingX) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.bearingY, straight.bearingY) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.width, straight.width) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.coverage, straight.coverage) << size << " U+" << std::hex << unsigned(cp);
+            EXPECT_EQ(late.missing, straight.missing) << size << " U+" << std::hex << unsigned(cp);
+        }
+        EXPECT_FALSE(measured->glyph(U'W').coverage.empty());
+    }
+}
+
 }  // namespace

@@ -65,6 +65,7 @@ std::string queryValue(const std::string& target, const std::string& name) {
 //                  "X-Seen-Test: <the request's X-Test header>"
 //   /missing       404 "no such page"
 //   /slow          answers after 10 s (or when the server stops)
+//   /late          answers "late" after 0.3 s
 //   /bytes?n=N&mode=length|stream   N bytes, with or without Content-Length
 //   /redirect      302 to /echo-redirected
 //   /redirect-file 302 to a file: URL
@@ -165,6 +166,9 @@ private:
             sendAll(fd, reply(404, "Not Found", "no such page"));
         } else if (path == "/slow") {
             for (int i = 0; i < 1000 && !mStop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sendAll(fd, reply(200, "OK", "late"));
+        } else if (path == "/late") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             sendAll(fd, reply(200, "OK", "late"));
         } else if (path == "/bytes") {
             size_t n = std::stoul(queryValue(target, "n"));
@@ -291,6 +295,36 @@ TEST_F(HttpClientTest, RepliesArriveInALaterFrameWithTagStatusBodyAndHeaders) {
     runFramesFor(std::chrono::milliseconds(20));
     EXPECT_EQ(engine::Director::getInstance()->getScheduler()->timerCount(), 0u);
     EXPECT_EQ(reply.calls, 1);
+}
+
+// A host that steps frames faster than the wall clock lets the requests in
+// flight finish between two frames: their replies then come as early as the
+// frame rule allows, however slow the server, and a wait is bounded.
+TEST_F(HttpClientTest, FinishedTransfersAreDeliveredByTheFramesThatFollow) {
+    Reply first, second, third;
+    http.send(request(server.url("/late"), first));
+    http.send(request(server.url("/late"), second));
+    http.send(request(server.url("/echo"), third));
+    EXPECT_EQ(http.runningCount(), 3u);
+    EXPECT_EQ(http.finishTransfers(15.0), 0u);
+    EXPECT_EQ(http.runningCount(), 0u);
+    // Finished, but delivered only by a frame's poll.
+    EXPECT_EQ(http.pendingCount(), 3u);
+    EXPECT_EQ(first.calls + second.calls + third.calls, 0);
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    engine::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(third.calls, 1);
+    EXPECT_EQ(first.response.body, "late");
+
+    // The wait ends at its bound while a request is still on its way.
+    Reply slow;
+    http.send(request(server.url("/slow"), slow));
+    EXPECT_EQ(http.finishTransfers(0.05), 1u);
+    EXPECT_EQ(slow.calls, 0);
+    http.cancelAll();
+    EXPECT_EQ(http.finishTransfers(1.0), 0u);
 }
 
 TEST_F(HttpClientTest, MethodsSendTheirBodies) {

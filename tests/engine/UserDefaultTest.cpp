@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -92,6 +94,39 @@ TEST_F(UserDefaultTest, FlushReplacesTheFileAtomically) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     UserDefault::destroyInstance();
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("k", -1), 2);
+}
+
+// A flush of an unchanged store writes nothing; one after the file was
+// deleted or replaced by another writer writes the store again.
+TEST_F(UserDefaultTest, AnUnchangedStoreIsWrittenOnlyWhenItsFileChanged) {
+    auto* s = UserDefault::getInstance();
+    s->setIntegerForKey("coins", 5);
+    ASSERT_TRUE(s->flush());
+    struct ::stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    ASSERT_TRUE(s->flush());
+    struct ::stat again {};
+    ASSERT_EQ(::stat(path.c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino) << "the same store was written again";
+
+    std::remove(path.c_str());
+    ASSERT_TRUE(s->flush());
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("coins", -1), 5);
+
+    s = UserDefault::getInstance();
+    ASSERT_TRUE(s->flush());
+    // Written over in place, to another length.
+    std::ofstream(path, std::ios::trunc) << "{\"coins\": \"9\"}";
+    ASSERT_TRUE(s->flush());
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("coins", -1), 5);
+
+    // A change is written, of course.
+    UserDefault::getInstance()->setIntegerForKey("coins", 6);
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("coins", -1), 6);
 }
 
 }  // namespace

@@ -102,9 +102,14 @@ TEST(DesktopHost, BootsToTheMainMenuAndTheNextBootLogsInByItself) {
     EXPECT_NE(first.err.find("account autopilot: the name panel's OK"), std::string::npos) << first.err;
     // The new player's first-run guide came up over the menu and was skipped.
     EXPECT_NE(first.err.find("account autopilot: the first-run guide is skipped"), std::string::npos) << first.err;
-    const RunResult second = run(boot);
+    const RunResult second = run(boot + " --timings");
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
     EXPECT_EQ(second.out.substr(second.out.rfind("screen: ")), "screen: OmbraMainMenu\n") << second.out;
+    // --timings: the steps of the start and the frames each chain of screens
+    // stood, from the account screen to the menu.
+    for (const char* line : {"ms cpu  library loaded\n", "ms cpu  game server started\n", "frames of OnlineAccount\n",
+                             "frames of OmbraMainMenu\n", "ms cpu  end of the frames\n"})
+        EXPECT_NE(second.err.find(line), std::string::npos) << line << second.err;
     EXPECT_EQ(second.err.find("account autopilot: login button"), std::string::npos) << second.err;
     EXPECT_EQ(second.err.find("account autopilot: the name panel's OK"), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("\"isBind\":true"), std::string::npos) << second.err;

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "match/MultiPlayerData.h"
 #include "tests/matchscreen/HudFixture.h"
+#include "wardrobe/Catalogue.h"
 
 using engine::Vec2;
 
@@ -214,6 +215,54 @@ TEST_F(HudOnlineTest, PanelsFollowTheRosterWithCutNamesStarsObserversAndGraves) 
     EXPECT_EQ(panel->getParent(), nullptr);
     EXPECT_TRUE(log.contains("removePlayerFromVector!!!"));
     EXPECT_EQ(hud->getPlayerUICount(), 1u);
+}
+
+// The panel's head: the board hangs a head, its hair and its hat by the
+// head's point (0.5, 0.36); the icon lays hair and accessories over the head
+// picture and puts the hat at (128, 155) of it. So every piece must share
+// the head's canvas and that point must be the icon's hat point, or the hat
+// floats above the head (and over the name of the panel above). Every head,
+// hair and accessory of the catalogue is worn once, with hats of both sizes.
+TEST_F(HudOnlineTest, TheIconWearsEveryPieceWhereTheBoardHangsIt) {
+    hudtest::TestHud* hud = buildOnline();
+    onlineFrame();
+    std::vector<int> accessories[3];
+    for (int id = 0; id < ACCESSORIES::getAmountOfAccessories(); ++id)
+        accessories[ACCESSORIES::getAccessoryType(id)].push_back(id);
+    const int hats[] = {5, 33, 34, 43};
+    for (int head = 0; head < HEADS::getAmountOfHeads(); ++head) {
+        CostumeIDs& look = model->getMpDataPlayerId(2)->mCostume;
+        look.head = head;
+        look.hair = head % HEADS::getAmountOfHairs();
+        look.hat = hats[head % 4];
+        for (int slot = 0; slot < 3; ++slot)
+            look.accessory[slot] = accessories[slot][static_cast<size_t>(head) % accessories[slot].size()];
+        SCOPED_TRACE("head " + std::to_string(head) + ", hair " + std::to_string(look.hair) + ", hat " +
+                     std::to_string(look.hat));
+        engine::RefPtr<engine::Node> icon(hud->createCharacterIcon(2));
+        ASSERT_TRUE(icon);
+        const engine::Size canvas = icon->getContentSize();
+        if (canvas.width <= 1.f) continue;  // a head that shows nothing
+        int hatsSeen = 0;
+        for (const engine::Node* piece : icon->getChildren()) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(piece);
+            ASSERT_NE(sprite, nullptr);
+            const std::string picture = sprite->getTexture()->getPath();
+            if (piece->getLocalZOrder() == 210) {
+                ++hatsSeen;
+                EXPECT_NEAR(piece->getPositionX(), canvas.width * 0.5f, 0.5f) << picture;
+                EXPECT_NEAR(piece->getPositionY(), canvas.height * 0.36f, 0.5f) << picture;
+                continue;
+            }
+            if (piece->getContentSize().width <= 1.f) continue;  // an empty slot
+            const engine::Rect box = piece->getBoundingBox();
+            EXPECT_NEAR(box.getMinX(), 0.f, 0.5f) << picture;
+            EXPECT_NEAR(box.getMinY(), 0.f, 0.5f) << picture;
+            EXPECT_NEAR(box.size.width, canvas.width, 0.5f) << picture;
+            EXPECT_NEAR(box.size.height, canvas.height, 0.5f) << picture;
+        }
+        EXPECT_EQ(hatsSeen, 1);
+    }
 }
 
 }  // namespace

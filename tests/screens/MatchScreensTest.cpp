@@ -6,7 +6,6 @@
 // without a fault. The board's cells and characters are the board tests'
 // business: the HUD's nodes and the overlays are checked here.
 #include "campaignscreens/LevelStartDialog.h"
-#include "matchscreen/GameUIMultiplayer.h"
 #include "matchscreen/GameUISingleplay.h"
 #include "matchscreen/GhostModeDialog.h"
 #include "matchscreen/PauseDialog.h"
@@ -89,15 +88,10 @@ TEST_P(MatchScreensTest, TrainingWithEightPlayers) {
     ASSERT_TRUE(stepUntilRunning(400));
     ASSERT_EQ(model()->getNumberOfPlayers(), 8);
     driver.step(30 * 3);
-    // Eight panels stand a panel's height apart and each head reaches 1.2
-    // panels high: a hat reaches the name of the panel above, and the panels
-    // below are drawn later. That is the HUD's layout for eight.
-    testsupport::LayoutCheckOptions o = hudOnly();
-    auto* hud = dynamic_cast<GameUIMultiplayer*>(screen()->getGameUI());
-    ASSERT_NE(hud, nullptr);
-    for (int id = 1; id <= 8; ++id)
-        if (const GameUIMultiplayer::PlayerUI* ui = hud->getPlayerUI(id)) o.allowCovered.push_back(ui->name.get());
-    shoot(scene, screen(), "training-8", o);
+    // Eight panels stand a panel's height apart and each head's box reaches
+    // 1.2 panels high, and every panel is drawn over the one above it: no
+    // head, hair or hat may cover the name above (checked with the rest).
+    shootHud("training-8");
 }
 
 TEST_P(MatchScreensTest, TheTutorial) {

@@ -94,6 +94,19 @@ def star_points(cx, cy, r1, r2, n, rot=-90):
     return pts
 
 
+
+def size_or(size, w, h):
+    return (int(size[0]), int(size[1])) if size else (w, h)
+
+
+def skull(cx, cy, s, colour="#f4f0e8"):
+    return (circle(cx, cy - 4 * s, 22 * s, colour, sw=3) + rect(cx - 12 * s, cy + 10 * s, 24 * s, 14 * s, colour,
+                                                                rx=3 * s, sw=3) +
+            circle(cx - 9 * s, cy - 4 * s, 6 * s, INK) + circle(cx + 9 * s, cy - 4 * s, 6 * s, INK) +
+            poly([(cx, cy + 4 * s), (cx - 3 * s, cy + 10 * s), (cx + 3 * s, cy + 10 * s)], INK) +
+            line([(cx - 5 * s, cy + 16 * s), (cx - 5 * s, cy + 24 * s)], INK, 2) +
+            line([(cx + 5 * s, cy + 16 * s), (cx + 5 * s, cy + 24 * s)], INK, 2))
+
 # --- colours -----------------------------------------------------------------
 
 def rgb(hexc):
