@@ -302,6 +302,11 @@ public:
         for (const auto& tl : anim->timelines) duration = std::max(duration, tl.keys.back().time);
         for (const auto& tl : anim->attachmentTimelines) duration = std::max(duration, tl.keys.back().time);
         anim->duration = duration;
+        anim->slotsTimeless = true;
+        for (const auto& tl : anim->timelines)
+            if (tl.type == SkeletonTimelineType::Color && tl.keys.size() > 1) anim->slotsTimeless = false;
+        for (const auto& tl : anim->attachmentTimelines)
+            if (tl.keys.size() > 1) anim->slotsTimeless = false;
         return true;
     }
 

@@ -157,6 +157,9 @@ struct SkeletonAnimationData {
     float duration = 0.f;
     std::vector<SkeletonTimeline> timelines;
     std::vector<SkeletonAttachmentTimeline> attachmentTimelines;
+    // Set by the reader when no slot timeline (colour or attachment) has
+    // more than one key: what it sets on the slots is the same at any time.
+    bool slotsTimeless = false;
 };
 
 // The animations of a skeleton and their index by name. They name bones,

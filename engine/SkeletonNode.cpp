@@ -30,6 +30,11 @@ const std::string kNoName;
 // --- bones and slots ------------------------------------------------------
 
 void SkeletonBone::setToSetupPose() {
+    posed();
+    resetToSetup();
+}
+
+void SkeletonBone::resetToSetup() {
     mX = mData->x;
     mY = mData->y;
     mRotation = mData->rotation;
@@ -37,9 +42,16 @@ void SkeletonBone::setToSetupPose() {
     mScaleY = mData->scaleY;
 }
 
-float SkeletonBone::getWorldRotation() const { return std::atan2(mWorld.b, mWorld.a) * kRadToDeg; }
-float SkeletonBone::getWorldScaleX() const { return std::hypot(mWorld.a, mWorld.b); }
-float SkeletonBone::getWorldScaleY() const { return std::hypot(mWorld.c, mWorld.d); }
+float SkeletonBone::worldRotationOf(const AffineTransform& m) { return std::atan2(m.b, m.a) * kRadToDeg; }
+float SkeletonBone::worldScaleXOf(const AffineTransform& m) { return std::hypot(m.a, m.b); }
+float SkeletonBone::worldScaleYOf(const AffineTransform& m) { return std::hypot(m.c, m.d); }
+
+void SkeletonPoseMark::clear() {
+    mSet = mKnown = false;
+    mCount = 0;
+    mData = nullptr;
+    mTracks.clear();
+}
 
 void SkeletonSlot::setColor(const Color4F& c) {
     auto clamp01 = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; };
@@ -94,24 +106,35 @@ SkeletonNode::SkeletonNode(SkeletonData* data) {
     build();
 }
 
-SkeletonNode::~SkeletonNode() = default;
+SkeletonNode::~SkeletonNode() {
+    // A follower may forget this node (and others) while told.
+    const std::vector<SkeletonFollower*> followers = mFollowers;
+    mFollowers.clear();
+    for (SkeletonFollower* f : followers) f->skeletonGone(*this);
+}
+
+void SkeletonNode::buildBones(const SkeletonData& data, std::vector<SkeletonBone>& bones, SkeletonNode* owner) {
+    const auto& setup = data.getBones();
+    bones.assign(setup.size(), SkeletonBone());
+    for (size_t i = 0; i < setup.size(); ++i) {
+        SkeletonBone& b = bones[i];
+        b.mData = &setup[i];
+        b.mParent = setup[i].parent >= 0 ? &bones[static_cast<size_t>(setup[i].parent)] : nullptr;
+        b.mNode = owner;
+        b.resetToSetup();
+    }
+}
 
 void SkeletonNode::build() {
-    const auto& bones = mData->getBones();
+    buildBones(*mData, mBones, this);
     const auto& slots = mData->getSlots();
-    mBones.assign(bones.size(), SkeletonBone());
-    for (size_t i = 0; i < bones.size(); ++i) {
-        mBones[i].mData = &bones[i];
-        mBones[i].mParent = bones[i].parent >= 0 ? &mBones[static_cast<size_t>(bones[i].parent)] : nullptr;
-        mBones[i].setToSetupPose();
-    }
     mSlots.assign(slots.size(), SkeletonSlot());
     for (size_t i = 0; i < slots.size(); ++i) {
         mSlots[i].mData = &slots[i];
         mSlots[i].mBone = &mBones[static_cast<size_t>(slots[i].bone)];
         mSlots[i].setToSetupPose();
     }
-    updateWorldTransform();
+    keepPose();
 }
 
 void SkeletonNode::setSkeletonData(SkeletonData* data) {
@@ -144,8 +167,7 @@ void SkeletonNode::setSkeletonData(SkeletonData* data) {
     }
     mData = keep;
     build();
-    applyPose();
-    updateWorldTransform();
+    applySlots();
 }
 
 SkeletonBone* SkeletonNode::findBone(const std::string& name) {
@@ -166,26 +188,125 @@ void SkeletonNode::setToSetupPose() {
 }
 
 void SkeletonNode::setBonesToSetupPose() {
-    for (auto& b : mBones) b.setToSetupPose();
+    workOutPose();
+    for (auto& b : mBones) b.resetToSetup();
 }
 
 void SkeletonNode::setSlotsToSetupPose() {
     for (auto& s : mSlots) s.setToSetupPose();
 }
 
+// The world transforms follow from the local values and the flips alone,
+// so a flip only makes them due.
 void SkeletonNode::setFlipX(bool flip) {
     mFlipX = flip;
-    updateWorldTransform();
+    mWorldPending = mPoseStale = true;
+    ++mPoseSerial;
 }
 
 void SkeletonNode::setFlipY(bool flip) {
     mFlipY = flip;
-    updateWorldTransform();
+    mWorldPending = mPoseStale = true;
+    ++mPoseSerial;
 }
 
 void SkeletonNode::updateWorldTransform() {
-    const float fx = mFlipX ? -1.f : 1.f, fy = mFlipY ? -1.f : 1.f;
-    for (auto& bone : mBones) {
+    if (mPosePending) poseBones(mPoseTracks, mBones);
+    mPosePending = mWorldPending = mPoseStale = false;
+    computeWorlds(mBones, mFlipX, mFlipY);
+    ++mPoseSerial;
+}
+
+void SkeletonNode::keepPose() {
+    mPoseTracks.resize(static_cast<size_t>(mUsedTracks));
+    auto kept = [](const std::optional<Entry>& e) {
+        SkeletonPoseTrack::Entry k;
+        if (e) k = SkeletonPoseTrack::Entry{e->animation, e->loop, e->time};
+        return k;
+    };
+    for (int i = 0; i < mUsedTracks; ++i) {
+        const Track& t = mTracks[static_cast<size_t>(i)];
+        SkeletonPoseTrack& p = mPoseTracks[static_cast<size_t>(i)];
+        p.current = kept(t.current);
+        p.from = kept(t.from);
+        p.mixTime = t.mixTime;
+        p.mixDuration = t.mixDuration;
+    }
+    mPosePending = mPoseStale = true;
+    ++mPoseSerial;
+}
+
+void SkeletonNode::workOutPoseNow() {
+    mPoseStale = false;
+    if (mPosePending) {
+        poseBones(mPoseTracks, mBones);
+        mPosePending = false;
+        mWorldPending = true;
+    }
+    if (mWorldPending) {
+        computeWorlds(mBones, mFlipX, mFlipY);
+        mWorldPending = false;
+    }
+}
+
+void SkeletonNode::markPose(SkeletonPoseMark& mark, const SkeletonBone* const* bones, int count) {
+    mark.mSet = true;
+    mark.mCount = std::clamp(count, 0, SkeletonPoseMark::kMaxBones);
+    for (int i = 0; i < mark.mCount; ++i) {
+        const SkeletonBone* b = bones[i];
+        const bool mine = b && b >= mBones.data() && b < mBones.data() + mBones.size();
+        mark.mBones[i] = mine ? static_cast<int>(b - mBones.data()) : -1;
+    }
+    if (mPosePending) {
+        // Kept as the step left it; worked out if it is ever read.
+        mark.mKnown = false;
+        mark.mSerial = mPoseSerial;
+        if (mark.mData.get() != mData.get()) mark.mData = mData;
+        mark.mFlipX = mFlipX;
+        mark.mFlipY = mFlipY;
+        mark.mTracks = mPoseTracks;
+        return;
+    }
+    workOutPose();
+    for (int i = 0; i < mark.mCount; ++i)
+        mark.mWorlds[i] = mark.mBones[i] >= 0 ? mBones[static_cast<size_t>(mark.mBones[i])].mWorld
+                                              : AffineTransform::identity();
+    mark.mKnown = true;
+}
+
+AffineTransform SkeletonNode::markedWorld(SkeletonPoseMark& mark, int i) {
+    if (!mark.mSet || i < 0 || i >= mark.mCount || mark.mBones[i] < 0) return AffineTransform::identity();
+    if (!mark.mKnown) {
+        const std::vector<SkeletonBone>* posed = &mBones;
+        if (mark.mSerial == mPoseSerial && mark.mData.get() == mData.get()) {
+            workOutPose();
+        } else {
+            // The node has stepped on: the marked pose on scratch bones.
+            buildBones(*mark.mData, mMarkBones, nullptr);
+            poseBones(mark.mTracks, mMarkBones);
+            computeWorlds(mMarkBones, mark.mFlipX, mark.mFlipY);
+            posed = &mMarkBones;
+        }
+        for (int k = 0; k < mark.mCount; ++k)
+            mark.mWorlds[k] = mark.mBones[k] >= 0 ? (*posed)[static_cast<size_t>(mark.mBones[k])].mWorld
+                                                  : AffineTransform::identity();
+        mark.mKnown = true;
+    }
+    return mark.mWorlds[i];
+}
+
+void SkeletonNode::addFollower(SkeletonFollower* follower) {
+    if (follower && std::find(mFollowers.begin(), mFollowers.end(), follower) == mFollowers.end())
+        mFollowers.push_back(follower);
+}
+
+void SkeletonNode::removeFollower(SkeletonFollower* follower) {
+    mFollowers.erase(std::remove(mFollowers.begin(), mFollowers.end(), follower), mFollowers.end());
+}
+
+void SkeletonNode::computeWorlds(std::vector<SkeletonBone>& bones, bool flipX, bool flipY) {
+    const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
+    for (auto& bone : bones) {
         // Compared bit for bit: the same bits give the same cosine and sine
         // (and -0 keeps its own sine).
         if (std::memcmp(&bone.mRotation, &bone.mTrigRotation, sizeof(float)) != 0) {
@@ -214,6 +335,8 @@ void SkeletonNode::updateWorldTransform() {
 }
 
 Rect SkeletonNode::getSkeletonBounds() const {
+    // Working out the pose changes nothing that can be seen.
+    const_cast<SkeletonNode*>(this)->workOutPose();
     bool any = false;
     float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
     for (const auto& slot : mSlots) {
@@ -380,8 +503,8 @@ void SkeletonNode::update(float dt) { updateAnimation(dt); }
 void SkeletonNode::updateAnimation(float dt) {
     const float d = saneSeconds(dt) * mTimeScale;
     for (int i = 0; i < mUsedTracks; ++i) advanceTrack(i, d);
-    applyPose();
-    updateWorldTransform();
+    applySlots();
+    keepPose();
     fireEvents();
 }
 
@@ -441,19 +564,63 @@ void SkeletonNode::advanceTrack(int index, float dt) {
     }
 }
 
-void SkeletonNode::applyAnimation(const Entry& entry) {
+namespace {
+
+float sampleTime(const SkeletonAnimationData& anim, bool loop, float time) {
+    if (loop && anim.duration > 0.f) return std::fmod(time, anim.duration);
+    return std::min(time, anim.duration);
+}
+
+}  // namespace
+
+void SkeletonNode::applySlotTimelines(const Entry& entry) {
     const SkeletonAnimationData& anim = *entry.animation;
-    float time = entry.time;
-    if (entry.loop && anim.duration > 0.f) time = std::fmod(time, anim.duration);
-    else time = std::min(time, anim.duration);
+    const float time = anim.slotsTimeless ? 0.f : sampleTime(anim, entry.loop, entry.time);
     float v[4];
     for (const auto& tl : anim.timelines) {
+        if (tl.type != SkeletonTimelineType::Color) continue;
         tl.sample(time, v);
-        if (tl.type == SkeletonTimelineType::Color) {
-            mSlots[static_cast<size_t>(tl.target)].mColor = Color4F(v[0], v[1], v[2], v[3]);
+        mSlots[static_cast<size_t>(tl.target)].mColor = Color4F(v[0], v[1], v[2], v[3]);
+    }
+    for (const auto& tl : anim.attachmentTimelines) mSlots[static_cast<size_t>(tl.slot)].mAttachment = tl.sample(time);
+}
+
+void SkeletonNode::applySlots() {
+    for (int track = 0; track < mUsedTracks; ++track) {
+        Track& t = mTracks[static_cast<size_t>(track)];
+        if (!t.current) continue;
+        if (!t.from || !(t.mixDuration > 0.f)) {
+            applySlotTimelines(*t.current);
             continue;
         }
-        SkeletonBone& bone = mBones[static_cast<size_t>(tl.target)];
+        // Colours of the fading-out animation over what lies below this
+        // track, then the current one's over the same; blend the two. A slot
+        // keyed only by the fading-out one keeps its attachment.
+        mBelowColours.resize(mSlots.size());
+        for (size_t i = 0; i < mSlots.size(); ++i) mBelowColours[i] = mSlots[i].mColor;
+        applySlotTimelines(*t.from);
+        mFromColours.resize(mSlots.size());
+        for (size_t i = 0; i < mSlots.size(); ++i) mFromColours[i] = mSlots[i].mColor;
+        for (size_t i = 0; i < mSlots.size(); ++i) mSlots[i].mColor = mBelowColours[i];
+        applySlotTimelines(*t.current);
+        const float alpha = std::clamp(t.mixTime / t.mixDuration, 0.f, 1.f);
+        auto mix = [alpha](float a, float b) { return a + (b - a) * alpha; };
+        for (size_t i = 0; i < mSlots.size(); ++i) {
+            Color4F& c = mSlots[i].mColor;
+            const Color4F& f = mFromColours[i];
+            c = Color4F(mix(f.r, c.r), mix(f.g, c.g), mix(f.b, c.b), mix(f.a, c.a));
+        }
+    }
+}
+
+void SkeletonNode::applyBoneTimelines(const SkeletonPoseTrack::Entry& entry, std::vector<SkeletonBone>& bones) const {
+    const SkeletonAnimationData& anim = *entry.animation;
+    const float time = sampleTime(anim, entry.loop, entry.time);
+    float v[4];
+    for (const auto& tl : anim.timelines) {
+        if (tl.type == SkeletonTimelineType::Color) continue;
+        tl.sample(time, v);
+        SkeletonBone& bone = bones[static_cast<size_t>(tl.target)];
         const SkeletonBoneData& setup = *bone.mData;
         switch (tl.type) {
             case SkeletonTimelineType::Rotate: bone.mRotation = setup.rotation + v[0]; break;
@@ -468,62 +635,48 @@ void SkeletonNode::applyAnimation(const Entry& entry) {
             case SkeletonTimelineType::Color: break;
         }
     }
-    for (const auto& tl : anim.attachmentTimelines) mSlots[static_cast<size_t>(tl.slot)].mAttachment = tl.sample(time);
 }
 
-void SkeletonNode::snapshot(std::vector<LocalPose>& bones, std::vector<Color4F>& colours) const {
-    bones.resize(mBones.size());
-    for (size_t i = 0; i < mBones.size(); ++i) {
-        const auto& b = mBones[i];
-        bones[i] = LocalPose{b.mX, b.mY, b.mRotation, b.mScaleX, b.mScaleY};
-    }
-    colours.resize(mSlots.size());
-    for (size_t i = 0; i < mSlots.size(); ++i) colours[i] = mSlots[i].mColor;
-}
-
-void SkeletonNode::restore(const std::vector<LocalPose>& bones, const std::vector<Color4F>& colours) {
-    for (size_t i = 0; i < mBones.size(); ++i) {
-        auto& b = mBones[i];
-        b.mX = bones[i].x;
-        b.mY = bones[i].y;
-        b.mRotation = bones[i].rotation;
-        b.mScaleX = bones[i].scaleX;
-        b.mScaleY = bones[i].scaleY;
-    }
-    for (size_t i = 0; i < mSlots.size(); ++i) mSlots[i].mColor = colours[i];
-}
-
-void SkeletonNode::applyPose() {
-    setBonesToSetupPose();
-    for (int track = 0; track < mUsedTracks; ++track) {
-        Track& t = mTracks[static_cast<size_t>(track)];
-        if (!t.current) continue;
-        if (!t.from || !(t.mixDuration > 0.f)) {
-            applyAnimation(*t.current);
+void SkeletonNode::poseBones(const std::vector<SkeletonPoseTrack>& tracks, std::vector<SkeletonBone>& bones) {
+    for (auto& b : bones) b.resetToSetup();
+    auto keep = [&bones](std::vector<LocalPose>& into) {
+        into.resize(bones.size());
+        for (size_t i = 0; i < bones.size(); ++i) {
+            const auto& b = bones[i];
+            into[i] = LocalPose{b.mX, b.mY, b.mRotation, b.mScaleX, b.mScaleY};
+        }
+    };
+    for (const SkeletonPoseTrack& t : tracks) {
+        if (!t.current.animation) continue;
+        if (!t.from.animation || !(t.mixDuration > 0.f)) {
+            applyBoneTimelines(t.current, bones);
             continue;
         }
         // Pose of the fading-out animation over what lies below this track,
         // then the current one over the same; blend the two.
-        snapshot(mBelowBones, mBelowColours);
-        applyAnimation(*t.from);
-        snapshot(mFromBones, mFromColours);
-        restore(mBelowBones, mBelowColours);
-        applyAnimation(*t.current);
+        keep(mBelowBones);
+        applyBoneTimelines(t.from, bones);
+        keep(mFromBones);
+        for (size_t i = 0; i < bones.size(); ++i) {
+            auto& b = bones[i];
+            const LocalPose& below = mBelowBones[i];
+            b.mX = below.x;
+            b.mY = below.y;
+            b.mRotation = below.rotation;
+            b.mScaleX = below.scaleX;
+            b.mScaleY = below.scaleY;
+        }
+        applyBoneTimelines(t.current, bones);
         const float alpha = std::clamp(t.mixTime / t.mixDuration, 0.f, 1.f);
         auto mix = [alpha](float a, float b) { return a + (b - a) * alpha; };
-        for (size_t i = 0; i < mBones.size(); ++i) {
-            auto& b = mBones[i];
+        for (size_t i = 0; i < bones.size(); ++i) {
+            auto& b = bones[i];
             const LocalPose& f = mFromBones[i];
             b.mX = mix(f.x, b.mX);
             b.mY = mix(f.y, b.mY);
             b.mRotation = mix(f.rotation, b.mRotation);
             b.mScaleX = mix(f.scaleX, b.mScaleX);
             b.mScaleY = mix(f.scaleY, b.mScaleY);
-        }
-        for (size_t i = 0; i < mSlots.size(); ++i) {
-            Color4F& c = mSlots[i].mColor;
-            const Color4F& f = mFromColours[i];
-            c = Color4F(mix(f.r, c.r), mix(f.g, c.g), mix(f.b, c.b), mix(f.a, c.a));
         }
     }
 }
@@ -551,7 +704,14 @@ void SkeletonNode::fireEvents() {
 
 // --- node: drawing --------------------------------------------------------
 
+void SkeletonNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (isVisible())
+        for (SkeletonFollower* f : mFollowers) f->beforeSkeletonDraw(*this);
+    Node::visit(renderer, parentToWorld);
+}
+
 void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    workOutPose();
     Atlas* atlas = mData->getAtlas();
     if (!atlas) return;
     const Color3B nc = getDisplayedColor();

@@ -16,7 +16,15 @@
 //     this track when that animation does not key it) and `current` likewise;
 //  4. world transforms are computed (readable at once through the bones);
 //  5. the completion and end listeners are called, in the order the events
-//     happened. End events raised between steps (by setAnimation or
+//     happened.
+//
+// Steps 3 and 4 are worked out for the bones only when something looks: a
+// draw, a bone read or written through its accessors, the bounds, a marked
+// pose (below). The step keeps what the pose depends on (each track's
+// animations, times and mix), so the bones come out exactly as if they had
+// been posed at the step, whatever the listeners or later calls change on
+// the tracks in between. Slot colours and attachments are applied at every
+// step, as they carry over from step to step. End events raised between steps (by setAnimation or
 //     clearTrack) come first, at this step. Listeners may change the tracks;
 //     what they change shows from the next step on, and the events that
 //     raises wait for the next step too, so a listener that always restarts
@@ -60,9 +68,15 @@
 //
 // The node's content size stays 0 x 0, so its position is the skeleton's
 // origin whatever the anchor; `getSkeletonBounds` gives the drawn extent.
+//
+// Followers (a costume whose pieces follow bones) are told before every
+// draw of the node, before its children with negative z; a pose mark keeps
+// the pose of one moment for a few bones, to be read after the node has
+// stepped on.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -86,32 +100,48 @@ public:
 
     // Local pose (relative to the parent); animations rewrite it every step,
     // game code may set it and call SkeletonNode::updateWorldTransform.
-    float getX() const { return mX; }
-    float getY() const { return mY; }
-    float getRotation() const { return mRotation; }
-    float getScaleX() const { return mScaleX; }
-    float getScaleY() const { return mScaleY; }
-    void setX(float x) { mX = x; }
-    void setY(float y) { mY = y; }
-    void setRotation(float degrees) { mRotation = degrees; }
-    void setScaleX(float s) { mScaleX = s; }
-    void setScaleY(float s) { mScaleY = s; }
+    // Every accessor works out first a pose the node left due.
+    float getX() const { return posed().mX; }
+    float getY() const { return posed().mY; }
+    float getRotation() const { return posed().mRotation; }
+    float getScaleX() const { return posed().mScaleX; }
+    float getScaleY() const { return posed().mScaleY; }
+    void setX(float x) { posedForEdit().mX = x; }
+    void setY(float y) { posedForEdit().mY = y; }
+    void setRotation(float degrees) { posedForEdit().mRotation = degrees; }
+    void setScaleX(float s) { posedForEdit().mScaleX = s; }
+    void setScaleY(float s) { posedForEdit().mScaleY = s; }
     void setToSetupPose();
 
     // World values (skeleton space), as of the last world-transform update.
-    float getWorldX() const { return mWorld.tx; }
-    float getWorldY() const { return mWorld.ty; }
-    float getWorldRotation() const;
-    float getWorldScaleX() const;
-    float getWorldScaleY() const;
+    float getWorldX() const { return posed().mWorld.tx; }
+    float getWorldY() const { return posed().mWorld.ty; }
+    float getWorldRotation() const { return worldRotationOf(posed().mWorld); }
+    float getWorldScaleX() const { return worldScaleXOf(posed().mWorld); }
+    float getWorldScaleY() const { return worldScaleYOf(posed().mWorld); }
     // Bone space -> skeleton space.
-    const AffineTransform& getWorldTransform() const { return mWorld; }
-    Vec2 localToWorld(const Vec2& p) const { return mWorld.apply(p); }
+    const AffineTransform& getWorldTransform() const { return posed().mWorld; }
+    Vec2 localToWorld(const Vec2& p) const { return posed().mWorld.apply(p); }
+
+    // The world rotation and scales the getters give, of a bone world
+    // transform kept elsewhere (a pose mark's).
+    static float worldRotationOf(const AffineTransform& world);
+    static float worldScaleXOf(const AffineTransform& world);
+    static float worldScaleYOf(const AffineTransform& world);
 
 private:
     friend class SkeletonNode;
+    // This bone with the node's pose worked out.
+    const SkeletonBone& posed() const;
+    SkeletonBone& posedForEdit() {
+        posed();
+        return *this;
+    }
+    void resetToSetup();
+
     const SkeletonBoneData* mData = nullptr;
     SkeletonBone* mParent = nullptr;
+    SkeletonNode* mNode = nullptr;  // null for the node's scratch bones
     float mX = 0.f, mY = 0.f, mRotation = 0.f, mScaleX = 1.f, mScaleY = 1.f;
     AffineTransform mWorld;
     // Cosine and sine of the rotation the last world update used (most
@@ -146,6 +176,53 @@ private:
     SkeletonBone* mBone = nullptr;
     Color4F mColor;
     int mAttachment = -1;
+};
+
+// One track's part in a pose: its current and fading-out animations at
+// their times, and the mix between them.
+struct SkeletonPoseTrack {
+    struct Entry {
+        const SkeletonAnimationData* animation = nullptr;  // null: none
+        bool loop = false;
+        float time = 0.f;
+    };
+    Entry current, from;
+    float mixTime = 0.f, mixDuration = 0.f;
+};
+
+// The pose of a node at one moment for a few of its bones, kept to be read
+// later: taken cheaply (the bones' world transforms when the node's pose is
+// worked out, else what the pose depends on), worked out only when read.
+class SkeletonPoseMark {
+public:
+    static constexpr int kMaxBones = 2;
+    bool isSet() const { return mSet; }
+    void clear();
+
+private:
+    friend class SkeletonNode;
+    bool mSet = false;
+    bool mKnown = false;  // mWorlds hold the answer
+    uint64_t mSerial = 0;
+    int mCount = 0;
+    int mBones[kMaxBones] = {-1, -1};
+    AffineTransform mWorlds[kMaxBones];
+    // The pose not worked out when marked: what it depends on.
+    RefPtr<SkeletonData> mData;
+    bool mFlipX = false, mFlipY = false;
+    std::vector<SkeletonPoseTrack> mTracks;
+};
+
+// Keeps nodes of its own on a skeleton's bones (a costume's pieces).
+class SkeletonFollower {
+public:
+    // Before each draw of the skeleton (it is visible), before any child.
+    virtual void beforeSkeletonDraw(SkeletonNode& skeleton) = 0;
+    // The skeleton is being destroyed; it forgets the follower.
+    virtual void skeletonGone(SkeletonNode& skeleton) = 0;
+
+protected:
+    virtual ~SkeletonFollower() = default;
 };
 
 class SkeletonNode : public Node {
@@ -186,6 +263,20 @@ public:
     void setSlotsToSetupPose();
     // Recomputes every bone's world values from the local poses.
     void updateWorldTransform();
+    // Works out the pose of the last step now, if it is not yet (the
+    // accessors and the draw do this themselves).
+    void workOutPose() {
+        if (mPoseStale) workOutPoseNow();
+    }
+    // Marks the pose as it stands now for up to kMaxBones bones of this node
+    // (null ones are skipped); `markedWorld` reads them later.
+    void markPose(SkeletonPoseMark& mark, const SkeletonBone* const* bones, int count);
+    // The world transform of the i-th bone given to `markPose` in the marked
+    // pose; identity for a mark not set or a bone it skipped.
+    AffineTransform markedWorld(SkeletonPoseMark& mark, int i);
+
+    void addFollower(SkeletonFollower* follower);
+    void removeFollower(SkeletonFollower* follower);
     void setFlipX(bool flip);
     void setFlipY(bool flip);
     bool isFlipX() const { return mFlipX; }
@@ -229,9 +320,11 @@ public:
 
     // --- look -------------------------------------------------------------
     bool isRGBAProtocol() const override { return true; }
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
+    friend class SkeletonBone;
     struct Entry {
         const SkeletonAnimationData* animation = nullptr;
         bool loop = false;
@@ -264,10 +357,17 @@ private:
     void startEntry(Track& track, int index, Entry entry);
     void advanceTrack(int index, float dt);
     void countCompletions(int track, Entry& entry, float from, float to, int* budget);
-    void applyPose();
-    void applyAnimation(const Entry& entry);
-    void snapshot(std::vector<LocalPose>& bones, std::vector<Color4F>& colours) const;
-    void restore(const std::vector<LocalPose>& bones, const std::vector<Color4F>& colours);
+    // The slots' part of the pose (colours, attachments), from the tracks.
+    void applySlots();
+    void applySlotTimelines(const Entry& entry);
+    // The bones' part: what it depends on is kept at the step (`keepPose`)
+    // and worked out on demand.
+    void keepPose();
+    void workOutPoseNow();
+    void poseBones(const std::vector<SkeletonPoseTrack>& tracks, std::vector<SkeletonBone>& bones);
+    void applyBoneTimelines(const SkeletonPoseTrack::Entry& entry, std::vector<SkeletonBone>& bones) const;
+    static void computeWorlds(std::vector<SkeletonBone>& bones, bool flipX, bool flipY);
+    static void buildBones(const SkeletonData& data, std::vector<SkeletonBone>& bones, SkeletonNode* owner);
     void fireEvents();
 
     RefPtr<SkeletonData> mData;
@@ -283,9 +383,27 @@ private:
     bool mFlipX = false;
     bool mFlipY = false;
     std::vector<Event> mEvents;
-    // Scratch of the mixing step, kept to avoid allocations.
+    // The pose of the last step, kept until it is worked out: the bones'
+    // local values are due (mPosePending) and / or their world transforms
+    // (mWorldPending); mPoseStale is either.
+    std::vector<SkeletonPoseTrack> mPoseTracks;
+    bool mPosePending = false;
+    bool mWorldPending = false;
+    bool mPoseStale = false;
+    // Counts the poses the bones have stood in (each step, flip, rebuild or
+    // world update); a mark of the current one reads the bones themselves.
+    uint64_t mPoseSerial = 0;
+    std::vector<SkeletonFollower*> mFollowers;
+    // Scratch of the mixing step and of marked poses worked out after the
+    // node stepped on, kept to avoid allocations.
     std::vector<LocalPose> mBelowBones, mFromBones;
     std::vector<Color4F> mBelowColours, mFromColours;
+    std::vector<SkeletonBone> mMarkBones;
 };
+
+inline const SkeletonBone& SkeletonBone::posed() const {
+    if (mNode && mNode->mPoseStale) mNode->workOutPoseNow();
+    return *this;
+}
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 
 using engine::Sprite;
 
+PlayerCostume::~PlayerCostume() {
+    if (mSkeleton) mSkeleton->removeFollower(this);
+}
+
 std::string PlayerCostume::getAtlasFileForBody(int body) { return "characters/" + BODIES::getBodyAtlasFile(body); }
 
 std::string PlayerCostume::getSkeletonFileForBody(int body) { return BODIES::getBodyJsonFileFullPath(body); }
@@ -58,7 +62,24 @@ void PlayerCostume::initWithExistingAnim(engine::SkeletonNode* skeleton) {
     }
     if (mFaces[1]) mFaces[1]->setVisible(true);
     if (mHairs[1]) mHairs[1]->setVisible(true);
+    follow(skeleton);
+}
+
+void PlayerCostume::follow(engine::SkeletonNode* skeleton) {
+    if (skeleton == mSkeleton) return;
+    if (mSkeleton) mSkeleton->removeFollower(this);
     mSkeleton = skeleton;
+    if (mSkeleton) mSkeleton->addFollower(this);
+}
+
+void PlayerCostume::skeletonGone(engine::SkeletonNode& skeleton) {
+    if (&skeleton != mSkeleton) return;
+    // Its slots went with it.
+    mSkeleton = nullptr;
+    mHatSlot = mHeadSlot = nullptr;
+    mHeadsDue = mHatsDue = false;
+    mUnplacedViews = 0;
+    mPose.clear();
 }
 
 void PlayerCostume::resetPlayerHeadAndHairAndBody(engine::SkeletonNode* skeleton) {
@@ -79,10 +100,41 @@ void PlayerCostume::update(float dt) {
         resetPlayerHeadAndHairAndBody(mSkeleton);
         mRebuildRequested = false;
     }
-    if (mHeadSlot) VortHackMarrowkin::updateHeads(mFaces, mHairs, mHeadSlot, mHeadSize, mHeadScale, false);
-    if (mHatSlot && mHats[0])
-        VortHackMarrowkin::updateHats(mCostume.hat, mHats, mHatSlot, mHatSize, mHatScale,
-                                      shouldLowerHatPositionCauseOfHair(mCostume.hair, mCostume.head), false);
+    mHeadsDue = mHeadSlot != nullptr;
+    mHatsDue = mHatSlot && mHats[0];
+    if (!mSkeleton || (!mHeadsDue && !mHatsDue)) {
+        mUnplacedViews = 0;
+        return;
+    }
+    mHatDue = mCostume.hat;
+    mHatLoweredDue = shouldLowerHatPositionCauseOfHair(mCostume.hair, mCostume.head);
+    const engine::SkeletonBone* bones[2] = {mHeadsDue ? mHeadSlot->getBone() : nullptr,
+                                            mHatsDue ? mHatSlot->getBone() : nullptr};
+    mSkeleton->markPose(mPose, bones, 2);
+    mUnplacedViews = VortHackMarrowkin::ALL_VIEWS;
+}
+
+void PlayerCostume::place(unsigned views) const {
+    const unsigned todo = views & mUnplacedViews;
+    if (!todo || !mSkeleton) return;
+    if (mHeadsDue)
+        VortHackMarrowkin::placeHeads(mFaces, mHairs,
+                                      mSkeleton->markedWorld(mPose, 0), mHeadSize, mHeadScale, false, todo);
+    if (mHatsDue)
+        VortHackMarrowkin::placeHats(mHatDue, mHats, mSkeleton->markedWorld(mPose, 1), mHatSize,
+                                     mHatScale, mHatLoweredDue, false, todo);
+    mUnplacedViews &= ~todo;
+}
+
+void PlayerCostume::beforeSkeletonDraw(engine::SkeletonNode& skeleton) {
+    if (!mUnplacedViews || &skeleton != mSkeleton) return;
+    // Hidden pieces are not drawn: they are placed when they show or are
+    // asked for.
+    unsigned showing = 0;
+    for (int view = 0; view < VIEWS; ++view)
+        for (const Sprite* piece : {mFaces[view], mHairs[view], mHats[view]})
+            if (piece && piece->isVisible()) showing |= 1u << view;
+    place(showing);
 }
 
 void PlayerCostume::setVisibleSprite(int view) {
@@ -114,6 +166,9 @@ void PlayerCostume::clearPieces() {
         for (Sprite*& accessory : mAccessories[view]) accessory = nullptr;
     }
     mHatSlot = mHeadSlot = nullptr;
+    mHeadsDue = mHatsDue = false;
+    mUnplacedViews = 0;
+    mPose.clear();
 }
 
 void PlayerCostume::fadeOutOnDeath(float delay, float duration) {

@@ -4,6 +4,10 @@
 // four views 0 back, 1 front, 2 left, 3 right. Only the current view's
 // pieces are shown; the owner chooses the view.
 //
+// Each update takes the pose the slots stand in; the pieces are put there
+// when the skeleton is drawn (only the views that show) or when a piece is
+// asked for (all of them), exactly where the update would have put them.
+//
 // The costume owns none of its sprites nor the skeleton: they belong to the
 // scene graph. The owner deletes the costume; that leaves the scene alone.
 #pragma once
@@ -13,13 +17,13 @@
 #include "wardrobe/VortHackMarrowkin.h"
 #include "wardrobe/CostumeIDs.h"
 
-class PlayerCostume {
+class PlayerCostume : private engine::SkeletonFollower {
 public:
     static constexpr int VIEWS = VortHackMarrowkin::VIEWS;
     static constexpr int SKELETON_Z = 101;
 
     PlayerCostume() = default;
-    ~PlayerCostume() = default;
+    ~PlayerCostume() override;
     PlayerCostume(const PlayerCostume&) = delete;
     PlayerCostume& operator=(const PlayerCostume&) = delete;
 
@@ -38,7 +42,8 @@ public:
     void resetPlayerHeadAndHairAndBody(engine::SkeletonNode* skeleton);
     // Takes the new costume; the parts are rebuilt on the next update.
     void resetHatAndHeadAndHairAndAccessoryIDs(const CostumeIDs& costume);
-    // Once a frame: a requested rebuild, then the pieces follow the slots.
+    // Once a frame: a requested rebuild, then the pieces are to follow the
+    // slots as they stand now (placed when drawn or asked for).
     void update(float dt);
     void setVisibleSprite(int view);
     void removeExistingSpritesFromParentIfExists();
@@ -56,12 +61,16 @@ public:
 
     const CostumeIDs& getCostume() const { return mCostume; }
     bool isRebuildRequested() const { return mRebuildRequested; }
+    // Null once the skeleton is gone.
     engine::SkeletonNode* getSkeleton() const { return mSkeleton; }
-    engine::Sprite* getHatSprite(int view) const { return validView(view) ? mHats[view] : nullptr; }
-    engine::Sprite* getFaceSprite(int view) const { return validView(view) ? mFaces[view] : nullptr; }
-    engine::Sprite* getHairSprite(int view) const { return validView(view) ? mHairs[view] : nullptr; }
+    // The pieces, placed as of the last update.
+    engine::Sprite* getHatSprite(int view) const { return validView(view) ? placed(mHats[view]) : nullptr; }
+    engine::Sprite* getFaceSprite(int view) const { return validView(view) ? placed(mFaces[view]) : nullptr; }
+    engine::Sprite* getHairSprite(int view) const { return validView(view) ? placed(mHairs[view]) : nullptr; }
     engine::Sprite* getAccessorySprite(int view, int slot) const {
-        return validView(view) && slot >= 0 && slot < VortHackMarrowkin::ACCESSORY_SLOTS ? mAccessories[view][slot] : nullptr;
+        return validView(view) && slot >= 0 && slot < VortHackMarrowkin::ACCESSORY_SLOTS
+                   ? placed(mAccessories[view][slot])
+                   : nullptr;
     }
     engine::SkeletonSlot* getHeadSlot() const { return mHeadSlot; }
     engine::SkeletonSlot* getHatSlot() const { return mHatSlot; }
@@ -69,6 +78,16 @@ public:
 private:
     static bool validView(int view) { return view >= 0 && view < VIEWS; }
     void clearPieces();
+    void follow(engine::SkeletonNode* skeleton);
+    void beforeSkeletonDraw(engine::SkeletonNode& skeleton) override;
+    void skeletonGone(engine::SkeletonNode& skeleton) override;
+    // Places the pieces of the views in `views` (bit v for view v) that the
+    // last update left to place.
+    void place(unsigned views) const;
+    engine::Sprite* placed(engine::Sprite* piece) const {
+        if (mUnplacedViews) place(VortHackMarrowkin::ALL_VIEWS);
+        return piece;
+    }
 
     CostumeIDs mCostume;
     bool mRebuildRequested = false;
@@ -83,4 +102,13 @@ private:
     float mHatScale = 1.f;
     engine::Size mHeadSize{0.f, 0.f};
     float mHeadScale = 0.f;
+    // The last update's pose of the head bone (0) and the hat bone (1),
+    // whether it placed the heads and the hats and how, and the views whose
+    // pieces are not placed from it yet.
+    mutable engine::SkeletonPoseMark mPose;
+    bool mHeadsDue = false;
+    bool mHatsDue = false;
+    int mHatDue = 0;
+    bool mHatLoweredDue = false;
+    mutable unsigned mUnplacedViews = 0;
 };

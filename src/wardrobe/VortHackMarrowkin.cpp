@@ -41,25 +41,25 @@ struct BoneTurn {
     float rotation, scaleX, scaleY;
 };
 
-BoneTurn boneTurn(const engine::SkeletonBone* bone) {
+BoneTurn boneTurn(const engine::AffineTransform& m) {
     static std::array<float, 4> lastMatrix{};
     static BoneTurn last{};
     static bool known = false;
-    const engine::AffineTransform& m = bone->getWorldTransform();
     const std::array<float, 4> matrix{m.a, m.b, m.c, m.d};
     if (!known || std::memcmp(matrix.data(), lastMatrix.data(), sizeof(float) * matrix.size()) != 0) {
-        last = BoneTurn{bone->getWorldRotation(), bone->getWorldScaleX(), bone->getWorldScaleY()};
+        last = BoneTurn{engine::SkeletonBone::worldRotationOf(m), engine::SkeletonBone::worldScaleXOf(m),
+                        engine::SkeletonBone::worldScaleYOf(m)};
         lastMatrix = matrix;
         known = true;
     }
     return last;
 }
 
-Placement placementForSlot(SkeletonSlot* slot, const Size& baseSize, float scale, bool inverse, float yFactor) {
-    engine::SkeletonBone* bone = slot->getBone();
-    const BoneTurn turn = boneTurn(bone);
+Placement placementFor(const engine::AffineTransform& world, const Size& baseSize, float scale, bool inverse,
+                       float yFactor) {
+    const BoneTurn turn = boneTurn(world);
     Placement p;
-    p.position = Vec2(bone->getWorldX(), bone->getWorldY() * yFactor);
+    p.position = Vec2(world.tx, world.ty * yFactor);
     p.rotation = 90.f - turn.rotation;
     const float bx = sanitisedBoneScale(turn.scaleX);
     const float by = sanitisedBoneScale(turn.scaleY);
@@ -150,21 +150,33 @@ void VortHackMarrowkin::initHats(Sprite* hats[VIEWS], int hatId, SkeletonSlot* s
 void VortHackMarrowkin::updateHeads(Sprite* heads[VIEWS], Sprite* hairs[VIEWS], SkeletonSlot* slot,
                                     const Size& baseSize, float scale, bool inverse) {
     if (!slot || !slot->getBone()) return;
-    const Placement p = placementForSlot(slot, baseSize, scale, inverse, 1.03f);
-    for (int view = 0; view < VIEWS; ++view) {
-        apply(heads[view], p);
-        apply(hairs[view], p);
-    }
+    placeHeads(heads, hairs, slot->getBone()->getWorldTransform(), baseSize, scale, inverse, ALL_VIEWS);
 }
 
 void VortHackMarrowkin::updateHats(int hatId, Sprite* hats[VIEWS], SkeletonSlot* slot, const Size& baseSize,
                                    float scale, bool lowered, bool inverse) {
     if (!slot || !slot->getBone()) return;
+    placeHats(hatId, hats, slot->getBone()->getWorldTransform(), baseSize, scale, lowered, inverse, ALL_VIEWS);
+}
+
+void VortHackMarrowkin::placeHeads(Sprite* const heads[VIEWS], Sprite* const hairs[VIEWS],
+                                   const engine::AffineTransform& boneWorld,
+                                   const Size& baseSize, float scale, bool inverse, unsigned views) {
+    const Placement p = placementFor(boneWorld, baseSize, scale, inverse, 1.03f);
+    for (int view = 0; view < VIEWS; ++view) {
+        if (!(views & (1u << view))) continue;
+        apply(heads[view], p);
+        apply(hairs[view], p);
+    }
+}
+
+void VortHackMarrowkin::placeHats(int hatId, Sprite* const hats[VIEWS], const engine::AffineTransform& boneWorld,
+                                  const Size& baseSize, float scale, bool lowered, bool inverse, unsigned views) {
     const float yFactor = (lowered || hatId == 43) ? 1.03f - 0.09f : 1.03f;
-    const Placement p = placementForSlot(slot, baseSize, scale, inverse, yFactor);
+    const Placement p = placementFor(boneWorld, baseSize, scale, inverse, yFactor);
     for (int view = 0; view < VIEWS; ++view) {
         if (!hats[view]) break;
-        apply(hats[view], p);
+        if (views & (1u << view)) apply(hats[view], p);
     }
 }
 

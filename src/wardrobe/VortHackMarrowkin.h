@@ -43,6 +43,14 @@ public:
     // hairs (lowered) and for hat 43.
     static void updateHats(int hatId, engine::Sprite* hats[VIEWS], engine::SkeletonSlot* slot,
                            const engine::Size& baseSize, float scale, bool lowered, bool inverse);
+    // The same two from the world transform of the bone taken earlier, for
+    // the views whose bit is set in `views` (bit v for view v).
+    static constexpr unsigned ALL_VIEWS = (1u << VIEWS) - 1u;
+    static void placeHeads(engine::Sprite* const heads[VIEWS], engine::Sprite* const hairs[VIEWS],
+                           const engine::AffineTransform& boneWorld, const engine::Size& baseSize, float scale,
+                           bool inverse, unsigned views);
+    static void placeHats(int hatId, engine::Sprite* const hats[VIEWS], const engine::AffineTransform& boneWorld,
+                          const engine::Size& baseSize, float scale, bool lowered, bool inverse, unsigned views);
 
     // Hide the skeleton's own hat ("hat") or head ("front/head_f") slot and
     // return it; null (and nothing changed) when the skeleton has none.

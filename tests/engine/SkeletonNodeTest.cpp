@@ -1,9 +1,13 @@
 // The skeleton node: world transforms, animation sampling, track queues and
-// loops, mixing, time scale, slot colours, listeners, re-skinning, drawing.
+// loops, mixing, time scale, slot colours, listeners, re-skinning, drawing,
+// poses worked out when looked at, marked poses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -496,4 +500,137 @@ TEST_F(SkeletonNodeTest, MissingPictureDrawsPlaceholderBoxesOfTheAttachmentSize)
     EXPECT_EQ(px(33, 20), Color4B(0, 0, 0, 255));   // beyond its 2-unit half width
     EXPECT_NE(px(20, 15), Color4B(0, 0, 0, 255));   // the sole on the leg
     EXPECT_NE(px(30, 20), px(20, 15));              // each region its own colour
+}
+
+namespace {
+
+// Every bone's local and world values and every slot's colour and
+// attachment, bit for bit.
+std::vector<uint32_t> poseBits(SkeletonNode& n) {
+    std::vector<float> v;
+    for (SkeletonBone& b : n.getBones()) {
+        const AffineTransform& w = b.getWorldTransform();
+        v.insert(v.end(), {b.getX(), b.getY(), b.getRotation(), b.getScaleX(), b.getScaleY(), w.a, w.b, w.c, w.d, w.tx,
+                           w.ty});
+    }
+    for (SkeletonSlot& s : n.getSlots()) {
+        const Color4F& c = s.getColor();
+        const SkeletonAttachmentData* a = s.getAttachment();
+        v.insert(v.end(), {c.r, c.g, c.b, c.a, a ? static_cast<float>(a - s.getData().attachments.data()) : -1.f});
+    }
+    std::vector<uint32_t> bits(v.size());
+    std::memcpy(bits.data(), v.data(), v.size() * sizeof(float));
+    return bits;
+}
+
+std::vector<uint32_t> bitsOf(const AffineTransform& m) {
+    const float f[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    std::vector<uint32_t> bits(6);
+    std::memcpy(bits.data(), f, sizeof f);
+    return bits;
+}
+
+}  // namespace
+
+// The pose is worked out only when something looks; it must come out as a
+// node posed at every step would have it. `eager` is looked at after every
+// call and step (and by its listener), `node` only at the end of each
+// moment (and through a bone pointer kept from the start).
+TEST_F(SkeletonNodeTest, APoseWorkedOutWhenLookedAtEqualsOnePosedAtEveryStep) {
+    RefPtr<SkeletonNode> eager(SkeletonNode::createWithData(data));
+    SkeletonBone* keptArm = node->findBone("arm");
+    float listenerArmY = -1.f;
+    SkeletonNode* nodes[2] = {eager.get(), node.get()};
+    for (SkeletonNode* n : nodes) {
+        n->setMix("turn", "hop", 0.6f);
+        // When "hop" completes the listener starts "up": that step still
+        // shows "hop" at its end.
+        n->setCompleteListener(0, [n, &listenerArmY, looks = n == eager.get()](int, const std::string& name, int) {
+            if (name != "hop") return;
+            if (looks) listenerArmY = n->findBone("arm")->getWorldY();
+            n->setAnimation(0, "up", false);
+        });
+    }
+    struct Moment {
+        const char* what;
+        std::function<void(SkeletonNode&)> act;
+        int steps;  // of 0.25 s after the act
+    };
+    const Moment moments[] = {
+        {"steps unseen, looping past the end", [](SkeletonNode& n) { n.setAnimation(0, "turn", true); }, 5},
+        {"an animation change, mixing in", [](SkeletonNode& n) { n.setAnimation(0, "hop", false); }, 2},
+        {"the mix over", nullptr, 1},
+        {"a listener's change at the step it completes", nullptr, 1},
+        {"the listener's animation shows", nullptr, 1},
+        {"flipped between steps", [](SkeletonNode& n) { n.setFlipX(true); }, 0},
+        {"flipped, then a step", nullptr, 1},
+        {"a second track and a colour", [](SkeletonNode& n) {
+             n.addAnimation(1, "kick", true);
+             n.setAnimation(0, "fade", false);
+         }, 2},
+        {"a bone set by hand and the world updated", [](SkeletonNode& n) {
+             n.findBone("arm")->setRotation(33.f);
+             n.updateWorldTransform();
+         }, 0},
+        {"a bone set by hand, the world not updated", [](SkeletonNode& n) { n.findBone("leg")->setX(4.f); }, 0},
+        {"the next step poses it again", nullptr, 1},
+        {"bones back to the setup pose", [](SkeletonNode& n) { n.setBonesToSetupPose(); }, 0},
+        {"re-skinned", [this](SkeletonNode& n) { n.setSkeletonData(fixtureData()); }, 2},
+    };
+    for (const Moment& m : moments) {
+        for (SkeletonNode* n : nodes) {
+            const bool looks = n == eager.get();
+            if (m.act) m.act(*n);
+            if (looks) poseBits(*n);
+            for (int s = 0; s < m.steps; ++s) {
+                n->updateAnimation(0.25f);
+                if (looks) poseBits(*n);
+            }
+        }
+        EXPECT_EQ(poseBits(*node), poseBits(*eager)) << m.what;
+        if (node->getSkeletonData() == data.get())
+            EXPECT_EQ(keptArm->getWorldRotation(), eager->findBone("arm")->getWorldRotation()) << m.what;
+    }
+    EXPECT_EQ(listenerArmY, 20.f);  // hop's end
+    EXPECT_EQ(node->getSkeletonBounds().getMinX(), eager->getSkeletonBounds().getMinX());
+}
+
+// A mark keeps the pose of its moment for a few bones, however the node
+// goes on afterwards.
+TEST_F(SkeletonNodeTest, AMarkedPoseReadsAsTheBonesStoodWhenMarked) {
+    struct Case {
+        const char* what;
+        bool lookedAtFirst;  // the pose worked out before the mark
+        int stepsAfter;
+        bool flipAfter;
+        bool reskinAfter;
+    } cases[] = {
+        {"read before the node moves", false, 0, false, false},
+        {"the node stepped on unseen", false, 3, false, false},
+        {"looked at, then stepped on", true, 2, false, false},
+        {"flipped after", false, 0, true, false},
+        {"re-skinned after", false, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        RefPtr<SkeletonNode> twin(SkeletonNode::createWithData(data));
+        RefPtr<SkeletonNode> n(SkeletonNode::createWithData(data));
+        for (SkeletonNode* s : {twin.get(), n.get()}) {
+            s->setAnimation(0, "turn", true);
+            s->addAnimation(1, "kick", true);
+            s->updateAnimation(0.3f);
+        }
+        if (c.lookedAtFirst) n->findBone("arm")->getWorldX();
+        const std::vector<uint32_t> arm = bitsOf(twin->findBone("arm")->getWorldTransform());
+        const std::vector<uint32_t> leg = bitsOf(twin->findBone("leg")->getWorldTransform());
+        SkeletonPoseMark mark;
+        EXPECT_EQ(bitsOf(n->markedWorld(mark, 0)), bitsOf(AffineTransform::identity())) << c.what;  // not set
+        const SkeletonBone* bones[2] = {n->findBone("arm"), n->findBone("leg")};
+        n->markPose(mark, bones, 2);
+        for (int s = 0; s < c.stepsAfter; ++s) n->updateAnimation(0.2f);
+        if (c.flipAfter) n->setFlipX(true);
+        if (c.reskinAfter) n->setSkeletonData(fixtureData());
+        EXPECT_EQ(bitsOf(n->markedWorld(mark, 0)), arm) << c.what;
+        EXPECT_EQ(bitsOf(n->markedWorld(mark, 1)), leg) << c.what;
+        EXPECT_EQ(bitsOf(n->markedWorld(mark, 2)), bitsOf(AffineTransform::identity())) << c.what;
+    }
 }

@@ -1,11 +1,13 @@
 // The costume view: pieces on the skeleton in four views, following the head
-// and hat slots, rebuilt on request, fading out with the character.
+// and hat slots (placed when drawn, as the update would have placed them),
+// rebuilt on request, fading out with the character.
 #include <gtest/gtest.h>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "tests/support/EngineTest.h"
 #include "wardrobe/PlayerCostume.h"
 
@@ -76,6 +78,81 @@ TEST_F(CostumeViewTest, HeadPiecesFollowTheHeadBoneThroughPoseChanges) {
         EXPECT_EQ(costume.getFaceSprite(view)->isVisible(), view == 2);
         EXPECT_EQ(costume.getHatSprite(view)->isVisible(), view == 2);
     }
+}
+
+// Two figures of one costume, stepped as the match steps them (the costume's
+// update, then the skeleton's step): `eager` has its pieces placed at each
+// update (asking for a piece places them), `lazy` only when it is drawn.
+// Both draw the same pictures at every moment, and their pieces agree.
+TEST_F(CostumeViewTest, PiecesPlacedWhenDrawnAreWhereTheUpdateWouldHavePutThem) {
+    PlayerCostume eagerCostume, lazyCostume;
+    RefPtr<SkeletonNode> eager(eagerCostume.initAndDontAdd(look(2, 10, 5), engine::Vec2(100.f, 20.f), 0.3f));
+    RefPtr<SkeletonNode> lazy(lazyCostume.initAndDontAdd(look(2, 10, 5), engine::Vec2(100.f, 20.f), 0.3f));
+    auto picture = [](SkeletonNode* figure) {
+        engine::Renderer r(200, 200);
+        r.clear(engine::Color4B(0, 0, 0, 255));
+        figure->visit(r, engine::AffineTransform::identity());
+        return r.target();
+    };
+    struct Moment {
+        const char* what;
+        const char* animation;  // set before the frames, or null
+        int frames;
+        int view;  // shown after the frames, before the draw; -1 keeps it
+        bool askPieces;  // then every piece is asked for (that places them all)
+    } moments[] = {
+        {"the first frame", "front", 1, -1, false},
+        {"frames not drawn", nullptr, 6, -1, false},
+        {"a view change before the draw", nullptr, 1, 2, false},
+        {"a view change with no update since the draw", nullptr, 0, 1, false},
+        {"an animation change, frames not drawn", "taunt1", 4, -1, true},
+        {"a view change after frames not drawn", nullptr, 3, 3, false},
+        {"the back view, its face behind the body", "back", 2, 0, true},
+    };
+    const float dt = 1.f / 30.f;
+    for (const Moment& m : moments) {
+        for (SkeletonNode* s : {eager.get(), lazy.get()})
+            if (m.animation) s->setAnimation(0, m.animation, true);
+        for (int f = 0; f < m.frames; ++f) {
+            eagerCostume.update(dt);
+            eagerCostume.getFaceSprite(0);
+            eager->updateAnimation(dt);
+            lazyCostume.update(dt);
+            lazy->updateAnimation(dt);
+        }
+        if (m.view >= 0) {
+            eagerCostume.setVisibleSprite(m.view);
+            lazyCostume.setVisibleSprite(m.view);
+        }
+        const engine::Image drawn = picture(lazy.get());
+        EXPECT_TRUE(drawn.pixels() == picture(eager.get()).pixels()) << m.what;
+        if (!m.askPieces) continue;
+        for (int view = 0; view < PlayerCostume::VIEWS; ++view)
+            for (auto piece : {&PlayerCostume::getFaceSprite, &PlayerCostume::getHairSprite, &PlayerCostume::getHatSprite}) {
+                const engine::Sprite* a = (lazyCostume.*piece)(view);
+                const engine::Sprite* b = (eagerCostume.*piece)(view);
+                ASSERT_TRUE(a && b) << m.what;
+                EXPECT_EQ(a->getPosition(), b->getPosition()) << m.what << " view " << view;
+                EXPECT_EQ(a->getRotation(), b->getRotation()) << m.what << " view " << view;
+                EXPECT_EQ(a->getScaleX(), b->getScaleX()) << m.what << " view " << view;
+                EXPECT_EQ(a->getScaleY(), b->getScaleY()) << m.what << " view " << view;
+            }
+    }
+}
+
+// The scene may drop the skeleton before the costume's owner drops the
+// costume: the costume lets go of it and places nothing more.
+TEST_F(CostumeViewTest, ACostumeOutlivingItsSkeletonLetsGoOfIt) {
+    PlayerCostume costume;
+    {
+        RefPtr<SkeletonNode> skeleton(costume.initAndDontAdd(look(2, 10, 5), engine::Vec2(), 1.f));
+        costume.update(0.f);  // a placing left for the next draw
+        skeleton->updateAnimation(0.1f);
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(costume.getSkeleton(), nullptr);
+    EXPECT_EQ(costume.getHeadSlot(), nullptr);
+    costume.update(0.f);
 }
 
 TEST_F(CostumeViewTest, DrawOrderOfThePiecesAndTheHatOnlyInFront) {
