@@ -575,7 +575,7 @@ TEST_F(SkeletonNodeTest, APoseWorkedOutWhenLookedAtEqualsOnePosedAtEveryStep) {
         {"a bone set by hand, the world not updated", [](SkeletonNode& n) { n.findBone("leg")->setX(4.f); }, 0},
         {"the next step poses it again", nullptr, 1},
         {"bones back to the setup pose", [](SkeletonNode& n) { n.setBonesToSetupPose(); }, 0},
-        {"re-skinned", [this](SkeletonNode& n) { n.setSkeletonData(fixtureData()); }, 2},
+        {"re-skinned", [](SkeletonNode& n) { n.setSkeletonData(fixtureData()); }, 2},
     };
     for (const Moment& m : moments) {
         for (SkeletonNode* n : nodes) {
