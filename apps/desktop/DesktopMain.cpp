@@ -144,6 +144,7 @@
 #include "GameServer.h"
 #include "InteractiveWindow.h"
 #include "SdlModule.h"
+#include "entry/PublisherServerAddress.h"
 #include "entry/arena_entry.h"
 #include "app/arena_autoplay.h"
 
@@ -472,12 +473,7 @@ std::string seriesName(const std::string& base, int frame) {
 void usePublisherServer(void* handle, const std::string& base) {
     void (*set)(const char*, const char*) = nullptr;
     if (!resolve(handle, "arena_setPublisherSetting", &set)) return;
-    for (const char* name : {"gameServer.default", "gameServer.test", "gameServer.global", "redeem.china",
-                             "redeem.global"})
-        set(name, base.c_str());
-    const std::string platform = base + "dataplatform/";
-    set("dataPlatform.china", platform.c_str());
-    set("dataPlatform.global", platform.c_str());
+    arena_entry::pointPublisherServicesAt(base, set);
 }
 
 std::string librarySetting(int (*get)(const char*, char*, int), const char* name) {

@@ -5,17 +5,13 @@
 
 #include <string>
 
+#include "entry/PublisherServerAddress.h"
 #include "entry/arena_bridges.h"
 
 namespace testsupport {
 
 inline void usePublisherServerThroughTheEntry(const std::string& base) {
-    for (const char* name : {"gameServer.default", "gameServer.test", "gameServer.global", "redeem.china",
-                             "redeem.global"})
-        arena_setPublisherSetting(name, base.c_str());
-    const std::string platform = base + "dataplatform/";
-    arena_setPublisherSetting("dataPlatform.china", platform.c_str());
-    arena_setPublisherSetting("dataPlatform.global", platform.c_str());
+    arena_entry::pointPublisherServicesAt(base, arena_setPublisherSetting);
 }
 
 }  // namespace testsupport
