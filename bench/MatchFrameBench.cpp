@@ -104,7 +104,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     }
 #endif
     renderer->render(match.scene());  // pixman: makes the premultiplied copies
-    long turned = 0, redrawn = 0;
+    long turned = 0, redrawn = 0, covered = 0;
     for (auto _ : state) {
         state.PauseTiming();
         match.step();
@@ -113,6 +113,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
         renderer->render(match.scene());
         benchmark::ClobberMemory();
         redrawn += renderer->redrawnPixels();
+        covered += renderer->coveredTiles();
     }
     // The last frame against the same scene drawn whole, every picture on
     // its own: a turned layer samples the board twice.
@@ -133,6 +134,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     state.counters["burning"] = match.burningCells();
     state.counters["turned_frames"] = static_cast<double>(turned) / frames;
     state.counters["redrawn_px"] = static_cast<double>(redrawn) / frames;
+    state.counters["covered_tiles"] = static_cast<double>(covered) / frames;
     state.counters["px_unlike_whole"] = static_cast<double>(differing);
     state.counters["max_channel_diff"] = largest;
 #ifdef ARENA_HAVE_PIXMAN

@@ -1,15 +1,11 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RenderBands.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -798,81 +795,6 @@ void drawTransformed(BlendMode mode, TintKind kind, bool opaqueTarget, const Sur
     }
 }
 
-// Rows per band when a render is drawn by several threads, and the most
-// threads it uses: bands are drawn in parallel, each band by one thread, so
-// no pixel is written by two threads and each pixel sees the draws in the
-// order of the visit, as when one thread draws.
-constexpr int kBandRows = 48;
-constexpr int kPoolThreads = 4;
-
-// The threads that draw bands: the caller and up to kPoolThreads - 1
-// workers, made on first use and never destroyed (like the engine's other
-// singletons). A run hands out bands one at a time to whichever thread is
-// free and returns when every band is drawn.
-class BandPool {
-public:
-    static BandPool& instance() {
-        static BandPool* pool = new BandPool();
-        return *pool;
-    }
-    int threads() const { return static_cast<int>(mWorkers.size()) + 1; }
-
-    void run(int bands, int threads, const std::function<void(int)>& job) {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mJob = &job;
-        mBands = bands;
-        mNext = 0;
-        mHelpers = std::min(threads - 1, static_cast<int>(mWorkers.size()));
-        mBusy = mHelpers;
-        ++mGeneration;
-        lock.unlock();
-        mWake.notify_all();
-        drawBands();
-        lock.lock();
-        mDone.wait(lock, [this] { return mBusy == 0; });
-        mJob = nullptr;
-    }
-
-private:
-    BandPool() {
-        const unsigned hardware = std::thread::hardware_concurrency();
-        const int count = std::min(kPoolThreads, static_cast<int>(hardware > 1 ? hardware : 1)) - 1;
-        for (int i = 0; i < count; ++i) mWorkers.emplace_back([this, i] { work(i); });
-        for (std::thread& t : mWorkers) t.detach();
-    }
-
-    void drawBands() {
-        for (;;) {
-            const int band = mNext.fetch_add(1);
-            if (band >= mBands) return;
-            (*mJob)(band);
-        }
-    }
-
-    void work(int index) {
-        uint64_t seen = 0;
-        for (;;) {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mWake.wait(lock, [&] { return mGeneration != seen && index < mHelpers; });
-            seen = mGeneration;
-            lock.unlock();
-            drawBands();
-            lock.lock();
-            if (--mBusy == 0) mDone.notify_one();
-        }
-    }
-
-    std::vector<std::thread> mWorkers;
-    std::mutex mMutex;
-    std::condition_variable mWake, mDone;
-    const std::function<void(int)>* mJob = nullptr;
-    int mBands = 0;
-    std::atomic<int> mNext{0};
-    int mHelpers = 0;
-    int mBusy = 0;
-    uint64_t mGeneration = 0;
-};
-
 }  // namespace
 
 void Renderer::clear(Color4B color) {
@@ -1224,16 +1146,216 @@ void Renderer::findDamage() {
     }
 }
 
+size_t Renderer::OpacityKeyHash::operator()(const OpacityKey& k) const {
+    uint64_t h = mixIn(0x13198A2E03707344ull, k.generation);
+    h = mixIn(h, static_cast<uint64_t>(static_cast<uint32_t>(k.x0)) << 32 | static_cast<uint32_t>(k.y0));
+    h = mixIn(h, static_cast<uint64_t>(static_cast<uint32_t>(k.x1)) << 32 | static_cast<uint32_t>(k.y1));
+    return static_cast<size_t>(h);
+}
+
+bool Renderer::drawsOpaque(const Command& c) {
+    if (c.blend != BlendMode::Normal || c.colour.a != 255) return false;
+    if (!c.image) return true;
+    // The texel rectangle composite() samples (texels beyond it clamp to its
+    // edge, so no pixel reads a texel outside it).
+    const Image& src = *c.image;
+    const Rect& r = c.srcRect;
+    if (!(r.size.width > 0.f) || !(r.size.height > 0.f) || !std::isfinite(r.getMinX()) ||
+        !std::isfinite(r.getMinY()) || !std::isfinite(r.getMaxX()) || !std::isfinite(r.getMaxY()))
+        return false;
+    const int iw = src.width(), ih = src.height();
+    if (iw <= 0 || ih <= 0) return false;
+    auto clampI = [](double v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : static_cast<int>(v)); };
+    OpacityKey key{c.generation, 0, 0, 0, 0};
+    key.x0 = clampI(std::floor(r.getMinX()), 0, iw - 1);
+    key.y0 = clampI(std::floor(r.getMinY()), 0, ih - 1);
+    key.x1 = clampI(std::ceil(r.getMaxX()), key.x0 + 1, iw);
+    key.y1 = clampI(std::ceil(r.getMaxY()), key.y0 + 1, ih);
+    if (const auto it = mOpacity.find(key); it != mOpacity.end()) return it->second;
+    bool opaque = true;
+    const uint8_t* texels = src.pixels().data();
+    for (int y = key.y0; y < key.y1 && opaque; ++y) {
+        const uint8_t* row = texels + (static_cast<size_t>(y) * iw + key.x0) * 4;
+        for (int x = 0; x < key.x1 - key.x0; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    // Pictures that change every frame (labels drawn again, layers) would
+    // otherwise pile up here.
+    if (mOpacity.size() >= 4096) mOpacity.clear();
+    mOpacity.emplace(key, opaque);
+    return opaque;
+}
+
+namespace {
+
+// What a tile drawn again starts from: the draws from its start on, over
+// its kept pixels, over its cleared pixels, or over nothing (a draw covers
+// it, from its start).
+enum TileState : uint8_t { kKeeps, kClears, kCovered };
+constexpr uint32_t kCleanTile = UINT32_MAX;
+
+}  // namespace
+
+void Renderer::findCovers() {
+    mCovered = false;
+    mCoveredTiles = 0;
+    const int w = mTarget.width(), h = mTarget.height();
+    if (mDamage.empty() || w <= 0 || h <= 0) return;
+    const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
+    const size_t tiles = static_cast<size_t>(tilesX) * tilesY;
+    mTileStart.assign(tiles, kCleanTile);
+    mTileClears.assign(tiles, kKeeps);
+    for (const Box& b : mDamage)
+        for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty)
+            for (int tx = b.x0 / kTile; tx <= (b.x1 - 1) / kTile; ++tx) {
+                const size_t t = static_cast<size_t>(ty) * tilesX + tx;
+                mTileStart[t] = b.from;
+                mTileClears[t] = b.from == 0 ? kClears : kKeeps;
+            }
+    // A draw covers a tile when it writes opaque colour on every pixel of
+    // it: its quad holds every pixel centre of the tile (checked on the
+    // corners of the centres' rectangle widened by a 64th of a pixel, which
+    // is far more than the rounding of the span walk; the quad is convex) and
+    // the clip and the target hold the tile (its box does).
+    constexpr double kMargin = 1.0 / 64.0;
+    for (size_t k = 0; k < mCommands.size(); ++k) {
+        const Command& c = mCommands[k];
+        if (c.blend != BlendMode::Normal || c.colour.a != 255) continue;
+        // Tiles wholly within the box (a tile at the target's edge may be cut
+        // short by it).
+        const int tx0 = (c.box.x0 + kTile - 1) / kTile, ty0 = (c.box.y0 + kTile - 1) / kTile;
+        const int tx1 = c.box.x1 == w ? tilesX : c.box.x1 / kTile;
+        const int ty1 = c.box.y1 == h ? tilesY : c.box.y1 / kTile;
+        if (tx0 >= tx1 || ty0 >= ty1) continue;
+        const double qw = c.quadSize.width, qh = c.quadSize.height;
+        int usable = -1;  // not yet known
+        Map inv{};
+        for (int ty = ty0; ty < ty1 && usable != 0; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) {
+                const size_t t = static_cast<size_t>(ty) * tilesX + tx;
+                if (mTileStart[t] == kCleanTile || mTileStart[t] > k) continue;
+                if (usable < 0) {
+                    usable = drawsOpaque(c) && invert(nodeToPixel(c.nodeToWorld, mScale, h), &inv) ? 1 : 0;
+                    if (!usable) break;
+                }
+                const double x0 = tx * kTile + 0.5 - kMargin, y0 = ty * kTile + 0.5 - kMargin;
+                const double x1 = std::min(w, (tx + 1) * kTile) - 0.5 + kMargin;
+                const double y1 = std::min(h, (ty + 1) * kTile) - 0.5 + kMargin;
+                auto inside = [&](double x, double y) {
+                    const double u = inv.a * x + inv.c * y + inv.tx, v = inv.b * x + inv.d * y + inv.ty;
+                    return u >= 0.0 && u <= qw && v >= 0.0 && v <= qh;
+                };
+                if (inside(x0, y0) && inside(x1, y0) && inside(x0, y1) && inside(x1, y1)) {
+                    mTileStart[t] = static_cast<uint32_t>(k);
+                    mTileClears[t] = kCovered;
+                }
+            }
+    }
+    for (size_t t = 0; t < tiles; ++t) mCoveredTiles += mTileClears[t] == kCovered;
+    mCovered = mCoveredTiles > 0;
+}
+
 void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns) {
     if (window.x0 >= window.x1 || window.y0 >= window.y1) return;
     const int w = mTarget.width();
+    auto clearRows = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            fillWords(pixels + (static_cast<size_t>(y) * w + x0) * 4, x1 - x0, mBackground);
+    };
+    if (!mCovered) {
+        if (window.from == 0) clearRows(window.x0, window.x1, window.y0, window.y1);
+        for (size_t k = window.from; k < mCommands.size(); ++k) {
+            const Command& c = mCommands[k];
+            if (c.box.x0 < window.x1 && c.box.x1 > window.x0 && c.box.y0 < window.y1 && c.box.y1 > window.y0)
+                composite(c, window, pixels, columns);
+        }
+        return;
+    }
+    // Windows are whole tiles (bands too: a band is three rows of tiles),
+    // but for the target's last row and column.
+    const int tilesX = (w + kTile - 1) / kTile;
+    auto tileAt = [&](int tx, int ty) { return static_cast<size_t>(ty) * tilesX + tx; };
+    const int wtx0 = window.x0 / kTile, wtx1 = (window.x1 + kTile - 1) / kTile;
+    const int wty0 = window.y0 / kTile, wty1 = (window.y1 + kTile - 1) / kTile;
+    auto rowsOf = [&](int ty, int* y0, int* y1) {
+        *y0 = std::max(window.y0, ty * kTile);
+        *y1 = std::min(window.y1, (ty + 1) * kTile);
+    };
     if (window.from == 0)
-        for (int y = window.y0; y < window.y1; ++y)
-            fillWords(pixels + (static_cast<size_t>(y) * w + window.x0) * 4, window.x1 - window.x0, mBackground);
+        for (int ty = wty0; ty < wty1; ++ty)
+            for (int tx = wtx0; tx < wtx1;) {
+                if (mTileClears[tileAt(tx, ty)] != kClears) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx + 1;
+                while (end < wtx1 && mTileClears[tileAt(end, ty)] == kClears) ++end;
+                int y0, y1;
+                rowsOf(ty, &y0, &y1);
+                clearRows(std::max(window.x0, tx * kTile), std::min(window.x1, end * kTile), y0, y1);
+                tx = end;
+            }
+    // Each draw is drawn in the tiles of the window where it can show: in one
+    // piece when it shows in all of them, else in runs of tiles, a run
+    // joined to the one above when they have the same columns (a quad
+    // drawn in pieces gives the pixels it gives drawn at once).
     for (size_t k = window.from; k < mCommands.size(); ++k) {
         const Command& c = mCommands[k];
-        if (c.box.x0 < window.x1 && c.box.x1 > window.x0 && c.box.y0 < window.y1 && c.box.y1 > window.y0)
+        if (!(c.box.x0 < window.x1 && c.box.x1 > window.x0 && c.box.y0 < window.y1 && c.box.y1 > window.y0)) continue;
+        const int x0 = std::max(window.x0, c.box.x0), x1 = std::min(window.x1, c.box.x1);
+        const int y0 = std::max(window.y0, c.box.y0), y1 = std::min(window.y1, c.box.y1);
+        const int tx0 = x0 / kTile, tx1 = (x1 + kTile - 1) / kTile;
+        const int ty0 = y0 / kTile, ty1 = (y1 + kTile - 1) / kTile;
+        bool everywhere = true;
+        for (int ty = ty0; ty < ty1 && everywhere; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx)
+                if (mTileStart[tileAt(tx, ty)] > k) {
+                    everywhere = false;
+                    break;
+                }
+        if (everywhere) {
             composite(c, window, pixels, columns);
+            continue;
+        }
+        // One run of tiles per row at most stays open: runs are drawn when
+        // the row below does not continue them.
+        int openX0 = 0, openX1 = 0, openY0 = 0, openY1 = 0;
+        bool open = false;
+        auto flush = [&] {
+            if (open) composite(c, Box{openX0, openY0, openX1, openY1}, pixels, columns);
+            open = false;
+        };
+        for (int ty = ty0; ty < ty1; ++ty) {
+            int ry0, ry1;
+            rowsOf(ty, &ry0, &ry1);
+            ry0 = std::max(ry0, y0);
+            ry1 = std::min(ry1, y1);
+            int runs = 0;
+            for (int tx = tx0; tx < tx1;) {
+                if (mTileStart[tileAt(tx, ty)] > k) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx + 1;
+                while (end < tx1 && mTileStart[tileAt(end, ty)] <= k) ++end;
+                const int rx0 = std::max(x0, tx * kTile), rx1 = std::min(x1, end * kTile);
+                ++runs;
+                if (open && runs == 1 && openX0 == rx0 && openX1 == rx1 && openY1 == ry0) {
+                    openY1 = ry1;
+                } else {
+                    flush();
+                    openX0 = rx0, openX1 = rx1, openY0 = ry0, openY1 = ry1;
+                    open = true;
+                }
+                tx = end;
+            }
+            // A row of several runs leaves only its last open; none, nothing.
+            if (runs == 0) flush();
+        }
+        flush();
     }
 }
 
@@ -1253,8 +1375,8 @@ void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
     }
     const int w = mTarget.width(), h = mTarget.height();
     // Bands of kBandRows rows; without them one thread draws everything.
-    const int threads = std::min(mThreads, BandPool::instance().threads());
-    const int bands = (h + kBandRows - 1) / kBandRows;
+    const int threads = std::min(mThreads, detail::BandPool::instance().threads());
+    const int bands = (h + detail::kBandRows - 1) / detail::kBandRows;
     const bool banded = threads > 1 && bands > 1;
     mCommands.clear();
     if (!mRetained) {
@@ -1279,6 +1401,7 @@ void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
     } else {
         mDamage.assign(1, Box{0, 0, w, h});
     }
+    findCovers();
     mOpaqueTarget = mBackground.a == 255;
     long redrawn = 0;
     for (const Box& b : mDamage) redrawn += static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
@@ -1289,8 +1412,8 @@ void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
     // Threads pay for themselves only on a large part of the picture.
     if (banded && redrawn >= 64 * 1024) {
         if (mBandColumns.size() < static_cast<size_t>(bands)) mBandColumns.resize(static_cast<size_t>(bands));
-        BandPool::instance().run(bands, threads, [&](int band) {
-            const int begin = band * kBandRows, end = std::min(h, begin + kBandRows);
+        detail::BandPool::instance().run(bands, threads, [&](int band) {
+            const int begin = band * detail::kBandRows, end = std::min(h, begin + detail::kBandRows);
             std::vector<int32_t>& columns = mBandColumns[static_cast<size_t>(band)];
             for (const Box& b : mDamage)
                 if (b.y0 < end && b.y1 > begin)

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,9 @@ public:
     // of the scene, and the pixels cleared and drawn again.
     int drawCalls() const { return mDrawCalls; }
     long redrawnPixels() const { return mRedrawn; }
+    // Of the tiles drawn again, those where a draw covers every pixel with
+    // opaque colour, so that nothing under it was drawn there.
+    long coveredTiles() const { return mCoveredTiles; }
 
 protected:
     // For a compositor standing in: the target (written without giving up
@@ -149,8 +153,14 @@ private:
     // of this render and the last.
     void findDamage();
     // Clears the window and draws every recorded command over it, or draws
-    // the commands from window.from on over what it shows.
+    // the commands from window.from on over what it shows; in a tile that a
+    // later draw covers (mTileStart) only from that draw on.
     void repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>& columns);
+    // For each tile drawn again, the last draw that writes every pixel of it
+    // with opaque colour: the draws before it there cannot show.
+    void findCovers();
+    // True when a command writes opaque colour on every pixel it draws.
+    bool drawsOpaque(const Command& command);
 
     Image mTarget;
     float mScale;
@@ -174,6 +184,23 @@ private:
     std::vector<uint32_t> mTileFrom;                 // per tile: clean, drawn whole, or the draw it keeps up to
     std::vector<int32_t> mTileLastKept;              // per tile: the last draw of this render it kept
     std::vector<std::vector<int32_t>> mBandColumns;  // mColumns of each band
+    // Per tile drawn again: the first draw drawn there, and whether it is
+    // cleared first (no draw covers it); mCovered when any draw covers one.
+    std::vector<uint32_t> mTileStart;
+    std::vector<uint8_t> mTileClears;
+    bool mCovered = false;
+    long mCoveredTiles = 0;
+    // Whether every texel of a picture's texel rectangle is opaque, by the
+    // picture's generation and the rectangle.
+    struct OpacityKey {
+        uint64_t generation;
+        int x0, y0, x1, y1;
+        bool operator==(const OpacityKey&) const = default;
+    };
+    struct OpacityKeyHash {
+        size_t operator()(const OpacityKey& k) const;
+    };
+    std::unordered_map<OpacityKey, bool, OpacityKeyHash> mOpacity;
 };
 
 }  // namespace engine
