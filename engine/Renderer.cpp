@@ -1208,51 +1208,94 @@ void Renderer::findCovers() {
     const size_t tiles = static_cast<size_t>(tilesX) * tilesY;
     mTileStart.assign(tiles, kCleanTile);
     mTileClears.assign(tiles, kKeeps);
+    // Per tile still open (drawn again, not yet covered): the pixels that
+    // the draws looked at so far write with opaque colour, a row of bits per
+    // pixel row.
+    mTileMasks.assign(tiles, TileMask{});
+    size_t open = 0;
     for (const Box& b : mDamage)
         for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty)
             for (int tx = b.x0 / kTile; tx <= (b.x1 - 1) / kTile; ++tx) {
                 const size_t t = static_cast<size_t>(ty) * tilesX + tx;
+                open += mTileStart[t] == kCleanTile;
                 mTileStart[t] = b.from;
                 mTileClears[t] = b.from == 0 ? kClears : kKeeps;
             }
-    // A draw covers a tile when it writes opaque colour on every pixel of
-    // it: its quad holds every pixel centre of the tile (checked on the
-    // corners of the centres' rectangle widened by a 64th of a pixel, which
-    // is far more than the rounding of the span walk; the quad is convex) and
-    // the clip and the target hold the tile (its box does).
-    constexpr double kMargin = 1.0 / 64.0;
-    for (size_t k = 0; k < mCommands.size(); ++k) {
+    // The bits a tile needs (fewer at the target's last column and row).
+    auto fullRow = [&](int tx) {
+        const int n = std::min(kTile, w - tx * kTile);
+        return static_cast<uint16_t>(n >= 16 ? 0xFFFF : (1u << n) - 1u);
+    };
+    auto rowsIn = [&](int ty) { return std::min(kTile, h - ty * kTile); };
+    // From the last draw back: a pixel shows nothing drawn before the last
+    // draw that writes it with opaque colour, so a tile whose every pixel is
+    // written so by the draws from k on needs none before k (what those
+    // draws leave under their own cover is overwritten). A pixel counts when
+    // the quad holds the square of a 32nd of a pixel around its centre (far
+    // more than the rounding of the span walk) and the draw's box (the clip
+    // and the target) holds the pixel.
+    constexpr double kMargin = 1.0 / 32.0;
+    for (size_t k = mCommands.size(); k-- > 0 && open > 0;) {
         const Command& c = mCommands[k];
         if (c.blend != BlendMode::Normal || c.colour.a != 255) continue;
-        // Tiles wholly within the box (a tile at the target's edge may be cut
-        // short by it).
-        const int tx0 = (c.box.x0 + kTile - 1) / kTile, ty0 = (c.box.y0 + kTile - 1) / kTile;
-        const int tx1 = c.box.x1 == w ? tilesX : c.box.x1 / kTile;
-        const int ty1 = c.box.y1 == h ? tilesY : c.box.y1 / kTile;
-        if (tx0 >= tx1 || ty0 >= ty1) continue;
-        const double qw = c.quadSize.width, qh = c.quadSize.height;
+        if (c.box.x1 - c.box.x0 < 2 || c.box.y1 - c.box.y0 < 2) continue;
         int usable = -1;  // not yet known
         Map inv{};
-        for (int ty = ty0; ty < ty1 && usable != 0; ++ty)
-            for (int tx = tx0; tx < tx1; ++tx) {
-                const size_t t = static_cast<size_t>(ty) * tilesX + tx;
-                if (mTileStart[t] == kCleanTile || mTileStart[t] > k) continue;
-                if (usable < 0) {
-                    usable = drawsOpaque(c) && invert(nodeToPixel(c.nodeToWorld, mScale, h), &inv) ? 1 : 0;
-                    if (!usable) break;
+        double mu = 0, mv = 0;
+        const double qw = c.quadSize.width, qh = c.quadSize.height;
+        for (int y = c.box.y0; y < c.box.y1 && usable != 0; ++y) {
+            const int ty = y / kTile;
+            const size_t rowTiles = static_cast<size_t>(ty) * tilesX;
+            // Skip rows of tiles with nothing left open under this draw.
+            bool any = false;
+            for (int tx = c.box.x0 / kTile; tx <= (c.box.x1 - 1) / kTile && !any; ++tx) {
+                const uint32_t start = mTileStart[rowTiles + tx];
+                any = start != kCleanTile && mTileClears[rowTiles + tx] != kCovered && start <= k;
+            }
+            if (!any) {
+                y = std::min(c.box.y1, (ty + 1) * kTile) - 1;
+                continue;
+            }
+            if (usable < 0) {
+                usable = drawsOpaque(c) && invert(nodeToPixel(c.nodeToWorld, mScale, h), &inv) ? 1 : 0;
+                if (!usable) break;
+                mu = kMargin * (std::fabs(inv.a) + std::fabs(inv.c));
+                mv = kMargin * (std::fabs(inv.b) + std::fabs(inv.d));
+            }
+            // Pixel centres x + 0.5 of this row inside the quad by the margin.
+            const double cy = y + 0.5;
+            double lo = c.box.x0 + 0.5, hi = c.box.x1 - 0.5;
+            auto within = [&](double slope, double base, double low, double high) {
+                if (std::fabs(slope) < 1e-300) {
+                    if (!(base >= low && base <= high)) hi = lo - 1.0;
+                    return;
                 }
-                const double x0 = tx * kTile + 0.5 - kMargin, y0 = ty * kTile + 0.5 - kMargin;
-                const double x1 = std::min(w, (tx + 1) * kTile) - 0.5 + kMargin;
-                const double y1 = std::min(h, (ty + 1) * kTile) - 0.5 + kMargin;
-                auto inside = [&](double x, double y) {
-                    const double u = inv.a * x + inv.c * y + inv.tx, v = inv.b * x + inv.d * y + inv.ty;
-                    return u >= 0.0 && u <= qw && v >= 0.0 && v <= qh;
-                };
-                if (inside(x0, y0) && inside(x1, y0) && inside(x0, y1) && inside(x1, y1)) {
+                double x0 = (low - base) / slope, x1 = (high - base) / slope;
+                if (x0 > x1) std::swap(x0, x1);
+                lo = std::max(lo, x0);
+                hi = std::min(hi, x1);
+            };
+            within(inv.a, inv.c * cy + inv.tx, mu, qw - mu);
+            within(inv.b, inv.d * cy + inv.ty, mv, qh - mv);
+            if (!(lo <= hi)) continue;
+            const int xa = static_cast<int>(std::ceil(lo - 0.5)), xb = static_cast<int>(std::floor(hi - 0.5)) + 1;
+            if (xa >= xb) continue;
+            for (int tx = xa / kTile; tx <= (xb - 1) / kTile; ++tx) {
+                const size_t t = rowTiles + tx;
+                if (mTileStart[t] == kCleanTile || mTileClears[t] == kCovered || mTileStart[t] > k) continue;
+                const int from = std::max(xa, tx * kTile) - tx * kTile, to = std::min(xb, (tx + 1) * kTile) - tx * kTile;
+                TileMask& mask = mTileMasks[t];
+                mask[y - ty * kTile] |= static_cast<uint16_t>(((1u << to) - 1u) & ~((1u << from) - 1u));
+                const uint16_t full = fullRow(tx);
+                bool covered = true;
+                for (int r = 0; r < rowsIn(ty) && covered; ++r) covered = mask[r] == full;
+                if (covered) {
                     mTileStart[t] = static_cast<uint32_t>(k);
                     mTileClears[t] = kCovered;
+                    --open;
                 }
             }
+        }
     }
     for (size_t t = 0; t < tiles; ++t) mCoveredTiles += mTileClears[t] == kCovered;
     mCovered = mCoveredTiles > 0;

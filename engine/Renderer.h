@@ -21,6 +21,7 @@
 // Pixels are never written outside the target, whatever the transform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -188,6 +189,8 @@ private:
     // cleared first (no draw covers it); mCovered when any draw covers one.
     std::vector<uint32_t> mTileStart;
     std::vector<uint8_t> mTileClears;
+    using TileMask = std::array<uint16_t, 16>;
+    std::vector<TileMask> mTileMasks;
     bool mCovered = false;
     long mCoveredTiles = 0;
     // Whether every texel of a picture's texel rectangle is opaque, by the
