@@ -70,12 +70,13 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
 }
 
 // The renderer's own compositing: keeping its last frame, in bands on up to
-// four threads and on one; on one thread with the shaking board drawn as one
+// four threads and on one, and on one without hiding what opaque draws cover;
+// on one thread with the shaking board drawn as one
 // turned layer (the game does not turn it on: the layer's pixels are sampled
 // twice, which moves edges by a pixel); on one thread drawing every picture
 // of every frame (the path of the previous build); and pixman (on one
 // thread, every picture of every frame).
-enum Compositor { OWN, OWN_ONE_THREAD, OWN_ONE_THREAD_LAYER, OWN_WHOLE_FRAMES, PIXMAN };
+enum Compositor { OWN, OWN_ONE_THREAD, OWN_ONE_THREAD_UNOCCLUDED, OWN_ONE_THREAD_LAYER, OWN_WHOLE_FRAMES, PIXMAN };
 
 // Frames drawn from the moment on, the match stepping between them (its
 // steps are not timed): the next three seconds of the match.
@@ -91,6 +92,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     if (compositor != OWN) renderer->setThreads(1);
     GameLayerImpl* board = GameScreen::getInstance()->getGameLayer();
     if (compositor == OWN_ONE_THREAD_LAYER) board->setDrawnAsLayerWhenTurned(true);
+    if (compositor == OWN_ONE_THREAD_UNOCCLUDED) renderer->setOcclusion(false);
     if (compositor == OWN_WHOLE_FRAMES) {
         renderer->setRetained(false);
         renderer->setTurnedLayers(false);
@@ -104,7 +106,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     }
 #endif
     renderer->render(match.scene());  // pixman: makes the premultiplied copies
-    long turned = 0, redrawn = 0, covered = 0;
+    long turned = 0, redrawn = 0, covered = 0, drawn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         match.step();
@@ -114,6 +116,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
         benchmark::ClobberMemory();
         redrawn += renderer->redrawnPixels();
         covered += renderer->coveredTiles();
+        drawn += renderer->drawnPixels();
     }
     // The last frame against the same scene drawn whole, every picture on
     // its own: a turned layer samples the board twice.
@@ -135,6 +138,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     state.counters["turned_frames"] = static_cast<double>(turned) / frames;
     state.counters["redrawn_px"] = static_cast<double>(redrawn) / frames;
     state.counters["covered_tiles"] = static_cast<double>(covered) / frames;
+    state.counters["drawn_px"] = static_cast<double>(drawn) / frames;
     state.counters["px_unlike_whole"] = static_cast<double>(differing);
     state.counters["max_channel_diff"] = largest;
 #ifdef ARENA_HAVE_PIXMAN
@@ -147,11 +151,13 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     BENCHMARK_CAPTURE(BM_RenderMatchFrame, name, moment, compositor)->Unit(benchmark::kMillisecond)->Iterations(kFrames)
 MATCH_FRAME(busy_own, BUSY, OWN)->UseRealTime();
 MATCH_FRAME(busy_own_one_thread, BUSY, OWN_ONE_THREAD);
+MATCH_FRAME(busy_own_one_thread_unoccluded, BUSY, OWN_ONE_THREAD_UNOCCLUDED);
 MATCH_FRAME(busy_own_one_thread_layer, BUSY, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(busy_own_whole_frames, BUSY, OWN_WHOLE_FRAMES);
 MATCH_FRAME(busy_pixman, BUSY, PIXMAN);
 MATCH_FRAME(still_own, STILL, OWN)->UseRealTime();
 MATCH_FRAME(still_own_one_thread, STILL, OWN_ONE_THREAD);
+MATCH_FRAME(still_own_one_thread_unoccluded, STILL, OWN_ONE_THREAD_UNOCCLUDED);
 MATCH_FRAME(still_own_one_thread_layer, STILL, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(still_own_whole_frames, STILL, OWN_WHOLE_FRAMES);
 MATCH_FRAME(still_pixman, STILL, PIXMAN);

@@ -1203,7 +1203,7 @@ void Renderer::findCovers() {
     mCovered = false;
     mCoveredTiles = 0;
     const int w = mTarget.width(), h = mTarget.height();
-    if (mDamage.empty() || w <= 0 || h <= 0) return;
+    if (!mOcclusion || mDamage.empty() || w <= 0 || h <= 0) return;
     const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
     const size_t tiles = static_cast<size_t>(tilesX) * tilesY;
     mTileStart.assign(tiles, kCleanTile);
@@ -1308,13 +1308,20 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
         for (int y = y0; y < y1; ++y)
             fillWords(pixels + (static_cast<size_t>(y) * w + x0) * 4, x1 - x0, mBackground);
     };
+    long drawn = 0;
+    auto draw = [&](const Command& c, const Box& part) {
+        drawn += static_cast<long>(std::min(part.x1, c.box.x1) - std::max(part.x0, c.box.x0)) *
+                 (std::min(part.y1, c.box.y1) - std::max(part.y0, c.box.y0));
+        composite(c, part, pixels, columns);
+    };
     if (!mCovered) {
         if (window.from == 0) clearRows(window.x0, window.x1, window.y0, window.y1);
         for (size_t k = window.from; k < mCommands.size(); ++k) {
             const Command& c = mCommands[k];
             if (c.box.x0 < window.x1 && c.box.x1 > window.x0 && c.box.y0 < window.y1 && c.box.y1 > window.y0)
-                composite(c, window, pixels, columns);
+                draw(c, window);
         }
+        mDrawnPixels.fetch_add(drawn, std::memory_order_relaxed);
         return;
     }
     // Windows are whole tiles (bands too: a band is three rows of tiles),
@@ -1360,7 +1367,7 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
                     break;
                 }
         if (everywhere) {
-            composite(c, window, pixels, columns);
+            draw(c, window);
             continue;
         }
         // One run of tiles per row at most stays open: runs are drawn when
@@ -1368,7 +1375,7 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
         int openX0 = 0, openX1 = 0, openY0 = 0, openY1 = 0;
         bool open = false;
         auto flush = [&] {
-            if (open) composite(c, Box{openX0, openY0, openX1, openY1}, pixels, columns);
+            if (open) draw(c, Box{openX0, openY0, openX1, openY1});
             open = false;
         };
         for (int ty = ty0; ty < ty1; ++ty) {
@@ -1400,6 +1407,7 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
         }
         flush();
     }
+    mDrawnPixels.fetch_add(drawn, std::memory_order_relaxed);
 }
 
 void Renderer::render(Node* root) {
@@ -1412,6 +1420,7 @@ void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
     // From now on pictures are read as they load, not as they are drawn.
     TextureCache::getInstance()->noteDrawing();
     mDrawCalls = 0;
+    mDrawnPixels.store(0, std::memory_order_relaxed);
     if (!mClips.empty()) {
         log("Renderer::render: %zu clip rectangles were left pushed; dropped", mClips.size());
         mClips.clear();

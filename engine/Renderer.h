@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -102,6 +103,11 @@ public:
         mKept = false;
     }
     Color4B background() const { return mBackground; }
+    // On by default: in a tile where draws write every pixel with opaque
+    // colour, what is under them is not drawn (the picture is the same).
+    // Off, for comparison.
+    void setOcclusion(bool on) { mOcclusion = on; }
+    bool occludes() const { return mOcclusion; }
     // Nodes drawn as a layer when turned (Node::setDrawnAsLayerWhenTurned)
     // are, unless this is off: each of their pictures is then drawn turned.
     void setTurnedLayers(bool on) { mTurnedLayers = on; }
@@ -118,6 +124,9 @@ public:
     // Of the tiles drawn again, those where a draw covers every pixel with
     // opaque colour, so that nothing under it was drawn there.
     long coveredTiles() const { return mCoveredTiles; }
+    // The pixels of the draws' boxes within what was drawn again (each
+    // draw's pixels that were not known to be hidden under a cover).
+    long drawnPixels() const { return mDrawnPixels.load(std::memory_order_relaxed); }
 
 protected:
     // For a compositor standing in: the target (written without giving up
@@ -191,8 +200,10 @@ private:
     std::vector<uint8_t> mTileClears;
     using TileMask = std::array<uint16_t, 16>;
     std::vector<TileMask> mTileMasks;
+    bool mOcclusion = true;
     bool mCovered = false;
     long mCoveredTiles = 0;
+    std::atomic<long> mDrawnPixels{0};
     // Whether every texel of a picture's texel rectangle is opaque, by the
     // picture's generation and the rectangle.
     struct OpacityKey {
