@@ -1221,12 +1221,21 @@ void Renderer::findCovers() {
                 mTileStart[t] = b.from;
                 mTileClears[t] = b.from == 0 ? kClears : kKeeps;
             }
+    mTileFullRows.assign(tiles, 0);
     // The bits a tile needs (fewer at the target's last column and row).
     auto fullRow = [&](int tx) {
         const int n = std::min(kTile, w - tx * kTile);
         return static_cast<uint16_t>(n >= 16 ? 0xFFFF : (1u << n) - 1u);
     };
     auto rowsIn = [&](int ty) { return std::min(kTile, h - ty * kTile); };
+    auto isOpen = [&](size_t t, size_t k) {
+        return mTileStart[t] != kCleanTile && mTileClears[t] != kCovered && mTileStart[t] <= k;
+    };
+    auto cover = [&](size_t t, size_t k) {
+        mTileStart[t] = static_cast<uint32_t>(k);
+        mTileClears[t] = kCovered;
+        --open;
+    };
     // From the last draw back: a pixel shows nothing drawn before the last
     // draw that writes it with opaque colour, so a tile whose every pixel is
     // written so by the draws from k on needs none before k (what those
@@ -1235,6 +1244,7 @@ void Renderer::findCovers() {
     // more than the rounding of the span walk) and the draw's box (the clip
     // and the target) holds the pixel.
     constexpr double kMargin = 1.0 / 32.0;
+    int spanFrom[kTile], spanTo[kTile];
     for (size_t k = mCommands.size(); k-- > 0 && open > 0;) {
         const Command& c = mCommands[k];
         if (c.blend != BlendMode::Normal || c.colour.a != 255) continue;
@@ -1243,57 +1253,75 @@ void Renderer::findCovers() {
         Map inv{};
         double mu = 0, mv = 0;
         const double qw = c.quadSize.width, qh = c.quadSize.height;
-        for (int y = c.box.y0; y < c.box.y1 && usable != 0; ++y) {
-            const int ty = y / kTile;
+        const int btx0 = c.box.x0 / kTile, btx1 = (c.box.x1 - 1) / kTile + 1;
+        for (int ty = c.box.y0 / kTile; ty <= (c.box.y1 - 1) / kTile; ++ty) {
             const size_t rowTiles = static_cast<size_t>(ty) * tilesX;
-            // Skip rows of tiles with nothing left open under this draw.
             bool any = false;
-            for (int tx = c.box.x0 / kTile; tx <= (c.box.x1 - 1) / kTile && !any; ++tx) {
-                const uint32_t start = mTileStart[rowTiles + tx];
-                any = start != kCleanTile && mTileClears[rowTiles + tx] != kCovered && start <= k;
-            }
-            if (!any) {
-                y = std::min(c.box.y1, (ty + 1) * kTile) - 1;
-                continue;
-            }
+            for (int tx = btx0; tx < btx1 && !any; ++tx) any = isOpen(rowTiles + tx, k);
+            if (!any) continue;
             if (usable < 0) {
                 usable = drawsOpaque(c) && invert(nodeToPixel(c.nodeToWorld, mScale, h), &inv) ? 1 : 0;
                 if (!usable) break;
                 mu = kMargin * (std::fabs(inv.a) + std::fabs(inv.c));
                 mv = kMargin * (std::fabs(inv.b) + std::fabs(inv.d));
             }
-            // Pixel centres x + 0.5 of this row inside the quad by the margin.
-            const double cy = y + 0.5;
-            double lo = c.box.x0 + 0.5, hi = c.box.x1 - 0.5;
-            auto within = [&](double slope, double base, double low, double high) {
-                if (std::fabs(slope) < 1e-300) {
-                    if (!(base >= low && base <= high)) hi = lo - 1.0;
-                    return;
+            // The pixels of each row of this row of tiles whose centres lie
+            // inside the quad by the margin: [spanFrom, spanTo).
+            const int y0 = ty * kTile, rows = rowsIn(ty);
+            int innerFrom = c.box.x0, innerTo = c.box.x1, outerFrom = c.box.x1, outerTo = c.box.x0;
+            for (int r = 0; r < rows; ++r) {
+                const int y = y0 + r;
+                spanFrom[r] = spanTo[r] = 0;
+                if (y < c.box.y0 || y >= c.box.y1) {
+                    innerTo = innerFrom;
+                    continue;
                 }
-                double x0 = (low - base) / slope, x1 = (high - base) / slope;
-                if (x0 > x1) std::swap(x0, x1);
-                lo = std::max(lo, x0);
-                hi = std::min(hi, x1);
-            };
-            within(inv.a, inv.c * cy + inv.tx, mu, qw - mu);
-            within(inv.b, inv.d * cy + inv.ty, mv, qh - mv);
-            if (!(lo <= hi)) continue;
-            const int xa = static_cast<int>(std::ceil(lo - 0.5)), xb = static_cast<int>(std::floor(hi - 0.5)) + 1;
-            if (xa >= xb) continue;
-            for (int tx = xa / kTile; tx <= (xb - 1) / kTile; ++tx) {
+                const double cy = y + 0.5;
+                double lo = c.box.x0 + 0.5, hi = c.box.x1 - 0.5;
+                auto within = [&](double slope, double base, double low, double high) {
+                    if (std::fabs(slope) < 1e-300) {
+                        if (!(base >= low && base <= high)) hi = lo - 1.0;
+                        return;
+                    }
+                    double x0 = (low - base) / slope, x1 = (high - base) / slope;
+                    if (x0 > x1) std::swap(x0, x1);
+                    lo = std::max(lo, x0);
+                    hi = std::min(hi, x1);
+                };
+                within(inv.a, inv.c * cy + inv.tx, mu, qw - mu);
+                within(inv.b, inv.d * cy + inv.ty, mv, qh - mv);
+                int xa = 0, xb = 0;
+                if (lo <= hi) {
+                    xa = static_cast<int>(std::ceil(lo - 0.5));
+                    xb = std::max(xa, static_cast<int>(std::floor(hi - 0.5)) + 1);
+                }
+                spanFrom[r] = xa;
+                spanTo[r] = xb;
+                if (xa < xb) {
+                    outerFrom = std::min(outerFrom, xa);
+                    outerTo = std::max(outerTo, xb);
+                }
+                innerFrom = std::max(innerFrom, xa);
+                innerTo = std::min(innerTo, xb);
+            }
+            if (outerFrom >= outerTo) continue;
+            for (int tx = outerFrom / kTile; tx <= (outerTo - 1) / kTile; ++tx) {
                 const size_t t = rowTiles + tx;
-                if (mTileStart[t] == kCleanTile || mTileClears[t] == kCovered || mTileStart[t] > k) continue;
-                const int from = std::max(xa, tx * kTile) - tx * kTile, to = std::min(xb, (tx + 1) * kTile) - tx * kTile;
-                TileMask& mask = mTileMasks[t];
-                mask[y - ty * kTile] |= static_cast<uint16_t>(((1u << to) - 1u) & ~((1u << from) - 1u));
-                const uint16_t full = fullRow(tx);
-                bool covered = true;
-                for (int r = 0; r < rowsIn(ty) && covered; ++r) covered = mask[r] == full;
-                if (covered) {
-                    mTileStart[t] = static_cast<uint32_t>(k);
-                    mTileClears[t] = kCovered;
-                    --open;
+                if (!isOpen(t, k)) continue;
+                const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
+                if (innerFrom <= x0 && innerTo >= x1) {
+                    cover(t, k);  // every row spans the whole tile
+                    continue;
                 }
+                TileMask& mask = mTileMasks[t];
+                const uint16_t full = fullRow(tx);
+                for (int r = 0; r < rows; ++r) {
+                    const int from = std::max(spanFrom[r], x0) - x0, to = std::min(spanTo[r], x1) - x0;
+                    if (from >= to || mask[r] == full) continue;
+                    mask[r] |= static_cast<uint16_t>(((1u << to) - 1u) & ~((1u << from) - 1u));
+                    mTileFullRows[t] += mask[r] == full;
+                }
+                if (mTileFullRows[t] == rows) cover(t, k);
             }
         }
     }

@@ -200,6 +200,7 @@ private:
     std::vector<uint8_t> mTileClears;
     using TileMask = std::array<uint16_t, 16>;
     std::vector<TileMask> mTileMasks;
+    std::vector<uint8_t> mTileFullRows;
     bool mOcclusion = true;
     bool mCovered = false;
     long mCoveredTiles = 0;

@@ -80,8 +80,8 @@ protected:
         TextureCache::getInstance()->reset();
     }
 
-    // A scene of translucent and opaque pictures under the cover, turned,
-    // scaled and faded (what a skipped draw would leave wrong).
+    // A scene of translucent and faded pictures under the cover, turned and
+    // scaled (what a skipped draw would leave wrong); none covers a tile.
     Scene* underlay(std::vector<Node*>* moving) {
         Scene* scene = Scene::create();
         for (int i = 0; i < 12; ++i) {
@@ -89,7 +89,7 @@ protected:
             s->setPosition(static_cast<float>(20 + (i * 67) % 220), static_cast<float>(15 + (i * 41) % 230));
             s->setScale(1.5f + static_cast<float>(i % 4));
             s->setRotation(static_cast<float>(i * 23 % 90));
-            if (i % 5 == 0) s->setOpacity(170);
+            if (i % 3 == 0) s->setOpacity(i % 2 ? 170 : 254);
             scene->addChild(s);
             moving->push_back(s);
         }
