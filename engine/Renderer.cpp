@@ -1245,6 +1245,17 @@ void Renderer::findCovers() {
     // and the target) holds the pixel.
     constexpr double kMargin = 1.0 / 32.0;
     int spanFrom[kTile], spanTo[kTile];
+    // Narrows [lo, hi] to the x where low <= slope * x + base <= high.
+    auto within = [](double slope, double base, double low, double high, double* lo, double* hi) {
+        if (std::fabs(slope) < 1e-300) {
+            if (!(base >= low && base <= high)) *hi = *lo - 1.0;
+            return;
+        }
+        double x0 = (low - base) / slope, x1 = (high - base) / slope;
+        if (x0 > x1) std::swap(x0, x1);
+        *lo = std::max(*lo, x0);
+        *hi = std::min(*hi, x1);
+    };
     for (size_t k = mCommands.size(); k-- > 0 && open > 0;) {
         const Command& c = mCommands[k];
         if (c.blend != BlendMode::Normal || c.colour.a != 255) continue;
@@ -1252,6 +1263,8 @@ void Renderer::findCovers() {
         int usable = -1;  // not yet known
         Map inv{};
         double mu = 0, mv = 0;
+        bool axisAligned = false;
+        int columnsFrom = 0, columnsTo = 0;  // the pixels of every row, when axis-aligned
         const double qw = c.quadSize.width, qh = c.quadSize.height;
         const int btx0 = c.box.x0 / kTile, btx1 = (c.box.x1 - 1) / kTile + 1;
         for (int ty = c.box.y0 / kTile; ty <= (c.box.y1 - 1) / kTile; ++ty) {
@@ -1264,6 +1277,15 @@ void Renderer::findCovers() {
                 if (!usable) break;
                 mu = kMargin * (std::fabs(inv.a) + std::fabs(inv.c));
                 mv = kMargin * (std::fabs(inv.b) + std::fabs(inv.d));
+                axisAligned = inv.b == 0.0 && inv.c == 0.0;
+                if (axisAligned) {
+                    double lo = c.box.x0 + 0.5, hi = c.box.x1 - 0.5;
+                    within(inv.a, inv.tx, mu, qw - mu, &lo, &hi);
+                    if (lo <= hi) {
+                        columnsFrom = static_cast<int>(ceilToInt(lo - 0.5));
+                        columnsTo = std::max(columnsFrom, static_cast<int>(floorToInt(hi - 0.5)) + 1);
+                    }
+                }
             }
             // The pixels of each row of this row of tiles whose centres lie
             // inside the quad by the margin: [spanFrom, spanTo).
@@ -1276,24 +1298,20 @@ void Renderer::findCovers() {
                     innerTo = innerFrom;
                     continue;
                 }
-                const double cy = y + 0.5;
-                double lo = c.box.x0 + 0.5, hi = c.box.x1 - 0.5;
-                auto within = [&](double slope, double base, double low, double high) {
-                    if (std::fabs(slope) < 1e-300) {
-                        if (!(base >= low && base <= high)) hi = lo - 1.0;
-                        return;
-                    }
-                    double x0 = (low - base) / slope, x1 = (high - base) / slope;
-                    if (x0 > x1) std::swap(x0, x1);
-                    lo = std::max(lo, x0);
-                    hi = std::min(hi, x1);
-                };
-                within(inv.a, inv.c * cy + inv.tx, mu, qw - mu);
-                within(inv.b, inv.d * cy + inv.ty, mv, qh - mv);
                 int xa = 0, xb = 0;
-                if (lo <= hi) {
-                    xa = static_cast<int>(std::ceil(lo - 0.5));
-                    xb = std::max(xa, static_cast<int>(std::floor(hi - 0.5)) + 1);
+                if (axisAligned) {
+                    // u depends on the column only, v on the row only.
+                    const double v = inv.d * (y + 0.5) + inv.ty;
+                    if (v >= mv && v <= qh - mv) xa = columnsFrom, xb = columnsTo;
+                } else {
+                    const double cy = y + 0.5;
+                    double lo = c.box.x0 + 0.5, hi = c.box.x1 - 0.5;
+                    within(inv.a, inv.c * cy + inv.tx, mu, qw - mu, &lo, &hi);
+                    within(inv.b, inv.d * cy + inv.ty, mv, qh - mv, &lo, &hi);
+                    if (lo <= hi) {
+                        xa = static_cast<int>(ceilToInt(lo - 0.5));
+                        xb = std::max(xa, static_cast<int>(floorToInt(hi - 0.5)) + 1);
+                    }
                 }
                 spanFrom[r] = xa;
                 spanTo[r] = xb;
