@@ -1208,10 +1208,6 @@ void Renderer::findCovers() {
     const size_t tiles = static_cast<size_t>(tilesX) * tilesY;
     mTileStart.assign(tiles, kCleanTile);
     mTileClears.assign(tiles, kKeeps);
-    // Per tile still open (drawn again, not yet covered): the pixels that
-    // the draws looked at so far write with opaque colour, a row of bits per
-    // pixel row.
-    mTileMasks.assign(tiles, TileMask{});
     size_t open = 0;
     for (const Box& b : mDamage)
         for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty)
@@ -1221,12 +1217,6 @@ void Renderer::findCovers() {
                 mTileStart[t] = b.from;
                 mTileClears[t] = b.from == 0 ? kClears : kKeeps;
             }
-    mTileFullRows.assign(tiles, 0);
-    // The bits a tile needs (fewer at the target's last column and row).
-    auto fullRow = [&](int tx) {
-        const int n = std::min(kTile, w - tx * kTile);
-        return static_cast<uint16_t>(n >= 16 ? 0xFFFF : (1u << n) - 1u);
-    };
     auto rowsIn = [&](int ty) { return std::min(kTile, h - ty * kTile); };
     auto isOpen = [&](size_t t, size_t k) {
         return mTileStart[t] != kCleanTile && mTileClears[t] != kCovered && mTileStart[t] <= k;
@@ -1236,15 +1226,14 @@ void Renderer::findCovers() {
         mTileClears[t] = kCovered;
         --open;
     };
-    // From the last draw back: a pixel shows nothing drawn before the last
-    // draw that writes it with opaque colour, so a tile whose every pixel is
-    // written so by the draws from k on needs none before k (what those
-    // draws leave under their own cover is overwritten). A pixel counts when
-    // the quad holds the square of a 32nd of a pixel around its centre (far
-    // more than the rounding of the span walk) and the draw's box (the clip
-    // and the target) holds the pixel.
+    // From the last draw back: a tile shows nothing drawn before the last
+    // draw that writes every pixel of it with opaque colour. A pixel counts
+    // when the quad holds the square of a 32nd of a pixel around its centre
+    // (far more than the rounding of the span walk) and the draw's box (the
+    // clip and the target) holds the pixel. (Tiles that several draws cover
+    // together, as the cells of a board do, are left: in a match frame the
+    // search cost more than the drawing it saved.)
     constexpr double kMargin = 1.0 / 32.0;
-    int spanFrom[kTile], spanTo[kTile];
     // Narrows [lo, hi] to the x where low <= slope * x + base <= high.
     auto within = [](double slope, double base, double low, double high, double* lo, double* hi) {
         if (std::fabs(slope) < 1e-300) {
@@ -1259,7 +1248,9 @@ void Renderer::findCovers() {
     for (size_t k = mCommands.size(); k-- > 0 && open > 0;) {
         const Command& c = mCommands[k];
         if (c.blend != BlendMode::Normal || c.colour.a != 255) continue;
-        if (c.box.x1 - c.box.x0 < 2 || c.box.y1 - c.box.y0 < 2) continue;
+        // A box narrower than a tile holds none but at the target's edge.
+        if ((c.box.x1 - c.box.x0 < kTile && c.box.x1 != w) || (c.box.y1 - c.box.y0 < kTile && c.box.y1 != h))
+            continue;
         int usable = -1;  // not yet known
         Map inv{};
         double mu = 0, mv = 0;
@@ -1267,7 +1258,7 @@ void Renderer::findCovers() {
         int columnsFrom = 0, columnsTo = 0;  // the pixels of every row, when axis-aligned
         const double qw = c.quadSize.width, qh = c.quadSize.height;
         const int btx0 = c.box.x0 / kTile, btx1 = (c.box.x1 - 1) / kTile + 1;
-        for (int ty = c.box.y0 / kTile; ty <= (c.box.y1 - 1) / kTile; ++ty) {
+        for (int ty = (c.box.y0 + kTile - 1) / kTile; ty * kTile + rowsIn(ty) <= c.box.y1 && ty < tilesY; ++ty) {
             const size_t rowTiles = static_cast<size_t>(ty) * tilesX;
             bool any = false;
             for (int tx = btx0; tx < btx1 && !any; ++tx) any = isOpen(rowTiles + tx, k);
@@ -1288,16 +1279,11 @@ void Renderer::findCovers() {
                 }
             }
             // The pixels of each row of this row of tiles whose centres lie
-            // inside the quad by the margin: [spanFrom, spanTo).
+            // inside the quad by the margin, and those of all of them.
             const int y0 = ty * kTile, rows = rowsIn(ty);
-            int innerFrom = c.box.x0, innerTo = c.box.x1, outerFrom = c.box.x1, outerTo = c.box.x0;
-            for (int r = 0; r < rows; ++r) {
+            int innerFrom = c.box.x0, innerTo = c.box.x1;
+            for (int r = 0; r < rows && innerFrom < innerTo; ++r) {
                 const int y = y0 + r;
-                spanFrom[r] = spanTo[r] = 0;
-                if (y < c.box.y0 || y >= c.box.y1) {
-                    innerTo = innerFrom;
-                    continue;
-                }
                 int xa = 0, xb = 0;
                 if (axisAligned) {
                     // u depends on the column only, v on the row only.
@@ -1313,33 +1299,14 @@ void Renderer::findCovers() {
                         xb = std::max(xa, static_cast<int>(floorToInt(hi - 0.5)) + 1);
                     }
                 }
-                spanFrom[r] = xa;
-                spanTo[r] = xb;
-                if (xa < xb) {
-                    outerFrom = std::min(outerFrom, xa);
-                    outerTo = std::max(outerTo, xb);
-                }
                 innerFrom = std::max(innerFrom, xa);
                 innerTo = std::min(innerTo, xb);
             }
-            if (outerFrom >= outerTo) continue;
-            for (int tx = outerFrom / kTile; tx <= (outerTo - 1) / kTile; ++tx) {
+            // Tiles every row of which the draw spans whole.
+            if (innerFrom >= innerTo) continue;
+            for (int tx = (innerFrom + kTile - 1) / kTile; tx * kTile < innerTo; ++tx) {
                 const size_t t = rowTiles + tx;
-                if (!isOpen(t, k)) continue;
-                const int x0 = tx * kTile, x1 = std::min(w, x0 + kTile);
-                if (innerFrom <= x0 && innerTo >= x1) {
-                    cover(t, k);  // every row spans the whole tile
-                    continue;
-                }
-                TileMask& mask = mTileMasks[t];
-                const uint16_t full = fullRow(tx);
-                for (int r = 0; r < rows; ++r) {
-                    const int from = std::max(spanFrom[r], x0) - x0, to = std::min(spanTo[r], x1) - x0;
-                    if (from >= to || mask[r] == full) continue;
-                    mask[r] |= static_cast<uint16_t>(((1u << to) - 1u) & ~((1u << from) - 1u));
-                    mTileFullRows[t] += mask[r] == full;
-                }
-                if (mTileFullRows[t] == rows) cover(t, k);
+                if (isOpen(t, k) && std::min(w, (tx + 1) * kTile) <= innerTo) cover(t, k);
             }
         }
     }

@@ -21,7 +21,6 @@
 // Pixels are never written outside the target, whatever the transform.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -198,9 +197,6 @@ private:
     // cleared first (no draw covers it); mCovered when any draw covers one.
     std::vector<uint32_t> mTileStart;
     std::vector<uint8_t> mTileClears;
-    using TileMask = std::array<uint16_t, 16>;
-    std::vector<TileMask> mTileMasks;
-    std::vector<uint8_t> mTileFullRows;
     bool mOcclusion = true;
     bool mCovered = false;
     long mCoveredTiles = 0;
