@@ -499,6 +499,8 @@ void GameLayerImpl::addFencesToTile(ModelTile* cell, TileSprite* record) {
 }
 
 void GameLayerImpl::updateFences(ModelTile* cell, TileSprite* record) {
+    const auto& f = record->fences;
+    if (!f[0] && !f[1] && !f[2] && !f[3]) return;
     for (int i = 0; i < 4; ++i) {
         auto& sprite = record->fences[static_cast<size_t>(i)];
         if (!sprite) continue;
@@ -523,10 +525,17 @@ void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
     const float centreX = getContentSize().width - v->mapRoot->getPositionX();
     const float halfWidth = (v->cellPitch.x * 3.f + WIN_WIDTH) * v->zoomLevel * 0.5f;
 
+    // The records' grid has the map's size (both are made from the map);
+    // rows are taken once per row.
+    const bool sameSize = static_cast<int>(v->grid->getWidth()) == width &&
+                          static_cast<int>(v->grid->getHeight()) == height;
     for (int r = 1; r < height - 1; ++r) {
+        ModelTile* const* cells = map->getGameArenaHAX()[r];
+        TileSprite* const* records = sameSize ? v->grid->getGameArenaHAX()[r] : nullptr;
         for (int c = 1; c < width - 1; ++c) {
-            ModelTile* cell = map->getTileOrNULL(static_cast<unsigned>(c), static_cast<unsigned>(r));
-            TileSprite* record = v->grid->getTileOrNULL(static_cast<unsigned>(c), static_cast<unsigned>(r));
+            ModelTile* cell = cells[c];
+            TileSprite* record =
+                records ? records[c] : v->grid->getTileOrNULL(static_cast<unsigned>(c), static_cast<unsigned>(r));
             if (!cell || !record) {
                 // One missing cell must not freeze the rest of the board.
                 if (!v->missingCellLogged) {
@@ -594,14 +603,14 @@ void GameLayerImpl::updateTileModifications(ModelTile* cell, TileSprite* record,
             record->redrawBlast = false;
             makeBlastPicture(cell, record, row);
         }
-    } else {
+    } else if (record->blastPicture) {
         record->blastPicture = nullptr;
     }
 
     // 6. The special effect.
     if (cell->mEffectTimeLeft > 0.f) {
         if (!record->effect) addSpecialEffect(cell, record, row);
-    } else {
+    } else if (record->effect) {
         record->effect = nullptr;
     }
 
