@@ -580,7 +580,8 @@ void GameLayerImpl::updateTileModifications(ModelTile* cell, TileSprite* record,
     // 4. The item.
     const int item = cell->getTileItem();
     const int state = cell->getTileState();
-    const bool firePasses = cell->isPassableByFire(JOYSTICK_NONE);
+    // Asked only where an item picture may come or go.
+    auto firePasses = [cell] { return cell->isPassableByFire(JOYSTICK_NONE); };
     if (record->unknownItem != ITEM_EMPTY && item != record->unknownItem) record->unknownItem = ITEM_EMPTY;
     if (record->item && item != ITEM_EMPTY && item != record->itemShown) {
         // Another item lies there now (taken and replaced in one frame).
@@ -588,9 +589,9 @@ void GameLayerImpl::updateTileModifications(ModelTile* cell, TileSprite* record,
         record->item = nullptr;
     }
     if (!record->item && item != ITEM_EMPTY && item != record->unknownItem &&
-        (firePasses || state == TILESTATE_DESTROYING || state == TILESTATE_SLIME)) {
+        (firePasses() || state == TILESTATE_DESTROYING || state == TILESTATE_SLIME)) {
         addItemSpriteToTile(cell, record, row);
-    } else if (record->item && item == ITEM_EMPTY && firePasses) {
+    } else if (record->item && item == ITEM_EMPTY && firePasses()) {
         record->item->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f), engine::RemoveSelf::create()));
         record->item = nullptr;
         record->itemShown = ITEM_EMPTY;
