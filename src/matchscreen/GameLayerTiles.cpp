@@ -514,6 +514,23 @@ void GameLayerImpl::updateFences(ModelTile* cell, TileSprite* record) {
 
 // --- the per-frame pass -------------------------------------------------------------------------------
 
+namespace {
+
+// True for a cell whose pictures need no change this frame: its object
+// matches its state, and it has no bomb, trail, item, blast, effect, closing
+// wall or fence, neither in the model nor among its pictures. Every step of
+// updateTileModifications leaves such a cell as it is (territory tints
+// aside, which the caller checks).
+bool nothingToShow(const ModelTile* cell, const TileSprite* record) {
+    return cell->getTileState() == record->cachedState && !cell->mBomb && cell->getTileItem() == ITEM_EMPTY &&
+           !(cell->mFireTimeLeft > 0.f) && !(cell->mEffectTimeLeft > 0.f) && !(cell->mClosingWallTime > 0.f) &&
+           !record->bomb && !record->trail && !record->item && record->unknownItem == ITEM_EMPTY &&
+           !record->blastPicture && !record->effect && !record->fences[0] && !record->fences[1] &&
+           !record->fences[2] && !record->fences[3];
+}
+
+}  // namespace
+
 void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
     if (!v->model || !v->grid) return;
     SapperMap* map = v->model->getMap_DontAssertIfNull();
@@ -525,6 +542,7 @@ void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
     const float centreX = getContentSize().width - v->mapRoot->getPositionX();
     const float halfWidth = (v->cellPitch.x * 3.f + WIN_WIDTH) * v->zoomLevel * 0.5f;
 
+    const bool reversi = v->model->isReversiBattle();
     // The records' grid has the map's size (both are made from the map);
     // rows are taken once per row.
     const bool sameSize = static_cast<int>(v->grid->getWidth()) == width &&
@@ -545,6 +563,7 @@ void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
                 continue;
             }
             cell->updateTile(v->model, dt);
+            if (!reversi && nothingToShow(cell, record)) continue;
             updateTileModifications(cell, record, r);
             if (culling && record->object)
                 setTileVisible(record, std::fabs(record->object->getPositionX() - centreX) <= halfWidth);
