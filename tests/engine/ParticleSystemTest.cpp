@@ -33,6 +33,24 @@ protected:
     static void frames(int n, float dt) {
         for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(dt);
     }
+    // Particles that differ in every way a draw can make them differ.
+    static ParticleDescription lively() {
+        ParticleDescription d;
+        d.totalParticles = 50;
+        d.emissionRate = 200.f;
+        d.life = 2.f;
+        d.lifeVar = 0.5f;
+        d.speed = 60.f;
+        d.speedVar = 30.f;
+        d.angleVar = 180.f;
+        d.posVar = Vec2(10.f, 5.f);
+        d.gravity = Vec2(0.f, -40.f);
+        d.radialAccelVar = 10.f;
+        d.tangentialAccelVar = 10.f;
+        d.startSizeVar = 4.f;
+        d.startColorVar = Color4F(0.2f, 0.2f, 0.2f, 0.f);
+        return d;
+    }
     // Particles that live long and stand still unless a test says otherwise.
     static ParticleDescription still() {
         ParticleDescription d;
@@ -45,20 +63,7 @@ protected:
 };
 
 TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
-    ParticleDescription d;
-    d.totalParticles = 50;
-    d.emissionRate = 200.f;
-    d.life = 2.f;
-    d.lifeVar = 0.5f;
-    d.speed = 60.f;
-    d.speedVar = 30.f;
-    d.angleVar = 180.f;
-    d.posVar = Vec2(10.f, 5.f);
-    d.gravity = Vec2(0.f, -40.f);
-    d.radialAccelVar = 10.f;
-    d.tangentialAccelVar = 10.f;
-    d.startSizeVar = 4.f;
-    d.startColorVar = Color4F(0.2f, 0.2f, 0.2f, 0.f);
+    const ParticleDescription d = lively();
 
     auto run = [&](long seed) {
         srand48(seed);
@@ -305,19 +310,11 @@ TEST_F(ParticleSystemTest, AdditiveParticlesAddLightAndSpinTurnsTheSquare) {
 // deaths, a change of gravity, a reset, more waiting steps than are kept,
 // and drawing; the random draws stay in the same order.
 TEST_F(ParticleSystemTest, ParticlesLookedAtLateEqualParticlesLookedAtEveryStep) {
-    ParticleDescription d;
+    ParticleDescription d = lively();
     d.totalParticles = 40;
     d.emissionRate = 60.f;
     d.life = 1.5f;
     d.lifeVar = 1.f;
-    d.speed = 50.f;
-    d.speedVar = 30.f;
-    d.angleVar = 180.f;
-    d.posVar = Vec2(6.f, 3.f);
-    d.gravity = Vec2(0.f, -30.f);
-    d.radialAccelVar = 20.f;
-    d.tangentialAccelVar = 20.f;
-    d.startSizeVar = 3.f;
     d.endSize = 1.f;
     d.startSpinVar = 90.f;
     d.endColor = Color4F(0.f, 0.5f, 1.f, 0.f);
