@@ -1362,7 +1362,7 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
                 tx = end;
             }
     // Each draw is drawn in the tiles of the window where it can show: in one
-    // piece when it shows in all of them, else in runs of tiles, a run
+    // piece when it shows in most of them, else in runs of tiles, a run
     // joined to the one above when they have the same columns (a quad
     // drawn in pieces gives the pixels it gives drawn at once).
     for (size_t k = window.from; k < mCommands.size(); ++k) {
@@ -1372,14 +1372,13 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
         const int y0 = std::max(window.y0, c.box.y0), y1 = std::min(window.y1, c.box.y1);
         const int tx0 = x0 / kTile, tx1 = (x1 + kTile - 1) / kTile;
         const int ty0 = y0 / kTile, ty1 = (y1 + kTile - 1) / kTile;
-        bool everywhere = true;
-        for (int ty = ty0; ty < ty1 && everywhere; ++ty)
-            for (int tx = tx0; tx < tx1; ++tx)
-                if (mTileStart[tileAt(tx, ty)] > k) {
-                    everywhere = false;
-                    break;
-                }
-        if (everywhere) {
+        // Drawn whole unless it is hidden in at least half of its tiles:
+        // drawn where a cover hides it, it is overwritten, and each piece
+        // costs a setup.
+        int hidden = 0;
+        for (int ty = ty0; ty < ty1; ++ty)
+            for (int tx = tx0; tx < tx1; ++tx) hidden += mTileStart[tileAt(tx, ty)] > k;
+        if (hidden * 2 < (tx1 - tx0) * (ty1 - ty0)) {
             draw(c, window);
             continue;
         }
