@@ -3,7 +3,8 @@
 //  - the first frame in which a character comes back as a ghost; the goal
 //    is at most 1 ms over the median of the 60 frames before it;
 //  - the end screen: the frames from the round's end to one second after
-//    the end screen is up; the goal is no frame over 8 ms.
+//    the end screen is up; the goal is no frame over 8 ms (drawn with and
+//    without hiding what opaque draws cover).
 // Each run starts with the skeleton cache empty, as a fresh process does.
 // The time reported is the moment's frame (the first ghost frame's excess
 // over the median, the end screen's worst frame); the counters give the
@@ -81,13 +82,16 @@ BENCHMARK(BM_FirstGhostFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::k
 void BM_EndScreenFrames(benchmark::State& state) {
     double best = 1e9;
     double bestOrdinary = 0.0, bestStep = 0.0, bestRender = 0.0;
+    long bestRedrawn = 0, bestDrawn = 0, bestCovered = 0;
     for (auto _ : state) {
         CACHENS::SpineCache::deleteCache_FORDEBUG(true);
         auto match = std::make_unique<MatchOnScreen>(5, 8);
         engine::Renderer renderer(1280, 720);
         renderer.setThreads(1);
+        renderer.setOcclusion(state.range(0) != 0);
         std::vector<double> round;
         double worst = 0.0, worstStep = 0.0, worstRender = 0.0;
+        long worstRedrawn = 0, worstDrawn = 0, worstCovered = 0;
         int after = -1;
         for (int frame = 0; frame < 30 * 200 && after < 30; ++frame) {
             const Clock::time_point start = Clock::now();
@@ -103,6 +107,9 @@ void BM_EndScreenFrames(benchmark::State& state) {
                 worst = step + render;
                 worstStep = step;
                 worstRender = render;
+                worstRedrawn = renderer.redrawnPixels();
+                worstDrawn = renderer.drawnPixels();
+                worstCovered = renderer.coveredTiles();
             }
             if (after >= 0 || match->over()) ++after;
         }
@@ -112,13 +119,21 @@ void BM_EndScreenFrames(benchmark::State& state) {
             bestStep = worstStep;
             bestRender = worstRender;
             bestOrdinary = median(round);
+            bestRedrawn = worstRedrawn;
+            bestDrawn = worstDrawn;
+            bestCovered = worstCovered;
         }
     }
     state.counters["worst_end_frame_ms"] = best;
     state.counters["its_step_ms"] = bestStep;
     state.counters["its_drawing_ms"] = bestRender;
     state.counters["median_round_frame_ms"] = bestOrdinary;
+    // What the worst frame drew: the pixels drawn again, the pixels of the
+    // draws there (what covers did not hide) and the tiles covered.
+    state.counters["its_redrawn_px"] = static_cast<double>(bestRedrawn);
+    state.counters["its_drawn_px"] = static_cast<double>(bestDrawn);
+    state.counters["its_covered_tiles"] = static_cast<double>(bestCovered);
 }
-BENCHMARK(BM_EndScreenFrames)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndScreenFrames)->ArgName("occlusion")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1225,6 +1225,7 @@ void Renderer::findCovers() {
         mTileStart[t] = static_cast<uint32_t>(k);
         mTileClears[t] = kCovered;
         --open;
+        ++mCoveredTiles;
     };
     // From the last draw back: a tile shows nothing drawn before the last
     // draw that writes every pixel of it with opaque colour. A pixel counts
@@ -1278,12 +1279,13 @@ void Renderer::findCovers() {
                     }
                 }
             }
-            // The pixels of each row of this row of tiles whose centres lie
-            // inside the quad by the margin, and those of all of them.
+            // The pixels every row of this row of tiles has inside the quad by
+            // the margin. Along y the first pixel inside is the largest of
+            // linear bounds and the last the smallest, so over the rows they
+            // are innermost on the first row or on the last.
             const int y0 = ty * kTile, rows = rowsIn(ty);
             int innerFrom = c.box.x0, innerTo = c.box.x1;
-            for (int r = 0; r < rows && innerFrom < innerTo; ++r) {
-                const int y = y0 + r;
+            for (const int y : {y0, y0 + rows - 1}) {
                 int xa = 0, xb = 0;
                 if (axisAligned) {
                     // u depends on the column only, v on the row only.
@@ -1310,7 +1312,6 @@ void Renderer::findCovers() {
             }
         }
     }
-    for (size_t t = 0; t < tiles; ++t) mCoveredTiles += mTileClears[t] == kCovered;
     mCovered = mCoveredTiles > 0;
 }
 
