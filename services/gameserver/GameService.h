@@ -31,6 +31,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Database.h"
 #include "ServerConfig.h"
@@ -44,6 +45,14 @@ struct ServiceRequest {
     std::string query;   // the text after '?', still encoded
     std::string body;
 };
+
+// The request of a method, an HTTP request target without its leading '/'
+// ("api/x.php?a=1": the path is percent-decoded, the query kept as sent) and
+// a body, as the HTTP server and an in-process caller both hand it over.
+ServiceRequest serviceRequestFor(std::string method, std::string_view target, std::string body);
+
+// The content type of a reply of this status.
+const char* replyContentType(int status);
 
 struct ServiceReply {
     int status = 200;
