@@ -1,7 +1,7 @@
 // The local game server's requests, without the HTTP transport: a request
 // (method, path, query, body) in, a reply (status, JSON body) out. The HTTP
-// server (GameServer.h) forwards every request here; tests and the fuzz
-// target call it directly.
+// server (GameServer.h) forwards every request here; the desktop host (which
+// answers the game in-process), tests and the fuzz target call it directly.
 //
 // It plays the publisher's three services:
 //  - the game server: signed form POSTs to "api/....php" (and the few paths
