@@ -9,13 +9,14 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/ImageLevels.h"
 
 namespace engine {
 
 namespace {
 
 constexpr uint8_t kMagic[4] = {'A', 'T', 'E', 'X'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 constexpr uint32_t kRunBit = 0x80000000u;
 constexpr uint32_t kCountMask = 0x7FFFFFFFu;
 // Shorter repeats are kept in the literal run around them.
@@ -133,24 +134,12 @@ uint64_t CookedTexture::generation() { return gGeneration; }
 bool CookedTexture::isEnabled() { return gEnabled; }
 int CookedTexture::decodedCount() { return gDecoded; }
 
-std::vector<uint8_t> CookedTexture::encode(const Image& image) {
-    std::vector<uint8_t> out;
-    const int w = image.width(), h = image.height();
-    const size_t n = static_cast<size_t>(w) * h;
+namespace {
+
+// The runs of a level's pixels, appended to `out`.
+void appendRuns(const Image& image, std::vector<uint8_t>& out) {
+    const size_t n = static_cast<size_t>(image.width()) * image.height();
     const uint8_t* px = image.pixels().data();
-    bool opaque = n > 0;
-    for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
-
-    out.reserve(kHeaderSize + n);  // a guess: most pictures pack to far less
-    out.insert(out.end(), kMagic, kMagic + 4);
-    out.push_back(static_cast<uint8_t>(kVersion));
-    out.push_back(static_cast<uint8_t>(kVersion >> 8));
-    out.push_back(opaque ? 1 : 0);
-    out.push_back(0);
-    put32(out, static_cast<uint32_t>(w));
-    put32(out, static_cast<uint32_t>(h));
-    put32(out, 0);  // payload size, set below
-
     size_t literalStart = 0;
     auto flushLiterals = [&](size_t end) {
         while (literalStart < end) {
@@ -174,8 +163,41 @@ std::vector<uint8_t> CookedTexture::encode(const Image& image) {
         i = j;
     }
     flushLiterals(n);
+}
+
+}  // namespace
+
+std::vector<uint8_t> CookedTexture::encode(const Image& image, bool withLevels) {
+    std::vector<uint8_t> out;
+    const int w = image.width(), h = image.height();
+    const size_t n = static_cast<size_t>(w) * h;
+    const uint8_t* px = image.pixels().data();
+    bool opaque = n > 0;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
+    const int levels = withLevels && n > 0 ? ImageLevels::countFor(w, h) : 0;
+
+    out.reserve(kHeaderSize + n);  // a guess: most pictures pack to far less
+    out.insert(out.end(), kMagic, kMagic + 4);
+    out.push_back(static_cast<uint8_t>(kVersion));
+    out.push_back(static_cast<uint8_t>(kVersion >> 8));
+    out.push_back(opaque ? 1 : 0);
+    out.push_back(0);
+    put32(out, static_cast<uint32_t>(w));
+    put32(out, static_cast<uint32_t>(h));
+    put32(out, 0);  // payload size, set below
+    put32(out, static_cast<uint32_t>(levels));
+    appendRuns(image, out);
     const uint32_t payload = static_cast<uint32_t>(out.size() - kHeaderSize);
     for (int b = 0; b < 4; ++b) out[16 + b] = static_cast<uint8_t>(payload >> (8 * b));
+    Image level;
+    for (int k = 1; k <= levels; ++k) {
+        level = ImageLevels::half(k == 1 ? image : level);
+        const size_t sizeAt = out.size();
+        put32(out, 0);
+        appendRuns(level, out);
+        const uint32_t size = static_cast<uint32_t>(out.size() - sizeAt - 4);
+        for (int b = 0; b < 4; ++b) out[sizeAt + b] = static_cast<uint8_t>(size >> (8 * b));
+    }
     return out;
 }
 
@@ -205,27 +227,75 @@ bool CookedTexture::readHeader(const uint8_t* data, size_t size, Header* out, st
     header.height = static_cast<int>(h);
     header.opaque = (data[6] & 1) != 0;
     header.payloadSize = read32(data + 16);
+    const uint32_t levels = read32(data + 20);
+    if (levels > static_cast<uint32_t>(ImageLevels::countFor(header.width, header.height))) {
+        setError(error, std::to_string(levels) + " smaller levels for a picture of " + std::to_string(w) + " x " +
+                            std::to_string(h));
+        return false;
+    }
+    header.levels = static_cast<int>(levels);
     *out = header;
     return true;
 }
 
-bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error) {
+bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error,
+                           std::vector<std::vector<uint8_t>>* levels) {
     Header header;
     if (!readHeader(data, size, &header, error)) return false;
-    if (header.payloadSize != size - kHeaderSize) {
+    if (header.payloadSize > size - kHeaderSize) {
         setError(error, "payload of " + std::to_string(size - kHeaderSize) + " bytes, " +
                             std::to_string(header.payloadSize) + " declared");
         return false;
     }
-    const size_t total = static_cast<size_t>(header.width) * header.height;
-    if (header.payloadSize < 8) {
+    // The smaller levels must fill the rest of the file exactly.
+    std::vector<std::pair<size_t, size_t>> spans;  // offset and size of each level's payload
+    size_t at = kHeaderSize + header.payloadSize;
+    for (int k = 1; k <= header.levels; ++k) {
+        if (size - at < 4) {
+            setError(error, "level " + std::to_string(k) + " of " + std::to_string(header.levels) + " missing");
+            return false;
+        }
+        const uint32_t levelSize = read32(data + at);
+        at += 4;
+        if (levelSize < 8 || levelSize > size - at) {
+            setError(error, "level " + std::to_string(k) + " of " + std::to_string(levelSize) + " bytes, " +
+                                std::to_string(size - at) + " left");
+            return false;
+        }
+        spans.emplace_back(at, levelSize);
+        at += levelSize;
+    }
+    if (at != size) {
+        setError(error, std::to_string(size - at) + " bytes after the last level");
+        return false;
+    }
+    Image img;
+    if (!decodeRuns(data + kHeaderSize, header.payloadSize, header.width, header.height, &img, error)) return false;
+    if (levels) {
+        levels->clear();
+        for (const auto& [offset, length] : spans) levels->emplace_back(data + offset, data + offset + length);
+    }
+    *out = std::move(img);
+    ++gDecoded;
+    return true;
+}
+
+bool CookedTexture::decodeRuns(const uint8_t* payload, size_t size, int width, int height, Image* out,
+                               std::string* error) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        static_cast<int64_t>(width) * height > kMaxPixels) {
+        setError(error, "size " + std::to_string(width) + " x " + std::to_string(height) + " out of range");
+        return false;
+    }
+    const size_t total = static_cast<size_t>(width) * height;
+    if (!payload || size < 8) {
         setError(error, "payload too small for its pixels");
         return false;
     }
-    Image img(header.width, header.height);
+    Image img(width, height);
     uint8_t* dst = img.pixels().data();
-    const uint8_t* p = data + kHeaderSize;
-    const uint8_t* end = data + size;
+    const uint8_t* p = payload;
+    const uint8_t* end = payload + size;
     size_t done = 0;
     while (p < end) {
         if (end - p < 8) {
@@ -260,14 +330,14 @@ bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::st
         return false;
     }
     *out = std::move(img);
-    ++gDecoded;
     return true;
 }
 
-bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error) {
+bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error,
+                         std::vector<std::vector<uint8_t>>* levels) {
     std::vector<uint8_t> bytes;
     if (!readFile(fullPath, 0, &bytes, error)) return false;
-    return decode(bytes.data(), bytes.size(), out, error);
+    return decode(bytes.data(), bytes.size(), out, error, levels);
 }
 
 bool CookedTexture::loadHeader(const std::string& fullPath, Header* out, std::string* error) {
