@@ -1,7 +1,9 @@
 #include "engine/ImageLevels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/CookedTexture.h"
 #include "engine/Log.h"
@@ -101,6 +103,44 @@ const Image* ImageLevels::levelLocked(const Image& picture, int level) {
     return slot.get();
 }
 
+namespace {
+std::atomic<bool> gSampling{true};
+}  // namespace
+
+void setLevelSampling(bool on) { gSampling = on; }
+bool levelSampling() { return gSampling; }
+
+const Image* ImageLevels::regionLevel(const Image& picture, int from, int level, int x0, int y0, int x1, int y1) {
+    if (level <= from || from < 0 || level > mCount || picture.width() != mWidth || picture.height() != mHeight)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::array<int, 4> key{x0, y0, x1, y1};
+    auto it = mRegions.find(key);
+    if (it == mRegions.end()) {
+        if (mRegions.size() >= kMaxRegions) return nullptr;
+        it = mRegions.emplace(key, std::vector<std::unique_ptr<Image>>()).first;
+    }
+    std::vector<std::unique_ptr<Image>>& chain = it->second;
+    // chain[i] is the region at level from + 1 + i.
+    if (chain.size() < static_cast<size_t>(level - from)) {
+        if (chain.empty()) {
+            // The region's texels at `from`, where its edges fall on texel edges.
+            const Image* base = from == 0 ? &picture : levelLocked(picture, from);
+            const int bx0 = x0 >> from, by0 = y0 >> from;
+            const int bx1 = sideAt(x1, from), by1 = sideAt(y1, from);
+            Image part(bx1 - bx0, by1 - by0);
+            const size_t rowBytes = static_cast<size_t>(bx1 - bx0) * 4;
+            for (int y = by0; y < by1; ++y)
+                std::memcpy(part.pixels().data() + static_cast<size_t>(y - by0) * rowBytes,
+                            base->pixels().data() + (static_cast<size_t>(y) * base->width() + bx0) * 4, rowBytes);
+            chain.push_back(std::make_unique<Image>(half(part)));
+        }
+        while (chain.size() < static_cast<size_t>(level - from))
+            chain.push_back(std::make_unique<Image>(half(*chain.back())));
+    }
+    return chain[static_cast<size_t>(level - from - 1)].get();
+}
+
 int levelForScale(double pixelsPerTexel, int count) {
     if (!(pixelsPerTexel > 0.0) || !std::isfinite(pixelsPerTexel)) return 0;
     int k = 0;
@@ -113,7 +153,7 @@ LevelPick pickLevel(const Image& picture, const Rect& srcRect, const Size& quadS
                     const AffineTransform& nodeToWorld, float scale) {
     const LevelPick asGiven{&picture, srcRect, 0};
     ImageLevels* levels = picture.levels();
-    if (!levels || levels->count() == 0) return asGiven;
+    if (!levels || levels->count() == 0 || !gSampling.load(std::memory_order_relaxed)) return asGiven;
     const double sw = srcRect.size.width, sh = srcRect.size.height;
     const double qw = quadSize.width, qh = quadSize.height;
     if (!(sw > 0.0) || !(sh > 0.0) || !(qw > 0.0) || !(qh > 0.0)) return asGiven;
@@ -139,13 +179,27 @@ LevelPick pickLevel(const Image& picture, const Rect& srcRect, const Size& quadS
         const int64_t step = int64_t{1} << level;
         return x0 % step == 0 && y0 % step == 0 && (x1 % step == 0 || x1 == w) && (y1 % step == 0 || y1 == h);
     };
-    while (k > 0 && !aligned(k)) --k;
-    if (k == 0) return asGiven;
+    int from = k;
+    while (from > 0 && !aligned(from)) --from;
+    const float f = 1.f / static_cast<float>(1 << k);
+    if (from < k) {
+        // The part's own levels, made from the largest level whose texels
+        // it is made of.
+        if (const Image* image = levels->regionLevel(picture, from, k, static_cast<int>(x0), static_cast<int>(y0),
+                                                     static_cast<int>(x1), static_cast<int>(y1)))
+            return LevelPick{image,
+                             Rect((srcRect.origin.x - static_cast<float>(x0)) * f,
+                                  (srcRect.origin.y - static_cast<float>(y0)) * f, srcRect.size.width * f,
+                                  srcRect.size.height * f),
+                             k};
+        k = from;  // too many parts: the largest level it is made of
+        if (k == 0) return asGiven;
+    }
     const Image* image = levels->level(picture, k);
     if (!image) return asGiven;
-    const float f = 1.f / static_cast<float>(1 << k);
-    return LevelPick{image, Rect(srcRect.origin.x * f, srcRect.origin.y * f, srcRect.size.width * f,
-                                 srcRect.size.height * f),
+    const float g = 1.f / static_cast<float>(1 << k);
+    return LevelPick{image, Rect(srcRect.origin.x * g, srcRect.origin.y * g, srcRect.size.width * g,
+                                 srcRect.size.height * g),
                      k};
 }
 

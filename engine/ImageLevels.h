@@ -14,10 +14,12 @@
 // per target pixel along both axes of the picture: a level is never drawn
 // magnified, and a draw at a scale of 0.5 or more samples the picture
 // itself, as without levels. A draw of a part of the picture (an atlas
-// region) samples a level only where the part's edges fall on that level's
-// texel edges (or on the picture's right and bottom edges), so no texel it
-// samples mixes in pixels from outside the part; a part with an odd edge
-// is drawn from a larger level, or from the picture.
+// region) samples the picture's level where the part's edges fall on that
+// level's texel edges (or on the picture's right and bottom edges); a part
+// whose edges do not has levels of its own, made from the largest level
+// whose texels lie wholly inside it, so that no texel it samples mixes in
+// pixels from outside the part (at most kMaxRegions parts per picture;
+// further parts are drawn from that largest level).
 //
 // Levels belong to a picture (Image::levels); a texture's picture has them
 // (from its cooked file, else built from the picture), other images do
@@ -25,7 +27,9 @@
 // needs it and kept with the picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +66,13 @@ public:
     // Level `level` (1 to count()) of `picture`, the picture these levels
     // belong to; null for a level out of range or a picture of another size.
     const Image* level(const Image& picture, int level);
+    // Level `level` of the part [x0, x1) x [y0, y1) of `picture`, made from
+    // level `from` (below `level`), where the part's edges fall on texel
+    // edges: its texel (x, y) covers the picture's texels from (x0, y0) +
+    // (x, y) * 2^level on. Null when out of range or when the picture has
+    // kMaxRegions parts already.
+    const Image* regionLevel(const Image& picture, int from, int level, int x0, int y0, int x1, int y1);
+    static constexpr size_t kMaxRegions = 256;
     // Levels made so far (for tests and measurements).
     int madeCount() const;
 
@@ -72,6 +83,8 @@ private:
     std::string mName;
     std::vector<std::vector<uint8_t>> mPacked;
     std::vector<std::unique_ptr<Image>> mLevels;  // index level - 1
+    // Parts by their texel bounds: their levels from `from` + 1 on.
+    std::map<std::array<int, 4>, std::vector<std::unique_ptr<Image>>> mRegions;
     mutable std::mutex mMutex;
 };
 
@@ -86,6 +99,11 @@ struct LevelPick {
 };
 LevelPick pickLevel(const Image& picture, const Rect& srcRect, const Size& quadSize,
                     const AffineTransform& nodeToWorld, float scale);
+
+// Switches levels off (every draw samples its picture as given), for
+// measuring what they save; on by default.
+void setLevelSampling(bool on);
+bool levelSampling();
 
 // The highest level (0 to `count`) whose texels each cover at most one
 // target pixel, for a draw covering `pixelsPerTexel` target pixels per texel of

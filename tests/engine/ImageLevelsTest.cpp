@@ -241,23 +241,25 @@ TEST(ImageLevelsTest, AtlasRegionsSampleOnlyTheirOwnPixelsAtEveryLevel) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 62; ++x) atlas.setPixel(x, y, x < 22 ? red : x < 46 ? green : blue);
     atlas = withLevels(atlas);
+    const AffineTransform eighth = scaled(0.125f, 0.125f, 3.f, 3.f);
     struct Case {
         const char* what;
         Rect region;
         Color4B colour;
-        int level;  // drawn at an eighth
+        bool ownLevels;  // drawn at an eighth from levels of its own
     };
     const Case cases[] = {
-        {"from the picture's edge", Rect(0, 0, 22, 32), red, 1},
-        {"between two regions", Rect(22, 0, 24, 32), green, 1},
-        {"to the picture's edge", Rect(46, 0, 16, 32), blue, 1},
-        {"the whole picture", Rect(0, 0, 62, 32), Color4B(0, 0, 0, 0), 3},
-        {"on odd texels", Rect(23, 0, 22, 32), green, 0},
+        {"from the picture's edge", Rect(0, 0, 22, 32), red, true},
+        {"between two regions", Rect(22, 0, 24, 32), green, true},
+        {"to the picture's edge", Rect(46, 0, 16, 32), blue, true},
+        {"on odd texels", Rect(23, 0, 21, 32), green, true},
+        {"the whole picture", Rect(0, 0, 62, 32), Color4B(0, 0, 0, 0), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const AffineTransform eighth = scaled(0.125f, 0.125f, 3.f, 3.f);
-        EXPECT_EQ(pickLevel(atlas, c.region, c.region.size, eighth, 1.f).level, c.level);
+        const engine::LevelPick pick = pickLevel(atlas, c.region, c.region.size, eighth, 1.f);
+        EXPECT_EQ(pick.level, 3);
+        EXPECT_EQ(pick.image != atlas.levels()->level(atlas, 3), c.ownLevels);
         if (c.colour.a == 0) continue;
         // Drawn small, turned, and magnified near the region's edge: every
         // pixel drawn is the region's colour.
@@ -277,6 +279,34 @@ TEST(ImageLevelsTest, AtlasRegionsSampleOnlyTheirOwnPixelsAtEveryLevel) {
             EXPECT_GT(drawn, 0);
         }
     }
+}
+
+// A region's own levels are its texels filtered alone: level k of the
+// region cut out of the picture, sampled from the region's corner.
+TEST(ImageLevelsTest, ARegionsOwnLevelsAreItsPixelsFilteredAlone) {
+    const Image picture = withLevels(patterned(40, 30));
+    const Rect region(6, 3, 27, 21);  // [6, 33) x [3, 24): aligned to 2 at the left only
+    Image cut(27, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 27; ++x) cut.setPixel(x, y, picture.pixel(6 + x, 3 + y));
+    const Image cutLevels = withLevels(cut);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const float s = 1.f / static_cast<float>(1 << k);
+        const engine::LevelPick pick = pickLevel(picture, region, region.size, scaled(s, s), 1.f);
+        ASSERT_EQ(pick.level, k);
+        EXPECT_EQ(pick.image->pixels(), cutLevels.levels()->level(cutLevels, k)->pixels());
+        EXPECT_EQ(pick.srcRect.origin.x, 0.f);
+        EXPECT_EQ(pick.srcRect.size.width, 27.f * s);
+    }
+    // Parts past the limit are drawn from the largest level they are made of.
+    ImageLevels* levels = picture.levels();
+    for (size_t i = 1; i < ImageLevels::kMaxRegions; ++i)
+        ASSERT_NE(levels->regionLevel(picture, 0, 1, static_cast<int>(i % 39), 1, 40, static_cast<int>(3 + i / 39)),
+                  nullptr);
+    EXPECT_EQ(levels->regionLevel(picture, 0, 1, 1, 1, 3, 3), nullptr);
+    EXPECT_EQ(pickLevel(picture, Rect(1, 1, 2, 2), Size(2, 2), scaled(0.25f, 0.25f), 1.f).level, 0);
+    EXPECT_EQ(pickLevel(picture, Rect(2, 2, 4, 6), Size(4, 6), scaled(0.25f, 0.25f), 1.f).level, 1);
 }
 
 }  // namespace
