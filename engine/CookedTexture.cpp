@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,32 +54,50 @@ uint32_t pixelAt(const uint8_t* px, size_t i) {
     return v;
 }
 
-// Reads a whole file (at most `limit` bytes when limit > 0).
-bool readFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, "cannot open the file");
-        return false;
+// A regular file read by parts.
+class FileReader {
+public:
+    ~FileReader() {
+        if (mFd >= 0) ::close(mFd);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        setError(error, "not a regular file");
-        return false;
+    bool open(const std::string& path, std::string* error) {
+        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (mFd < 0) {
+            setError(error, "cannot open the file");
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            setError(error, "not a regular file");
+            return false;
+        }
+        mSize = static_cast<uint64_t>(st.st_size);
+        return true;
     }
-    size_t want = static_cast<size_t>(st.st_size);
-    if (limit > 0 && want > limit) want = limit;
-    out->resize(want);
-    size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, out->data() + got, want - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
+    uint64_t size() const { return mSize; }
+    // Up to `length` bytes from `offset` (fewer at the end of the file).
+    bool read(uint64_t offset, uint64_t length, std::vector<uint8_t>* out, std::string* error) {
+        const uint64_t want = offset >= mSize ? 0 : std::min(length, mSize - offset);
+        out->resize(static_cast<size_t>(want));
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(mFd, out->data() + got, static_cast<size_t>(want - got),
+                                      static_cast<off_t>(offset + got));
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        out->resize(got);
+        if (got != want) {
+            setError(error, "cannot read the file");
+            return false;
+        }
+        return true;
     }
-    ::close(fd);
-    out->resize(got);
-    return true;
-}
+
+private:
+    int mFd = -1;
+    uint64_t mSize = 0;
+};
 
 }  // namespace
 
@@ -174,7 +193,7 @@ std::vector<uint8_t> CookedTexture::encode(const Image& image, bool withLevels) 
     const uint8_t* px = image.pixels().data();
     bool opaque = n > 0;
     for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
-    const int levels = withLevels && n > 0 ? ImageLevels::countFor(w, h) : 0;
+    const int levels = withLevels && n > 0 ? std::min(ImageLevels::countFor(w, h), kMaxLevels) : 0;
 
     out.reserve(kHeaderSize + n);  // a guess: most pictures pack to far less
     out.insert(out.end(), kMagic, kMagic + 4);
@@ -184,22 +203,32 @@ std::vector<uint8_t> CookedTexture::encode(const Image& image, bool withLevels) 
     out.push_back(0);
     put32(out, static_cast<uint32_t>(w));
     put32(out, static_cast<uint32_t>(h));
-    put32(out, 0);  // payload size, set below
+    put32(out, 0);  // payload sizes, set below
     put32(out, static_cast<uint32_t>(levels));
+    for (int k = 1; k <= levels; ++k) put32(out, 0);
+    auto setSize = [&](size_t at, size_t size) {
+        for (int b = 0; b < 4; ++b) out[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * b));
+    };
+    size_t begin = out.size();
     appendRuns(image, out);
-    const uint32_t payload = static_cast<uint32_t>(out.size() - kHeaderSize);
-    for (int b = 0; b < 4; ++b) out[16 + b] = static_cast<uint8_t>(payload >> (8 * b));
+    setSize(16, out.size() - begin);
     Image level;
     for (int k = 1; k <= levels; ++k) {
         level = ImageLevels::half(k == 1 ? image : level);
-        const size_t sizeAt = out.size();
-        put32(out, 0);
+        begin = out.size();
         appendRuns(level, out);
-        const uint32_t size = static_cast<uint32_t>(out.size() - sizeAt - 4);
-        for (int b = 0; b < 4; ++b) out[sizeAt + b] = static_cast<uint8_t>(size >> (8 * b));
+        setSize(kHeaderSize + 4 * static_cast<size_t>(k - 1), out.size() - begin);
     }
     return out;
 }
+
+uint64_t CookedTexture::Header::levelOffset(int level) const {
+    uint64_t at = pictureOffset() + payloadSize;
+    for (int k = 1; k < level && k <= levels; ++k) at += levelSizes[k - 1];
+    return at;
+}
+
+uint64_t CookedTexture::Header::fileSize() const { return levelOffset(levels + 1); }
 
 bool CookedTexture::readHeader(const uint8_t* data, size_t size, Header* out, std::string* error) {
     if (!data || size < kHeaderSize) {
@@ -234,50 +263,59 @@ bool CookedTexture::readHeader(const uint8_t* data, size_t size, Header* out, st
         return false;
     }
     header.levels = static_cast<int>(levels);
+    if (size < header.pictureOffset()) {
+        setError(error, "a level table cut short");
+        return false;
+    }
+    if (header.payloadSize < 8) {
+        setError(error, "payload too small for its pixels");
+        return false;
+    }
+    for (int k = 1; k <= header.levels; ++k) {
+        header.levelSizes[k - 1] = read32(data + kHeaderSize + 4 * static_cast<size_t>(k - 1));
+        if (header.levelSizes[k - 1] < 8) {
+            setError(error, "level " + std::to_string(k) + " too small for its pixels");
+            return false;
+        }
+    }
     *out = header;
     return true;
 }
 
-bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error,
-                           std::vector<std::vector<uint8_t>>* levels) {
+namespace {
+
+// The header of a whole file, checked against the file's size.
+bool readWholeHeader(const uint8_t* data, size_t size, CookedTexture::Header* header, std::string* error) {
+    if (!CookedTexture::readHeader(data, size, header, error)) return false;
+    if (header->fileSize() != size) {
+        setError(error, std::to_string(size) + " bytes, " + std::to_string(header->fileSize()) + " declared");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error) {
     Header header;
-    if (!readHeader(data, size, &header, error)) return false;
-    if (header.payloadSize > size - kHeaderSize) {
-        setError(error, "payload of " + std::to_string(size - kHeaderSize) + " bytes, " +
-                            std::to_string(header.payloadSize) + " declared");
-        return false;
-    }
-    // The smaller levels must fill the rest of the file exactly.
-    std::vector<std::pair<size_t, size_t>> spans;  // offset and size of each level's payload
-    size_t at = kHeaderSize + header.payloadSize;
-    for (int k = 1; k <= header.levels; ++k) {
-        if (size - at < 4) {
-            setError(error, "level " + std::to_string(k) + " of " + std::to_string(header.levels) + " missing");
-            return false;
-        }
-        const uint32_t levelSize = read32(data + at);
-        at += 4;
-        if (levelSize < 8 || levelSize > size - at) {
-            setError(error, "level " + std::to_string(k) + " of " + std::to_string(levelSize) + " bytes, " +
-                                std::to_string(size - at) + " left");
-            return false;
-        }
-        spans.emplace_back(at, levelSize);
-        at += levelSize;
-    }
-    if (at != size) {
-        setError(error, std::to_string(size - at) + " bytes after the last level");
-        return false;
-    }
+    if (!readWholeHeader(data, size, &header, error)) return false;
     Image img;
-    if (!decodeRuns(data + kHeaderSize, header.payloadSize, header.width, header.height, &img, error)) return false;
-    if (levels) {
-        levels->clear();
-        for (const auto& [offset, length] : spans) levels->emplace_back(data + offset, data + offset + length);
-    }
+    if (!decodeRuns(data + header.pictureOffset(), header.payloadSize, header.width, header.height, &img, error))
+        return false;
     *out = std::move(img);
     ++gDecoded;
     return true;
+}
+
+bool CookedTexture::decodeLevel(const uint8_t* data, size_t size, int level, Image* out, std::string* error) {
+    Header header;
+    if (!readWholeHeader(data, size, &header, error)) return false;
+    if (level < 1 || level > header.levels) {
+        setError(error, "no level " + std::to_string(level));
+        return false;
+    }
+    return decodeRuns(data + header.levelOffset(level), header.levelSizes[level - 1],
+                      ImageLevels::sideAt(header.width, level), ImageLevels::sideAt(header.height, level), out, error);
 }
 
 bool CookedTexture::decodeRuns(const uint8_t* payload, size_t size, int width, int height, Image* out,
@@ -314,7 +352,9 @@ bool CookedTexture::decodeRuns(const uint8_t* payload, size_t size, int width, i
             std::memcpy(&pixel, p, 4);
             p += 4;
             uint8_t* d = dst + done * 4;
-            for (size_t k = 0; k < count; ++k, d += 4) std::memcpy(d, &pixel, 4);
+            // The picture starts clear: clear runs are there already.
+            if (pixel != 0)
+                for (size_t k = 0; k < count; ++k, d += 4) std::memcpy(d, &pixel, 4);
         } else {
             if (static_cast<size_t>(end - p) / 4 < count) {
                 setError(error, "a run cut short");
@@ -333,17 +373,51 @@ bool CookedTexture::decodeRuns(const uint8_t* payload, size_t size, int width, i
     return true;
 }
 
-bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error,
-                         std::vector<std::vector<uint8_t>>* levels) {
+bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error, Header* headerOut) {
+    FileReader file;
+    if (!file.open(fullPath, error)) return false;
     std::vector<uint8_t> bytes;
-    if (!readFile(fullPath, 0, &bytes, error)) return false;
-    return decode(bytes.data(), bytes.size(), out, error, levels);
+    Header header;
+    if (!file.read(0, kHeaderSize + 4 * kMaxLevels, &bytes, error) ||
+        !readHeader(bytes.data(), bytes.size(), &header, error))
+        return false;
+    if (header.fileSize() != file.size()) {
+        setError(error, std::to_string(file.size()) + " bytes, " + std::to_string(header.fileSize()) + " declared");
+        return false;
+    }
+    Image img;
+    if (!file.read(header.pictureOffset(), header.payloadSize, &bytes, error) ||
+        !decodeRuns(bytes.data(), bytes.size(), header.width, header.height, &img, error))
+        return false;
+    *out = std::move(img);
+    if (headerOut) *headerOut = header;
+    ++gDecoded;
+    return true;
+}
+
+bool CookedTexture::loadLevel(const std::string& fullPath, const Header& header, int level, Image* out,
+                              std::string* error) {
+    if (level < 1 || level > header.levels) {
+        setError(error, "no level " + std::to_string(level));
+        return false;
+    }
+    FileReader file;
+    std::vector<uint8_t> bytes;
+    if (!file.open(fullPath, error)) return false;
+    if (file.size() != header.fileSize()) {
+        setError(error, "the file changed since it was read");
+        return false;
+    }
+    return file.read(header.levelOffset(level), header.levelSizes[level - 1], &bytes, error) &&
+           decodeRuns(bytes.data(), bytes.size(), ImageLevels::sideAt(header.width, level),
+                      ImageLevels::sideAt(header.height, level), out, error);
 }
 
 bool CookedTexture::loadHeader(const std::string& fullPath, Header* out, std::string* error) {
+    FileReader file;
     std::vector<uint8_t> bytes;
-    if (!readFile(fullPath, kHeaderSize, &bytes, error)) return false;
-    return readHeader(bytes.data(), bytes.size(), out, error);
+    return file.open(fullPath, error) && file.read(0, kHeaderSize + 4 * kMaxLevels, &bytes, error) &&
+           readHeader(bytes.data(), bytes.size(), out, error);
 }
 
 }  // namespace engine

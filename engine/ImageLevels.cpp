@@ -64,11 +64,11 @@ ImageLevels::ImageLevels(int width, int height)
     mLevels.resize(static_cast<size_t>(mCount));
 }
 
-ImageLevels::ImageLevels(int width, int height, std::vector<std::vector<uint8_t>> packed, std::string name)
+ImageLevels::ImageLevels(int width, int height, std::string file, const CookedTexture::Header& header)
     : ImageLevels(width, height) {
-    mName = std::move(name);
-    mPacked = std::move(packed);
-    if (mPacked.size() > static_cast<size_t>(mCount)) mPacked.resize(static_cast<size_t>(mCount));
+    mFile = std::move(file);
+    mHeader = header;
+    if (header.width != width || header.height != height) mHeader.levels = 0;
 }
 
 int ImageLevels::madeCount() const {
@@ -86,17 +86,15 @@ const Image* ImageLevels::levelLocked(const Image& picture, int level) {
     std::unique_ptr<Image>& slot = mLevels[static_cast<size_t>(level - 1)];
     if (slot) return slot.get();
     const int w = sideAt(mWidth, level), h = sideAt(mHeight, level);
-    if (static_cast<size_t>(level - 1) < mPacked.size()) {
-        std::vector<uint8_t> runs = std::move(mPacked[static_cast<size_t>(level - 1)]);
-        mPacked[static_cast<size_t>(level - 1)].clear();
-        auto decoded = std::make_unique<Image>();
+    if (level <= mHeader.levels) {
+        auto read = std::make_unique<Image>();
         std::string error;
-        if (CookedTexture::decodeRuns(runs.data(), runs.size(), w, h, decoded.get(), &error)) {
-            slot = std::move(decoded);
+        if (CookedTexture::loadLevel(mFile, mHeader, level, read.get(), &error)) {
+            slot = std::move(read);
             return slot.get();
         }
-        log("ImageLevels: level %d of \"%s\" does not decode (%s); built from the level above", level,
-            mName.c_str(), error.c_str());
+        log("ImageLevels: cannot read level %d of \"%s\" (%s); built from the level above", level, mFile.c_str(),
+            error.c_str());
     }
     const Image* above = level == 1 ? &picture : levelLocked(picture, level - 1);
     slot = std::make_unique<Image>(half(*above));

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CookedTexture.h"
 #include "engine/Image.h"
 #include "engine/Types.h"
 
@@ -53,11 +54,10 @@ public:
 
     // Levels built from the picture when first asked for.
     ImageLevels(int width, int height);
-    // Levels of a cooked texture: packed[i] holds the runs of level i + 1
-    // (CookedTexture), decoded when first asked for. Levels it lacks, or
-    // whose runs do not decode (logged with `name`), are built from the
-    // level above.
-    ImageLevels(int width, int height, std::vector<std::vector<uint8_t>> packed, std::string name);
+    // Levels of the cooked texture at `file` whose header is `header`: each
+    // read from the file when first asked for. Levels it lacks, or that do
+    // not read (logged), are built from the level above.
+    ImageLevels(int width, int height, std::string file, const CookedTexture::Header& header);
 
     // The picture's size and how many smaller levels it has.
     int width() const { return mWidth; }
@@ -80,8 +80,8 @@ private:
     const Image* levelLocked(const Image& picture, int level);
 
     int mWidth, mHeight, mCount;
-    std::string mName;
-    std::vector<std::vector<uint8_t>> mPacked;
+    std::string mFile;
+    CookedTexture::Header mHeader;  // levels 0 when not cooked
     std::vector<std::unique_ptr<Image>> mLevels;  // index level - 1
     // Parts by their texel bounds: their levels from `from` + 1 on.
     std::map<std::array<int, 4>, std::vector<std::unique_ptr<Image>>> mRegions;

@@ -36,11 +36,11 @@ void Texture2D::readPending() const {
     mPendingFile.clear();
     std::string error;
     Image img;
-    std::vector<std::vector<uint8_t>> levels;
-    if (CookedTexture::load(file, &img, &error, &levels) && img.width() == mPendingWidth &&
+    CookedTexture::Header header;
+    if (CookedTexture::load(file, &img, &error, &header) && img.width() == mPendingWidth &&
         img.height() == mPendingHeight) {
         mImage = std::move(img);
-        mImage.setLevels(std::make_shared<ImageLevels>(mPendingWidth, mPendingHeight, std::move(levels), file));
+        mImage.setLevels(std::make_shared<ImageLevels>(mPendingWidth, mPendingHeight, file, header));
         return;
     }
     if (error.empty()) error = "its size changed since it was first read";

@@ -14,21 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CookedTexture::readHeader(data, size, &header);
     engine::Image image;
     std::string error;
-    std::vector<std::vector<uint8_t>> levels;
-    if (engine::CookedTexture::decode(data, size, &image, &error, &levels) &&
-        (image.width() != header.width || image.height() != header.height ||
-         levels.size() != static_cast<size_t>(header.levels)))
+    if (engine::CookedTexture::decode(data, size, &image, &error) &&
+        (image.width() != header.width || image.height() != header.height))
         __builtin_trap();
-    // Every level comes out at its size, decoded or (when its runs are
-    // malformed) built from the level above.
-    if (!image.empty()) {
-        engine::ImageLevels chain(image.width(), image.height(), levels, "fuzz");
-        for (int k = 1; k <= chain.count(); ++k) {
-            const engine::Image* level = chain.level(image, k);
-            if (!level || level->width() != engine::ImageLevels::sideAt(image.width(), k) ||
-                level->height() != engine::ImageLevels::sideAt(image.height(), k))
-                __builtin_trap();
-        }
+    // Each smaller level decodes at its size, or not at all.
+    for (int k = 1; !image.empty() && k <= header.levels; ++k) {
+        engine::Image level;
+        if (engine::CookedTexture::decodeLevel(data, size, k, &level) &&
+            (level.width() != engine::ImageLevels::sideAt(image.width(), k) ||
+             level.height() != engine::ImageLevels::sideAt(image.height(), k)))
+            __builtin_trap();
     }
     // What decodes is what encodes: a decoded picture comes back the same.
     if (!image.empty()) {

@@ -35,6 +35,9 @@ void set32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
     for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<uint8_t>(v >> (8 * b));
 }
 
+// Where the picture's runs start: after the header's table of level sizes.
+size_t picture(const std::vector<uint8_t>& bytes) { return CookedTexture::kHeaderSize + 4 * get32(bytes, 20); }
+
 TEST(CookedTextureTest, PicturesComeBackAsEncodedAndFlatAreasPack) {
     struct Case {
         const char* what;
@@ -88,8 +91,8 @@ TEST(CookedTextureTest, MalformedFilesAreRefusedWithAReason) {
         {"a later version", [](std::vector<uint8_t>& b) { b[4] = 3; }},
         {"more levels than halvings", [](std::vector<uint8_t>& b) { set32(b, 20, 4); }},
         {"fewer levels than the file holds", [](std::vector<uint8_t>& b) { set32(b, 20, 2); }},
-        {"a level longer than the file",
-         [](std::vector<uint8_t>& b) { set32(b, CookedTexture::kHeaderSize + get32(b, 16), 0x7FFFFFFFu); }},
+        {"a level longer than the file", [](std::vector<uint8_t>& b) { set32(b, CookedTexture::kHeaderSize, 99); }},
+        {"a level too small for a run", [](std::vector<uint8_t>& b) { set32(b, CookedTexture::kHeaderSize + 8, 4); }},
         {"no width", [](std::vector<uint8_t>& b) { set32(b, 8, 0); }},
         {"a side too long", [](std::vector<uint8_t>& b) { set32(b, 12, CookedTexture::kMaxSide + 1); }},
         {"too many pixels", [](std::vector<uint8_t>& b) { set32(b, 8, 8000), set32(b, 12, 8000); }},
@@ -97,10 +100,8 @@ TEST(CookedTextureTest, MalformedFilesAreRefusedWithAReason) {
         {"a payload longer than declared", [](std::vector<uint8_t>& b) { b.push_back(0); }},
         {"more pixels than the runs give",
          [](std::vector<uint8_t>& b) { set32(b, 12, 5); }},
-        {"a run of no pixels",
-         [](std::vector<uint8_t>& b) { set32(b, CookedTexture::kHeaderSize, 0x80000000u); }},
-        {"a run past the last pixel",
-         [](std::vector<uint8_t>& b) { set32(b, CookedTexture::kHeaderSize, 0x80000000u | 33); }},
+        {"a run of no pixels", [](std::vector<uint8_t>& b) { set32(b, picture(b), 0x80000000u); }},
+        {"a run past the last pixel", [](std::vector<uint8_t>& b) { set32(b, picture(b), 0x80000000u | 33); }},
         {"a literal run past the payload",
          [](std::vector<uint8_t>& b) {
              b.resize(CookedTexture::kHeaderSize + 12);

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/CookedTexture.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/ImageLevels.h"
 #include "engine/Log.h"
@@ -128,42 +131,54 @@ TEST(ImageLevelsTest, TexelsAreBoxFilteredWeightedByAlpha) {
     EXPECT_EQ(ImageLevels::half(Image(4, 4, Color4B(9, 9, 9, 0))).pixels(), Image(2, 2).pixels());
 }
 
-TEST(ImageLevelsTest, CookedFilesCarryTheLevelsAndABrokenOneIsBuiltAgain) {
+// A cooked file holds every level; a texture reads one only when a draw
+// first needs it, and a level that no longer reads is built instead.
+TEST(ImageLevelsTest, CookedFilesCarryTheLevelsReadWhenFirstNeeded) {
     const Image picture = patterned(13, 6);
-    const std::vector<uint8_t> bytes = CookedTexture::encode(picture);
+    const Image built = withLevels(picture);
+    std::vector<uint8_t> bytes = CookedTexture::encode(picture);
     CookedTexture::Header header;
     ASSERT_TRUE(CookedTexture::readHeader(bytes.data(), bytes.size(), &header));
     EXPECT_EQ(header.levels, 4);
-    Image back;
-    std::vector<std::vector<uint8_t>> packed;
-    std::string error;
-    ASSERT_TRUE(CookedTexture::decode(bytes.data(), bytes.size(), &back, &error, &packed)) << error;
-    EXPECT_EQ(back.pixels(), picture.pixels());
-    ASSERT_EQ(packed.size(), 4u);
-
-    // Level 2's runs spoilt: it is built from level 1, logged once.
-    packed[1].resize(4);
-    engine::LogCapture log;
-    ImageLevels levels(13, 6, packed, "t/pattern.tex");
-    const Image built = withLevels(picture);
+    EXPECT_EQ(header.fileSize(), bytes.size());
     for (int k = 1; k <= 4; ++k) {
-        SCOPED_TRACE(k);
-        const Image* level = levels.level(back, k);
-        ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->pixels(), built.levels()->level(built, k)->pixels());
+        Image level;
+        std::string error;
+        ASSERT_TRUE(CookedTexture::decodeLevel(bytes.data(), bytes.size(), k, &level, &error)) << error;
+        EXPECT_EQ(level.pixels(), built.levels()->level(built, k)->pixels());
     }
-    EXPECT_EQ(log.count("does not decode"), 1u);
-    EXPECT_EQ(levels.madeCount(), 4);
+
+    // Level 2's runs spoilt in the file: read on demand, it is built from
+    // level 1 instead, logged once; the others come from the file.
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "levels-test.tex";
+    bytes[header.levelOffset(2)] = 0;  // a run of no pixels
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Image back;
+    std::string error;
+    ASSERT_TRUE(CookedTexture::load(path, &back, &error, &header)) << error;
+    EXPECT_EQ(back.pixels(), picture.pixels());
+    engine::LogCapture log;
+    ImageLevels levels(13, 6, path, header);
+    EXPECT_EQ(levels.madeCount(), 0);
+    EXPECT_EQ(levels.level(back, 3)->pixels(), built.levels()->level(built, 3)->pixels());
+    EXPECT_EQ(levels.madeCount(), 1);  // only the level asked for
+    EXPECT_EQ(levels.level(back, 2)->pixels(), built.levels()->level(built, 2)->pixels());
+    EXPECT_EQ(levels.madeCount(), 3);  // level 1 was read to build level 2
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(levels.level(back, k)->pixels(), built.levels()->level(built, k)->pixels());
+    EXPECT_EQ(log.count("cannot read level 2"), 1u);
     // Levels belong to a picture of their size.
     EXPECT_EQ(levels.level(Image(6, 13), 1), nullptr);
+    std::remove(path.c_str());
 
     // Without levels the file is as small as before and still reads.
     const std::vector<uint8_t> bare = CookedTexture::encode(picture, false);
     ASSERT_TRUE(CookedTexture::readHeader(bare.data(), bare.size(), &header));
     EXPECT_EQ(header.levels, 0);
     EXPECT_LT(bare.size(), bytes.size());
-    ASSERT_TRUE(CookedTexture::decode(bare.data(), bare.size(), &back, &error, &packed)) << error;
-    EXPECT_TRUE(packed.empty());
+    ASSERT_TRUE(CookedTexture::decode(bare.data(), bare.size(), &back, &error)) << error;
 }
 
 TEST(ImageLevelsTest, ADrawSamplesTheSmallestLevelNotMagnified) {
