@@ -5,7 +5,8 @@
 // stands in for a picture that could not be loaded; it has the size declared
 // for the picture (or a default) and shows a coloured box, see TextureCache.
 // Filter, wrap and mipmap settings mean nothing to the software renderer
-// (it samples the nearest texel); they are only recorded.
+// (it samples the nearest texel, of a smaller level where the picture has
+// them, whatever the settings); they are only recorded.
 //
 // A texture of a cooked texture file (CookedTexture) knows its size from the
 // file's header and can read its pixels when they are first asked for
