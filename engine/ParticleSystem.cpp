@@ -6,6 +6,7 @@
 
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Rand48.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -17,7 +18,23 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
 // Uniform in [-1, 1], from the engine's one random source.
-float random11() { return static_cast<float>(static_cast<double>(lrand48()) / 1073741824.0 - 1.0); }
+float random11(Rand48Run& random) { return static_cast<float>(static_cast<double>(random.next()) / 1073741824.0 - 1.0); }
+
+// One step of a living particle's motion.
+void move(ParticleSystem::Particle& p, float dt, const Vec2& gravity) {
+    Vec2 radial;
+    if (p.pos.x != 0.f || p.pos.y != 0.f) radial = p.pos / p.pos.length();
+    Vec2 tangential(-radial.y, radial.x);
+    Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
+    p.velocity += accel * dt;
+    p.pos += p.velocity * dt;
+    p.color.r += p.deltaColor.r * dt;
+    p.color.g += p.deltaColor.g * dt;
+    p.color.b += p.deltaColor.b * dt;
+    p.color.a += p.deltaColor.a * dt;
+    p.size = std::max(0.f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
 
 uint8_t toByte(float v) {
     if (!(v > 0.f)) return 0;
@@ -88,6 +105,7 @@ void ParticleSystem::setTotalParticles(int count) {
     mDesc.totalParticles = n;
     if (static_cast<int>(mParticles.size()) > n) mParticles.resize(static_cast<size_t>(n));
     mParticles.reserve(static_cast<size_t>(n));
+    dropMovedSteps();
 }
 
 // --- runtime ----------------------------------------------------------------
@@ -97,6 +115,7 @@ void ParticleSystem::resetSystem() {
     mElapsed = 0.f;
     mEmitCounter = 0.f;
     mParticles.clear();
+    dropMovedSteps();
 }
 
 void ParticleSystem::stopSystem() {
@@ -107,7 +126,10 @@ void ParticleSystem::stopSystem() {
 
 void ParticleSystem::addParticle(const Vec2& emitterWorldOrigin) {
     const ParticleDescription& d = mDesc;
+    Rand48Run random;
+    auto random11 = [&random] { return ::engine::random11(random); };
     Particle p;
+    p.unmovedFrom = mFirstStep + mSteps.size();
     float life = std::max(0.f, d.life + d.lifeVar * random11());
     p.timeToLive = life;
 
@@ -177,29 +199,20 @@ void ParticleSystem::update(float dt) {
         if (mDesc.duration != DURATION_INFINITY && mDesc.duration < mElapsed) stopSystem();
     }
 
-    // 2. particles, kept in the order they were emitted
-    const Vec2 gravity = mDesc.gravity;
+    // 2. particles, kept in the order they were emitted; they age now and
+    // move by this step when they are looked at
     size_t kept = 0;
     for (size_t i = 0; i < mParticles.size(); ++i) {
         Particle& p = mParticles[i];
         p.timeToLive -= dt;
         if (!(p.timeToLive > 0.f)) continue;
-        Vec2 radial;
-        if (p.pos.x != 0.f || p.pos.y != 0.f) radial = p.pos / p.pos.length();
-        Vec2 tangential(-radial.y, radial.x);
-        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity;
-        p.velocity += accel * dt;
-        p.pos += p.velocity * dt;
-        p.color.r += p.deltaColor.r * dt;
-        p.color.g += p.deltaColor.g * dt;
-        p.color.b += p.deltaColor.b * dt;
-        p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
         if (kept != i) mParticles[kept] = p;
         ++kept;
     }
     mParticles.resize(kept);
+    if (!mParticles.empty()) mSteps.push_back(Step{dt, mDesc.gravity});
+    dropMovedSteps();
+    if (mSteps.size() > MAX_UNMOVED_STEPS) moveParticles();
 
     // 3. finished
     if (!mActive && mParticles.empty() && mDesc.autoRemoveOnFinish && mParent) {
@@ -209,6 +222,41 @@ void ParticleSystem::update(float dt) {
         mParent->removeChild(this, true);
         autorelease();
     }
+}
+
+void ParticleSystem::moveParticles() const {
+    const uint64_t end = mFirstStep + mSteps.size();
+    for (Particle& p : mParticles) {
+        for (uint64_t s = p.unmovedFrom; s < end; ++s) {
+            const Step& step = mSteps[static_cast<size_t>(s - mFirstStep)];
+            move(p, step.dt, step.gravity);
+        }
+        p.unmovedFrom = end;
+    }
+    mSteps.clear();
+    mFirstStep = end;
+}
+
+void ParticleSystem::dropMovedSteps() {
+    // Particles are in the order they were emitted, so the first one waits
+    // for the oldest step still needed.
+    const uint64_t end = mFirstStep + mSteps.size();
+    const uint64_t needed = mParticles.empty() ? end : mParticles.front().unmovedFrom;
+    if (needed == mFirstStep) return;
+    if (needed == end) {
+        mSteps.clear();
+    } else {
+        // Dropped in bulk: the front of the list is moved down only once
+        // every while.
+        if (needed - mFirstStep < 64 && needed - mFirstStep < mSteps.size() / 2) return;
+        mSteps.erase(mSteps.begin(), mSteps.begin() + static_cast<std::ptrdiff_t>(needed - mFirstStep));
+    }
+    mFirstStep = needed;
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::getParticles() const {
+    moveParticles();
+    return mParticles;
 }
 
 void ParticleSystem::onEnter() {
@@ -231,6 +279,7 @@ Vec2 ParticleSystem::getParticleWorldPosition(const Particle& p) const {
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (mParticles.empty()) return;
+    moveParticles();
     const Image* img = mTexture ? &mTexture->getImage() : nullptr;
     if (!img || img->empty()) img = &defaultParticleImage();
     const Rect src(0.f, 0.f, static_cast<float>(img->width()), static_cast<float>(img->height()));

@@ -18,7 +18,11 @@
 //     life is over is removed, the others move: velocity += (gravity +
 //     radial + tangential acceleration) * dt, position += velocity * dt, and
 //     colour, size and spin move linearly from their start to their end
-//     values over the particle's life;
+//     values over the particle's life. Moving only matters to whoever looks
+//     at the particles, so the steps (dt and gravity) are kept and played
+//     on each living particle, one by one in the same order, when the
+//     particles are looked at (drawn, getParticles) or when too many steps
+//     are waiting; what is looked at is what stepping at once gives;
 //  3. when the system has stopped, has no particle left, removes itself on
 //     finish and has a parent, it leaves the parent (with clean-up). It stays
 //     valid until the end of the frame.
@@ -49,6 +53,7 @@
 // software renderer has no premultiplied textures).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +85,8 @@ public:
         float rotation = 0.f;
         float deltaRotation = 0.f;
         float timeToLive = 0.f;
+        // The first step this particle has not moved by yet.
+        uint64_t unmovedFrom = 0;
     };
 
     // From a description file (a name as ParticleDescriptionCache takes it).
@@ -111,7 +118,8 @@ public:
     bool isActive() const { return mActive; }
     bool isFull() const { return static_cast<int>(mParticles.size()) >= mDesc.totalParticles; }
     int getParticleCount() const { return static_cast<int>(mParticles.size()); }
-    const std::vector<Particle>& getParticles() const { return mParticles; }
+    // Every particle moved by every step so far.
+    const std::vector<Particle>& getParticles() const;
     // Seconds since the last reset (as counted by the emission).
     float getElapsed() const { return mElapsed; }
     // Where a particle is drawn, in world space, with the current transform.
@@ -202,11 +210,25 @@ public:
     static const Image& defaultParticleImage();
 
 private:
+    // A step the living particles have aged by but not yet moved by.
+    struct Step {
+        float dt;
+        Vec2 gravity;
+    };
+    // Steps kept before the particles are moved by them anyway.
+    static constexpr size_t MAX_UNMOVED_STEPS = 512;
+
     void addParticle(const Vec2& emitterWorldOrigin);
+    // Moves every particle by the steps it has not moved by yet.
+    void moveParticles() const;
+    // Forgets the steps no particle still waits for.
+    void dropMovedSteps();
 
     ParticleDescription mDesc;
     RefPtr<Texture2D> mTexture;
-    std::vector<Particle> mParticles;
+    mutable std::vector<Particle> mParticles;  // in the order they were emitted
+    mutable std::vector<Step> mSteps;          // step numbers mFirstStep, mFirstStep + 1, ...
+    mutable uint64_t mFirstStep = 0;
     bool mActive = true;
     float mElapsed = 0.f;
     float mEmitCounter = 0.f;

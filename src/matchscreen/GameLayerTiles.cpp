@@ -499,6 +499,8 @@ void GameLayerImpl::addFencesToTile(ModelTile* cell, TileSprite* record) {
 }
 
 void GameLayerImpl::updateFences(ModelTile* cell, TileSprite* record) {
+    const auto& f = record->fences;
+    if (!f[0] && !f[1] && !f[2] && !f[3]) return;
     for (int i = 0; i < 4; ++i) {
         auto& sprite = record->fences[static_cast<size_t>(i)];
         if (!sprite) continue;
@@ -512,6 +514,23 @@ void GameLayerImpl::updateFences(ModelTile* cell, TileSprite* record) {
 
 // --- the per-frame pass -------------------------------------------------------------------------------
 
+namespace {
+
+// True for a cell whose pictures need no change this frame: its object
+// matches its state, and it has no bomb, trail, item, blast, effect, closing
+// wall or fence, neither in the model nor among its pictures. Every step of
+// updateTileModifications leaves such a cell as it is (territory tints
+// aside, which the caller checks).
+bool nothingToShow(const ModelTile* cell, const TileSprite* record) {
+    return cell->getTileState() == record->cachedState && !cell->mBomb && cell->getTileItem() == ITEM_EMPTY &&
+           !(cell->mFireTimeLeft > 0.f) && !(cell->mEffectTimeLeft > 0.f) && !(cell->mClosingWallTime > 0.f) &&
+           !record->bomb && !record->trail && !record->item && record->unknownItem == ITEM_EMPTY &&
+           !record->blastPicture && !record->effect && !record->fences[0] && !record->fences[1] &&
+           !record->fences[2] && !record->fences[3];
+}
+
+}  // namespace
+
 void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
     if (!v->model || !v->grid) return;
     SapperMap* map = v->model->getMap_DontAssertIfNull();
@@ -523,10 +542,18 @@ void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
     const float centreX = getContentSize().width - v->mapRoot->getPositionX();
     const float halfWidth = (v->cellPitch.x * 3.f + WIN_WIDTH) * v->zoomLevel * 0.5f;
 
+    const bool reversi = v->model->isReversiBattle();
+    // The records' grid has the map's size (both are made from the map);
+    // rows are taken once per row.
+    const bool sameSize = static_cast<int>(v->grid->getWidth()) == width &&
+                          static_cast<int>(v->grid->getHeight()) == height;
     for (int r = 1; r < height - 1; ++r) {
+        ModelTile* const* cells = map->getGameArenaHAX()[r];
+        TileSprite* const* records = sameSize ? v->grid->getGameArenaHAX()[r] : nullptr;
         for (int c = 1; c < width - 1; ++c) {
-            ModelTile* cell = map->getTileOrNULL(static_cast<unsigned>(c), static_cast<unsigned>(r));
-            TileSprite* record = v->grid->getTileOrNULL(static_cast<unsigned>(c), static_cast<unsigned>(r));
+            ModelTile* cell = cells[c];
+            TileSprite* record =
+                records ? records[c] : v->grid->getTileOrNULL(static_cast<unsigned>(c), static_cast<unsigned>(r));
             if (!cell || !record) {
                 // One missing cell must not freeze the rest of the board.
                 if (!v->missingCellLogged) {
@@ -536,6 +563,7 @@ void GameLayerImpl::updateTileSpritesAccordingToModel(float dt) {
                 continue;
             }
             cell->updateTile(v->model, dt);
+            if (!reversi && nothingToShow(cell, record)) continue;
             updateTileModifications(cell, record, r);
             if (culling && record->object)
                 setTileVisible(record, std::fabs(record->object->getPositionX() - centreX) <= halfWidth);
@@ -571,7 +599,8 @@ void GameLayerImpl::updateTileModifications(ModelTile* cell, TileSprite* record,
     // 4. The item.
     const int item = cell->getTileItem();
     const int state = cell->getTileState();
-    const bool firePasses = cell->isPassableByFire(JOYSTICK_NONE);
+    // Asked only where an item picture may come or go.
+    auto firePasses = [cell] { return cell->isPassableByFire(JOYSTICK_NONE); };
     if (record->unknownItem != ITEM_EMPTY && item != record->unknownItem) record->unknownItem = ITEM_EMPTY;
     if (record->item && item != ITEM_EMPTY && item != record->itemShown) {
         // Another item lies there now (taken and replaced in one frame).
@@ -579,9 +608,9 @@ void GameLayerImpl::updateTileModifications(ModelTile* cell, TileSprite* record,
         record->item = nullptr;
     }
     if (!record->item && item != ITEM_EMPTY && item != record->unknownItem &&
-        (firePasses || state == TILESTATE_DESTROYING || state == TILESTATE_SLIME)) {
+        (firePasses() || state == TILESTATE_DESTROYING || state == TILESTATE_SLIME)) {
         addItemSpriteToTile(cell, record, row);
-    } else if (record->item && item == ITEM_EMPTY && firePasses) {
+    } else if (record->item && item == ITEM_EMPTY && firePasses()) {
         record->item->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f), engine::RemoveSelf::create()));
         record->item = nullptr;
         record->itemShown = ITEM_EMPTY;
@@ -594,14 +623,14 @@ void GameLayerImpl::updateTileModifications(ModelTile* cell, TileSprite* record,
             record->redrawBlast = false;
             makeBlastPicture(cell, record, row);
         }
-    } else {
+    } else if (record->blastPicture) {
         record->blastPicture = nullptr;
     }
 
     // 6. The special effect.
     if (cell->mEffectTimeLeft > 0.f) {
         if (!record->effect) addSpecialEffect(cell, record, row);
-    } else {
+    } else if (record->effect) {
         record->effect = nullptr;
     }
 

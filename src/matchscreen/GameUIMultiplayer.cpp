@@ -382,12 +382,27 @@ void GameUIMultiplayer::updateUIScalesAndPositions() {
     const int width = hasMap ? model->getMapWidth() : 0;
     const bool tall = WIN_HEIGHT >= 0.7f * WIN_WIDTH;
     const int n = static_cast<int>(mPlayers.size());
+    const Size hudScale = VUU::getScaleFactorTotal(this);
     for (int i = 0; i < n; ++i) {
-        Node* panel = mPlayers[static_cast<size_t>(i)]->panel.get();
+        PlayerUI& ui = *mPlayers[static_cast<size_t>(i)];
+        Node* panel = ui.panel.get();
         if (!panel) continue;
         const PanelPlacement p = panelPlacementFor(i, n, tall, hasMap, width);
-        VUU::scaleNode(this, panel, p.box.width, p.box.height);
-        VUU::calculatePosition(this, panel, p.position, LAYOUT_CENTER, LAYOUT_CENTER, false);
+        // Fitting and placing read the HUD's size and total scale, the
+        // panel's size and the scale fitting gave it; a panel whose inputs
+        // and outcome are as last time is left where it is.
+        PlayerUI::Placed now{p.position, p.box, getContentSize(), hudScale, panel->getContentSize(),
+                             Vec2(panel->getScaleX(), panel->getScaleY()), panel->getPosition()};
+        const bool same = ui.placedValid && now == ui.placed && panel->getAnchorPoint() == LAYOUT_CENTER &&
+                          !panel->isIgnoreAnchorPointForPosition();
+        if (!same) {
+            VUU::scaleNode(this, panel, p.box.width, p.box.height);
+            VUU::calculatePosition(this, panel, p.position, LAYOUT_CENTER, LAYOUT_CENTER, false);
+            now.scale = Vec2(panel->getScaleX(), panel->getScaleY());
+            now.at = panel->getPosition();
+            ui.placed = now;
+            ui.placedValid = true;
+        }
         if (panel->getLocalZOrder() != 1000 + i) reorderChild(panel, 1000 + i);
     }
 }

@@ -44,6 +44,21 @@ public:
         bool seen = false;
         bool observerLook = false;
         bool grave = false;
+        // What the panel was last fitted and placed from, and the scale and
+        // position that gave: while both still hold, placing again would
+        // give the same.
+        struct Placed {
+            engine::Vec2 position;
+            engine::Size box;
+            engine::Size hudSize;
+            engine::Size hudScale;
+            engine::Size panelSize;
+            engine::Vec2 scale;
+            engine::Vec2 at;
+            bool operator==(const Placed&) const = default;
+        };
+        bool placedValid = false;
+        Placed placed;
     };
 
     // Where panel `index` of `count` goes: position (fractions of the HUD)

@@ -33,6 +33,24 @@ protected:
     static void frames(int n, float dt) {
         for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(dt);
     }
+    // Particles that differ in every way a draw can make them differ.
+    static ParticleDescription lively() {
+        ParticleDescription d;
+        d.totalParticles = 50;
+        d.emissionRate = 200.f;
+        d.life = 2.f;
+        d.lifeVar = 0.5f;
+        d.speed = 60.f;
+        d.speedVar = 30.f;
+        d.angleVar = 180.f;
+        d.posVar = Vec2(10.f, 5.f);
+        d.gravity = Vec2(0.f, -40.f);
+        d.radialAccelVar = 10.f;
+        d.tangentialAccelVar = 10.f;
+        d.startSizeVar = 4.f;
+        d.startColorVar = Color4F(0.2f, 0.2f, 0.2f, 0.f);
+        return d;
+    }
     // Particles that live long and stand still unless a test says otherwise.
     static ParticleDescription still() {
         ParticleDescription d;
@@ -45,20 +63,7 @@ protected:
 };
 
 TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticles) {
-    ParticleDescription d;
-    d.totalParticles = 50;
-    d.emissionRate = 200.f;
-    d.life = 2.f;
-    d.lifeVar = 0.5f;
-    d.speed = 60.f;
-    d.speedVar = 30.f;
-    d.angleVar = 180.f;
-    d.posVar = Vec2(10.f, 5.f);
-    d.gravity = Vec2(0.f, -40.f);
-    d.radialAccelVar = 10.f;
-    d.tangentialAccelVar = 10.f;
-    d.startSizeVar = 4.f;
-    d.startColorVar = Color4F(0.2f, 0.2f, 0.2f, 0.f);
+    const ParticleDescription d = lively();
 
     auto run = [&](long seed) {
         srand48(seed);
@@ -298,6 +303,78 @@ TEST_F(ParticleSystemTest, AdditiveParticlesAddLightAndSpinTurnsTheSquare) {
     // along the axes but only 10 along the diagonals.
     EXPECT_GT(r.target().pixel(20 + 12, 20).r, 0);
     EXPECT_EQ(r.target().pixel(20 + 9, 20 - 9).r, 0);
+}
+
+// Particles move by the steps they aged by only when looked at: what a late
+// look sees is what looking after every step sees, bit for bit, through
+// deaths, a change of gravity, a reset, more waiting steps than are kept,
+// and drawing; the random draws stay in the same order.
+TEST_F(ParticleSystemTest, ParticlesLookedAtLateEqualParticlesLookedAtEveryStep) {
+    ParticleDescription d = lively();
+    d.totalParticles = 40;
+    d.emissionRate = 60.f;
+    d.life = 1.5f;
+    d.lifeVar = 1.f;
+    d.endSize = 1.f;
+    d.startSpinVar = 90.f;
+    d.endColor = Color4F(0.f, 0.5f, 1.f, 0.f);
+
+    {
+        // A particle moves by the step it was emitted in, then by each step.
+        ParticleDescription one = still();
+        one.totalParticles = 1;
+        one.emissionRate = 100.f;
+        one.speed = 10.f;
+        RefPtr<ParticleSystem> p = ParticleSystem::createWithDescription(one);
+        p->update(0.1f);
+        EXPECT_FLOAT_EQ(p->getParticles()[0].pos.y, 1.f);  // straight up
+        for (int i = 0; i < 3; ++i) p->update(0.1f);
+        EXPECT_FLOAT_EQ(p->getParticles()[0].pos.y, 4.f);
+    }
+
+    using Snapshot = std::vector<float>;
+    auto snapshot = [](const ParticleSystem& p) {
+        Snapshot out;
+        for (const auto& q : p.getParticles())
+            out.insert(out.end(), {q.pos.x, q.pos.y, q.velocity.x, q.velocity.y, q.color.r, q.color.a, q.size,
+                                   q.rotation, q.timeToLive});
+        return out;
+    };
+    // Steps of varied length; the system is looked at after every step or
+    // only at the marked ones.
+    auto run = [&](bool everyStep) {
+        srand48(77);
+        RefPtr<ParticleSystem> p = ParticleSystem::createWithDescription(d);
+        std::vector<Snapshot> looks;
+        auto step = [&](float dt, bool marked) {
+            p->update(dt);
+            if (everyStep) snapshot(*p);
+            if (marked) looks.push_back(snapshot(*p));
+        };
+        for (int i = 0; i < 7; ++i) step(1.f / 30.f + 0.003f * static_cast<float>(i % 3), i == 6);
+        for (int i = 0; i < 40; ++i) {
+            if (i == 20) p->setGravity(Vec2(20.f, 10.f));
+            step(1.f / 60.f, i == 39);
+        }
+        step(1.2f, true);  // most particles die in one step
+        for (int i = 0; i < 700; ++i) step(1.f / 30.f, i == 699);
+        p->setLife(200.f);  // particles outliving every kept step
+        for (int i = 0; i < 1300; ++i) step(1.f / 30.f, i == 1299);
+        Renderer r(16, 16);
+        p->draw(r, AffineTransform());
+        looks.push_back(snapshot(*p));
+        p->resetSystem();
+        for (int i = 0; i < 5; ++i) step(1.f / 30.f, i == 4);
+        looks.push_back({static_cast<float>(lrand48())});
+        return looks;
+    };
+    const std::vector<Snapshot> eager = run(true);
+    const std::vector<Snapshot> late = run(false);
+    ASSERT_EQ(eager.size(), late.size());
+    for (size_t i = 0; i < eager.size(); ++i) {
+        EXPECT_FALSE(eager[i].empty()) << "look " << i;
+        EXPECT_EQ(late[i], eager[i]) << "look " << i;
+    }
 }
 
 }  // namespace

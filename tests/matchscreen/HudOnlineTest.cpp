@@ -135,6 +135,46 @@ TEST_F(HudOnlineTest, TrainingShowsOnePanelPerPlayerWithTheStarOnPlayerOne) {
     EXPECT_NEAR(first->getPositionX(), p0.position.x * W, 0.5f);
 }
 
+// Panels are fitted and placed again only when what they are placed from
+// changed; after each change the panel is where fitting and placing it
+// afresh puts it: a HUD scaled or resized, a panel moved, scaled or resized
+// from outside.
+TEST_F(HudOnlineTest, PanelsArePlacedAgainWhenTheHudOrThePanelChanged) {
+    auto* hud = static_cast<GameUIMultiplayer*>(buildTraining());
+    driver.step();
+    const int n = static_cast<int>(hud->getPlayerUICount());
+    const int id = model->getMpData()->getActivePlayers()[0]->mPlayerId;
+    engine::Node* panel = hud->getPlayerUI(id)->panel.get();
+    auto expectPlacedAfresh = [&](const char* after) {
+        driver.step();
+        const auto p = GameUIMultiplayer::panelPlacementFor(0, n, false, true, model->getMapWidth());
+        engine::RefPtr<engine::Node> probe = engine::Node::create();
+        probe->setContentSize(panel->getContentSize());
+        hud->addChild(probe.get());
+        VUU::scaleNode(hud, probe.get(), p.box.width, p.box.height);
+        VUU::calculatePosition(hud, probe.get(), p.position, LAYOUT_CENTER, LAYOUT_CENTER, false);
+        probe->removeFromParent();
+        EXPECT_EQ(panel->getScaleX(), probe->getScaleX()) << after;
+        EXPECT_EQ(panel->getScaleY(), probe->getScaleY()) << after;
+        EXPECT_EQ(panel->getPosition(), probe->getPosition()) << after;
+    };
+    expectPlacedAfresh("a quiet frame");
+    const engine::Size size = hud->getContentSize();
+    hud->setContentSize(engine::Size(size.width / 2.f, size.height * 0.8f));
+    expectPlacedAfresh("the HUD resized");
+    hud->setScale(0.5f, 0.25f);
+    expectPlacedAfresh("the HUD scaled");
+    panel->setPosition(engine::Vec2(3.f, 4.f));
+    expectPlacedAfresh("the panel moved");
+    panel->setScale(7.f);
+    expectPlacedAfresh("the panel scaled");
+    panel->setContentSize(engine::Size(300.f, 100.f));
+    expectPlacedAfresh("the panel resized");
+    hud->setScale(1.f);
+    hud->setContentSize(size);
+    expectPlacedAfresh("the HUD as it was");
+}
+
 TEST_F(HudOnlineTest, ConnectionPictureFollowsTheLatency) {
     hudtest::TestHud* hud = buildOnline();
     ModelCharacter* remote = model->getModelCharacterForPlayerIdOrNULL(2);
