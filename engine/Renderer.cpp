@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/ImageLevels.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RenderBands.h"
@@ -813,8 +814,12 @@ void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quad
                          const AffineTransform& nodeToWorld, Color4B tint, bool flipX, bool flipY, BlendMode blendMode) {
     ++mDrawCalls;
     if (src.empty() || tint.a == 0) return;
-    submit(Command{&src, src.generation(), srcRect, quadSize, nodeToWorld, tint, flipX, flipY, blendMode,
-                   !mClips.empty(), mClips.empty() ? Rect() : mClips.back()});
+    // A picture drawn small samples the smaller level of it that still
+    // has a texel per pixel (ImageLevels); drawn at half size or more, the
+    // picture itself.
+    const LevelPick pick = pickLevel(src, srcRect, quadSize, nodeToWorld, mScale);
+    submit(Command{pick.image, pick.image->generation(), pick.srcRect, quadSize, nodeToWorld, tint, flipX, flipY,
+                   blendMode, !mClips.empty(), mClips.empty() ? Rect() : mClips.back()});
 }
 
 void Renderer::fillQuad(const Size& quadSize, const AffineTransform& nodeToWorld, Color4B color, BlendMode blendMode) {
@@ -1338,8 +1343,7 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
         mDrawnPixels.fetch_add(drawn, std::memory_order_relaxed);
         return;
     }
-    // Windows are whole tiles (bands too: a band is three rows of tiles),
-    // but for the target's last row and column.
+    // Windows are whole tiles (a band is three rows of them) but at the edge.
     const int tilesX = (w + kTile - 1) / kTile;
     auto tileAt = [&](int tx, int ty) { return static_cast<size_t>(ty) * tilesX + tx; };
     const int wtx0 = window.x0 / kTile, wtx1 = (window.x1 + kTile - 1) / kTile;
@@ -1373,9 +1377,8 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
         const int y0 = std::max(window.y0, c.box.y0), y1 = std::min(window.y1, c.box.y1);
         const int tx0 = x0 / kTile, tx1 = (x1 + kTile - 1) / kTile;
         const int ty0 = y0 / kTile, ty1 = (y1 + kTile - 1) / kTile;
-        // Drawn whole unless it is hidden in at least half of its tiles:
-        // drawn where a cover hides it, it is overwritten, and each piece
-        // costs a setup.
+        // Drawn whole unless hidden in half of its tiles or more (drawn under
+        // a cover it is overwritten; each piece costs a setup).
         int hidden = 0;
         for (int ty = ty0; ty < ty1; ++ty)
             for (int tx = tx0; tx < tx1; ++tx) hidden += mTileStart[tileAt(tx, ty)] > k;
