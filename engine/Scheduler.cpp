@@ -65,6 +65,7 @@ void Scheduler::compact() {
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     if (!target) return;
+    mKnownTargets.insert(target);
     if (paused) mPausedTargets.insert(target);
     for (auto* list : {&mUpdates, &mPendingUpdates}) {
         for (UpdateEntry& e : *list) {
@@ -108,6 +109,7 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 
 void Scheduler::schedule(const Callback& callback, Node* target, float interval, unsigned int repeat, float delay,
                          bool paused, const std::string& key) {
+    mKnownTargets.insert(target);
     if (target && paused) mPausedTargets.insert(target);
     for (Timer& t : mTimers) {
         if (!t.dead && t.target == target && t.key == key) {
@@ -146,6 +148,7 @@ void Scheduler::unscheduleAllTimersForTarget(const Node* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
+    if (mKnownTargets.erase(target) == 0) return;
     unscheduleAllTimersForTarget(target);
     markUpdatesDead(target);
     mPausedTargets.erase(target);
@@ -162,7 +165,9 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(const Node* target) {
-    if (target) mPausedTargets.insert(target);
+    if (!target) return;
+    mKnownTargets.insert(target);
+    mPausedTargets.insert(target);
 }
 void Scheduler::resumeTarget(const Node* target) { mPausedTargets.erase(target); }
 bool Scheduler::isTargetPaused(const Node* target) const { return mPausedTargets.count(target) != 0; }

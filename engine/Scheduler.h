@@ -90,6 +90,10 @@ private:
     std::vector<UpdateEntry> mPendingUpdates;
     std::vector<Timer> mTimers;
     std::unordered_set<const Node*> mPausedTargets;
+    // Every target ever handed to this scheduler (a superset of those with
+    // live updates, timers or a pause): a node never scheduled is let go
+    // without walking the lists.
+    std::unordered_set<const Node*> mKnownTargets;
     uint64_t mNextOrder = 1;
     int mUpdating = 0;
     bool mNeedsCompact = false;

@@ -73,8 +73,11 @@ std::vector<Language> fallbackLanguages(Language language) {
     return chain;
 }
 
-// The four cleaning steps of a text read from a language file.
-std::string cleanText(std::string text) {
+// The four cleaning steps of a text read from a language file. Most texts
+// hold none of the characters the steps look for, and are kept as read.
+std::string cleanText(const char* read) {
+    std::string text(read);
+    if (text.find_first_of("\\\n\t#") == std::string::npos) return text;
     Helpers::replaceAllInPlace(text, "\\n", kLineBreakMarker);
     Helpers::removeCharsInPlace(text, "\n");
     Helpers::removeCharsInPlace(text, "\t");
@@ -147,8 +150,9 @@ bool Localization::readLocalizationFileToMap(const std::string& path, std::map<s
             ENGINE_ASSERT(false, (std::string("a string value in XML is NULL! Error in node: ") + key).c_str());
             value = "";
         }
-        if (map.count(key)) ENGINE_ASSERT(false, (std::string("A String is twice in XML!") + key).c_str());
-        map[key] = cleanText(value);
+        auto [entry, fresh] = map.try_emplace(key);
+        if (!fresh) ENGINE_ASSERT(false, (std::string("A String is twice in XML!") + key).c_str());
+        entry->second = cleanText(value);
     }
     return true;
 }
