@@ -97,6 +97,7 @@ void Scheduler::markUpdatesDead(const Node* target) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
+    if (mKnownTargets.count(target) == 0) return;
     markUpdatesDead(target);
     if (mUpdating == 0 && mNeedsCompact) compact();
 }
@@ -138,6 +139,7 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
 }
 
 void Scheduler::unscheduleAllTimersForTarget(const Node* target) {
+    if (mKnownTargets.count(target) == 0) return;
     for (Timer& t : mTimers) {
         if (!t.dead && t.target == target) {
             t.dead = true;
@@ -148,10 +150,11 @@ void Scheduler::unscheduleAllTimersForTarget(const Node* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
-    if (mKnownTargets.erase(target) == 0) return;
+    if (mKnownTargets.count(target) == 0) return;
     unscheduleAllTimersForTarget(target);
     markUpdatesDead(target);
     mPausedTargets.erase(target);
+    mKnownTargets.erase(target);
     if (mUpdating == 0 && mNeedsCompact) compact();
 }
 
