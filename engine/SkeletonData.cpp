@@ -49,6 +49,14 @@ public:
     bool number(const rapidjson::Value& obj, const char* key, float* out, const std::string& where) {
         auto it = obj.FindMember(key);
         if (it == obj.MemberEnd()) return true;
+        // The place is named only for a fault.
+        if (it->value.IsNumber()) {
+            const double d = it->value.GetDouble();
+            if (std::isfinite(d) && std::fabs(d) <= kMaxMagnitude) {
+                *out = static_cast<float>(d);
+                return true;
+            }
+        }
         return numberValue(it->value, out, where + " \"" + key + "\"");
     }
     bool numberValue(const rapidjson::Value& v, float* out, const std::string& where) {
