@@ -150,10 +150,10 @@ void Scheduler::unscheduleAllTimersForTarget(const Node* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
+    mPausedTargets.erase(target);
     if (mKnownTargets.count(target) == 0) return;
     unscheduleAllTimersForTarget(target);
     markUpdatesDead(target);
-    mPausedTargets.erase(target);
     mKnownTargets.erase(target);
     if (mUpdating == 0 && mNeedsCompact) compact();
 }
@@ -168,9 +168,7 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(const Node* target) {
-    if (!target) return;
-    mKnownTargets.insert(target);
-    mPausedTargets.insert(target);
+    if (target) mPausedTargets.insert(target);
 }
 void Scheduler::resumeTarget(const Node* target) { mPausedTargets.erase(target); }
 bool Scheduler::isTargetPaused(const Node* target) const { return mPausedTargets.count(target) != 0; }
