@@ -1,8 +1,11 @@
-// A whole start-up sync against the local game server on loopback: the
-// 16 downloads and their same-device check, sent through the engine's HTTP
-// client and answered by the server in this process (memory database),
-// frames run until the last reply has been applied. Reports the requests
-// the server answered per second and the time to the last reply.
+// A whole start-up sync against the local game server: the 16 downloads and
+// their same-device check, sent through the engine's HTTP client and
+// answered by the server in this process (memory database), frames run
+// until the last reply has been applied. Reports the requests the server
+// answered per second and the time to the last reply. transport:0 reaches
+// the server over HTTP on loopback (libcurl to cpp-httplib), transport:1
+// hands each request to it directly, as the desktop does (the client's
+// local service).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +24,8 @@ namespace {
 
 constexpr const char* kKey = "bench-signing-key";
 
+constexpr const char* kInProcess = "http://gameserver.invalid/";
+
 void BM_StartUpSync(benchmark::State& state) {
     engine::setLogToStderr(false);
     gameserver::ServerOptions options;
@@ -31,8 +36,17 @@ void BM_StartUpSync(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const bool inProcess = state.range(0) != 0;
+    if (inProcess) {
+        gameserver::GameService* service = &server.service();
+        engine::HttpClient::getInstance()->setLocalService(kInProcess, [service](const engine::LocalRequest& r) {
+            const gameserver::ServiceReply reply =
+                service->handle(gameserver::serviceRequestFor(engine::httpMethodName(r.method), r.target, r.body));
+            return engine::LocalReply{reply.status, reply.body, {}};
+        });
+    }
     PublisherSettings& settings = PublisherSettings::get();
-    settings.override(PublisherSettings::GAME_SERVER_DEFAULT, server.baseUrl());
+    settings.override(PublisherSettings::GAME_SERVER_DEFAULT, inProcess ? kInProcess : server.baseUrl());
     settings.override(PublisherSettings::SIGNING_KEY, kKey);
     PlayerData::getInstance()->setOnlineAccountUserid("bench-player");
     // The account has a server copy to bring back.
@@ -67,6 +81,6 @@ void BM_StartUpSync(benchmark::State& state) {
     http->reset();
     server.stop();
 }
-BENCHMARK(BM_StartUpSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpSync)->Arg(0)->Arg(1)->ArgNames({"transport"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

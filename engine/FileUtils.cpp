@@ -117,7 +117,7 @@ std::string FileUtils::getWritablePath() {
 
 void FileUtils::setWritablePath(const std::string& path) { mWritablePath = path; }
 
-bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& content) {
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& content, bool syncFolder) {
     std::string tmp = fullPath + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -147,6 +147,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         log("FileUtils: cannot replace %s", fullPath.c_str());
         return false;
     }
+    if (!syncFolder) return true;
     // Make the rename itself durable.
     std::string dir = fs::path(fullPath).parent_path().string();
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

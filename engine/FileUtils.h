@@ -38,8 +38,11 @@ public:
 
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
-    // Writes a whole file atomically (temporary file, fsync, rename).
-    static bool writeFileAtomically(const std::string& fullPath, const std::string& content);
+    // Writes a whole file atomically (temporary file, fsync, rename), and
+    // then syncs the folder so that the rename itself survives a power loss.
+    // Without `syncFolder` a crash at any point still leaves the old or the
+    // new file whole, but a power loss soon after may bring back the old one.
+    static bool writeFileAtomically(const std::string& fullPath, const std::string& content, bool syncFolder = true);
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
     // Test support: default search paths and resource root, writable path

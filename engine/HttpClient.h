@@ -1,5 +1,5 @@
 // Asynchronous HTTP requests over libcurl's multi interface, without threads
-// of our own.
+// of our own, and requests answered by a service in this process.
 //
 // send() queues a request and returns at once. The client polls curl once per
 // scheduler update from a timer (null target) that it registers on the first
@@ -25,6 +25,15 @@
 // method, the URL without user info, query or fragment, and the outcome;
 // never bodies or header values.
 //
+// A local service (setLocalService) answers every request whose URL begins
+// with its prefix in this process, without a network and without libcurl
+// (which is loaded only when a transfer needs it, see CurlLibrary.h): such a
+// request is answered when the client next runs its transfers (a poll, or
+// finishTransfers), in the order sent, and delivered by the same rules as a
+// transfer's reply: the same checks refuse it, the same size limit holds,
+// the same status rule decides success and the same line is logged. It is
+// for a host that runs the server itself (the desktop's game server).
+//
 // A callback that needs an object to stay alive until the reply captures a
 // RefPtr to it; the client keeps the callback (and so the reference) until
 // the reply has been delivered or the request was cancelled.
@@ -49,6 +58,26 @@ struct HttpResponse {
     std::string body;
     std::vector<std::string> headers;  // "Name: value" lines of the final reply
 };
+
+// What a local service is asked: the method, the URL after the service's
+// prefix (path and query, as sent: still encoded, no fragment), the header
+// lines and the body.
+struct LocalRequest {
+    HttpMethod method = HttpMethod::GET;
+    std::string target;
+    std::vector<std::string> headers;
+    std::string body;
+};
+
+struct LocalReply {
+    long status = 200;
+    std::string body;
+    std::vector<std::string> headers;  // "Name: value"
+};
+
+using LocalService = std::function<LocalReply(const LocalRequest&)>;
+
+const char* httpMethodName(HttpMethod method);
 
 struct HttpRequest {
     std::string tag;
@@ -77,7 +106,7 @@ public:
     // Requests sent and not yet delivered or cancelled.
     size_t pendingCount() const;
     // Requests whose transfer is still running (not yet finished).
-    size_t runningCount() const { return mTransfers.size(); }
+    size_t runningCount() const { return mTransfers.size() + mLocal.size(); }
     // Runs the transfers, waiting on their sockets, until none is running
     // or `seconds` of wall time have passed; answers how many still run.
     // The replies that finished are delivered by the next poll, as always.
@@ -85,6 +114,13 @@ public:
     // frames it lets the network catch up, so that a reply takes as few
     // frames as on a phone whose network answers at once.
     size_t finishTransfers(double seconds);
+
+    // Answers the requests to URLs beginning with `prefix` (an http or https
+    // URL of scheme, host, optional port and a path ending with '/', no user
+    // name, query or fragment) with `service`; one service per prefix, a
+    // later call replaces it, an empty service removes it. False (and a log
+    // line) for a prefix of another form.
+    bool setLocalService(const std::string& prefix, LocalService service);
 
     // "" means the system's CA certificates.
     void setCABundlePath(const std::string& path) { mCABundlePath = path; }
@@ -107,7 +143,22 @@ private:
         uint64_t sentFrame;
     };
 
+    struct Local {
+        HttpRequest request;
+        LocalService service;
+        std::string target;
+        std::string loggableUrl;
+        uint64_t sentFrame;
+    };
+    struct Service {
+        std::string prefix;
+        LocalService service;
+    };
+
     void ensureTimer();
+    const Service* serviceFor(const std::string& url) const;
+    bool startLocal(HttpRequest& request, uint64_t frame);
+    void answerLocal();
     void startTransfer(HttpRequest& request, uint64_t frame);
     void fail(HttpRequest& request, uint64_t frame, const std::string& why);
     void collectFinished();
@@ -117,6 +168,8 @@ private:
     void* mMulti = nullptr;  // CURLM*
     std::vector<std::unique_ptr<Transfer>> mTransfers;
     std::vector<Ready> mReady;
+    std::vector<Local> mLocal;
+    std::vector<Service> mServices;
     std::string mCABundlePath;
     size_t mMaxResponseBytes = kDefaultMaxResponseBytes;
     uint64_t mGeneration = 0;  // changes on cancelAll, so a delivery in progress stops

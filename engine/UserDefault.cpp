@@ -151,7 +151,10 @@ bool UserDefault::flush() {
     if (text == mWritten && ::stat(mPath.c_str(), &before) == 0 && before.st_size == mWrittenSize &&
         static_cast<long long>(before.st_ino) == mWrittenInode && changeTime(before) == mWrittenChange)
         return true;
-    if (!FileUtils::writeFileAtomically(mPath, text)) {
+    // The folder is not synced after the rename: the game flushes after
+    // almost every change, and the file's own sync before the rename is
+    // what keeps it whole.
+    if (!FileUtils::writeFileAtomically(mPath, text, false)) {
         log("UserDefault: flush to %s failed", mPath.c_str());
         mWrittenSize = mWrittenChange = -1;
         return false;

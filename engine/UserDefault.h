@@ -3,7 +3,9 @@
 //
 // Values live in memory as text; set* changes memory only and flush() writes
 // the whole store atomically (temporary file, fsync, rename), so a crash
-// never leaves a half-written store. A flush that would write the same text
+// never leaves a half-written store: the file is the old store or the new
+// one. The folder is not synced after the rename, so a power loss right
+// after a flush may bring back the store of the flush before. A flush that would write the same text
 // as the last one to a file still as that flush left it writes nothing. A missing file reads as an empty store;
 // a corrupt one too, with a log line, after it has been copied aside to
 // "UserDefault.json.corrupt" so nothing stored is silently lost.

@@ -2,7 +2,9 @@
 // byte picks GET or POST and whether the body gets a valid signature; then
 // the path up to a zero byte, the query up to a zero byte, the body), handed
 // to the service with its memory database. Signing the body lets the input
-// reach the requests' own readers behind the signature check.
+// reach the requests' own readers behind the signature check. With the
+// first byte's bit 4 the path is a request target, split as the HTTP server
+// and the desktop's in-process route split it (serviceRequestFor).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.path = text(data, size, pos);
     request.query = text(data, size, pos);
     request.body.assign(reinterpret_cast<const char*>(data + pos), size - pos);
+    if (data[0] & 4) request = gameserver::serviceRequestFor(request.method, request.path, request.body);
     if (data[0] & 2) {
         const gameserver::Form form = gameserver::Form::parse(request.body);
         request.body += "&secretkey=" + gameserver::md5Hex(gameserver::gameSignText(

@@ -106,9 +106,10 @@
 //
 // The publisher's services (game server, data platform, redeem service):
 // by default the desktop starts the local game server (services/gameserver)
-// in this process on a free loopback port, with its SQLite database
-// "gameserver.sqlite" in the profile folder, and points the game's settings
-// at it; with --game-server URL (such as http://127.0.0.1:8931/, a running
+// in this process, with its SQLite database "gameserver.sqlite" in the
+// profile folder, and points the game's settings at its address
+// (http://gameserver.invalid/), whose requests the game's HTTP client hands
+// to it directly (no listener, no sockets, no libcurl); with --game-server URL (such as http://127.0.0.1:8931/, a running
 // services/gameserver program) the game talks to that server instead.
 //
 // In a window the keyboard also answers the game's text input (a name, a
@@ -141,7 +142,7 @@
 #include <vector>
 
 #include "DesktopLibrary.h"
-#include "GameServer.h"
+#include "GameService.h"
 #include "InteractiveWindow.h"
 #include "SdlModule.h"
 #include "entry/PublisherServerAddress.h"
@@ -483,12 +484,39 @@ std::string librarySetting(int (*get)(const char*, char*, int), const char* name
 }
 
 // The local game server in this process, configured from the game's own
-// settings file, its database in the profile folder. Null (with a line on
+// settings file, its database in the profile folder: the game's requests to
+// its address are answered by it directly (arena_desktopServeLocally), with
+// no listener, socket or HTTP stack between them. Null (with a line on
 // stderr) when it cannot start; the game then finds no server.
-std::unique_ptr<gameserver::GameServer> startGameServer(void* handle) {
+struct LocalGameServer {
+    ~LocalGameServer() {
+        if (serve) serve(baseUrl.c_str(), nullptr, nullptr);
+    }
+    std::unique_ptr<gameserver::GameService> service;
+    std::string baseUrl;
+    int (*serve)(const char*, arena_local_service_fn, void*) = nullptr;
+};
+
+// An address that names the server in this process: no network resolves
+// a name under "invalid", so a request that ever missed the in-process
+// route would fail rather than reach another machine.
+constexpr const char* kLocalServerUrl = "http://gameserver.invalid/";
+
+void answerLocally(void* context, const char* method, const char* target, const char* body, size_t bodySize,
+                   arena_local_reply_fn reply, void* replyContext) {
+    auto* service = static_cast<gameserver::GameService*>(context);
+    const gameserver::ServiceReply answer =
+        service->handle(gameserver::serviceRequestFor(method, target, std::string(body, bodySize)));
+    reply(replyContext, answer.status, gameserver::replyContentType(answer.status), answer.body.data(),
+          answer.body.size());
+}
+
+std::unique_ptr<LocalGameServer> startGameServer(void* handle) {
     int (*get)(const char*, char*, int) = nullptr;
     int (*writable)(char*, int) = nullptr;
-    if (!resolve(handle, "arena_publisherSetting", &get) || !resolve(handle, "arena_desktopWritablePath", &writable))
+    int (*serve)(const char*, arena_local_service_fn, void*) = nullptr;
+    if (!resolve(handle, "arena_publisherSetting", &get) || !resolve(handle, "arena_desktopWritablePath", &writable) ||
+        !resolve(handle, "arena_desktopServeLocally", &serve))
         return nullptr;
     std::string error;
     const std::string file = librarySetting(get, "file");
@@ -499,18 +527,23 @@ std::unique_ptr<gameserver::GameServer> startGameServer(void* handle) {
     }
     std::vector<char> folder(4096);
     writable(folder.data(), static_cast<int>(folder.size()));
-    gameserver::ServerOptions options;
-    options.config = *config;
-    options.port = 0;
-    options.database = std::string(folder.data()) + "gameserver.sqlite";
-    auto server = std::make_unique<gameserver::GameServer>(options);
-    if (!server->start(&error)) {
-        std::fprintf(stderr, "desktop: no game server: %s\n", error.c_str());
+    const std::string database = std::string(folder.data()) + "gameserver.sqlite";
+    auto server = std::make_unique<LocalGameServer>();
+    server->service = std::make_unique<gameserver::GameService>(*config, database);
+    if (!server->service->isOpen()) {
+        std::fprintf(stderr, "desktop: no game server: cannot open the database %s: %s\n", database.c_str(),
+                     server->service->openError().c_str());
         return nullptr;
     }
-    usePublisherServer(handle, server->baseUrl());
-    std::printf("desktop: game server %s in this process (database %s)\n", server->baseUrl().c_str(),
-                options.database.c_str());
+    server->baseUrl = kLocalServerUrl;
+    if (!serve(server->baseUrl.c_str(), &answerLocally, server->service.get())) {
+        std::fprintf(stderr, "desktop: no game server: the library refused its address\n");
+        return nullptr;
+    }
+    server->serve = serve;
+    usePublisherServer(handle, server->baseUrl);
+    std::printf("desktop: game server %s in this process (database %s)\n", server->baseUrl.c_str(),
+                database.c_str());
     return server;
 }
 
@@ -638,7 +671,7 @@ int main(int argc, char** argv) {
         boot.setAccount(o.account.c_str());
     }
     // Stopped when main returns, after the last frame.
-    std::unique_ptr<gameserver::GameServer> gameServer;
+    std::unique_ptr<LocalGameServer> gameServer;
     if (o.gameServer.empty()) gameServer = startGameServer(handle);
     else usePublisherServer(handle, o.gameServer);
     if (boot.servicesAreLocal && (gameServer || isLoopbackServer(o.gameServer))) boot.servicesAreLocal(1);

@@ -50,14 +50,45 @@ Database::Database(const std::string& path) {
         return;
     }
     sqlite3_busy_timeout(mDb, 2000);
+    // The write-ahead log is not folded into the database when the
+    // connection closes: the next open reads it as it stands, and a process
+    // that ends does not wait for the disk.
+    sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 Database::~Database() {
+    forgetStatements();
     if (mDb) sqlite3_close(mDb);
+}
+
+void Database::forgetStatements() {
+    for (auto& [sql, stmt] : mStatements) sqlite3_finalize(stmt);
+    mStatements.clear();
+}
+
+sqlite3_stmt* Database::statement(const std::string& sql) {
+    auto it = mStatements.find(sql);
+    if (it != mStatements.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(mDb, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
+        mError = sqlite3_errmsg(mDb);
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt) {  // only blanks or a comment
+        mError = "no statement";
+        return nullptr;
+    }
+    if (mStatements.size() >= kKeptStatements) forgetStatements();
+    mStatements.emplace(sql, stmt);
+    return stmt;
 }
 
 bool Database::script(const std::string& sql) {
     if (!mDb) return false;
+    // A script may change the schema: the kept statements are compiled anew.
+    forgetStatements();
     char* message = nullptr;
     if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         mError = message ? message : "error";
@@ -74,11 +105,8 @@ std::vector<SqlRow> Database::query(const std::string& sql, std::initializer_lis
         mError = "not open";
         return rows;
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(mDb, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        mError = sqlite3_errmsg(mDb);
-        return rows;
-    }
+    sqlite3_stmt* stmt = statement(sql);
+    if (!stmt) return rows;
     int index = 1;
     for (const SqlValue& p : params) {
         if (const auto* i = std::get_if<int64_t>(&p)) sqlite3_bind_int64(stmt, index, *i);
@@ -107,7 +135,8 @@ std::vector<SqlRow> Database::query(const std::string& sql, std::initializer_lis
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) mError = sqlite3_errmsg(mDb);
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     return rows;
 }
 

@@ -1,15 +1,18 @@
 // A small SQLite wrapper: one connection, statements with bound parameters
 // (never text pasted into SQL), rows read by column name. Not thread-safe:
-// the store above it serialises the calls.
+// the store above it serialises the calls. Each statement text is compiled
+// once and kept (at most kKeptStatements of them) for its next use.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace gameserver {
 
@@ -48,8 +51,14 @@ public:
     bool run(const std::string& sql, std::initializer_list<SqlValue> params = {});
     int64_t lastInsertId() const;
 
+    static constexpr size_t kKeptStatements = 128;
+
 private:
+    sqlite3_stmt* statement(const std::string& sql);
+    void forgetStatements();
+
     sqlite3* mDb = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> mStatements;
     std::string mError;
 };
 

@@ -48,15 +48,12 @@ bool GameServer::start(std::string* error) {
     // a worker (and stop()) for the keep-alive time.
     mHttp->set_keep_alive_max_count(1);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
-        ServiceRequest request;
-        request.method = req.method;
-        request.path = req.path.empty() ? std::string() : req.path.substr(1);
-        const size_t q = req.target.find('?');
-        if (q != std::string::npos) request.query = req.target.substr(q + 1);
-        request.body = req.body;
+        const std::string_view target(req.target);
+        const ServiceRequest request =
+            serviceRequestFor(req.method, target.substr(target.empty() || target[0] != '/' ? 0 : 1), req.body);
         const ServiceReply reply = mService->handle(request);
         res.status = reply.status;
-        res.set_content(reply.body, reply.status == 200 ? "application/json; charset=utf-8" : "text/plain");
+        res.set_content(reply.body, replyContentType(reply.status));
         if (mOptions.requestLog)
             mOptions.requestLog(req.method + " /" + request.path + " " + std::to_string(reply.status) + " " +
                                 replyCode(reply.body));

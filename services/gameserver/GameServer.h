@@ -1,7 +1,7 @@
 // The local game server over HTTP (cpp-httplib): GameService behind a
 // listening socket, on threads of its own.
 //
-// In-process (the desktop host, tests, benchmarks): start() binds the
+// In-process (tests, benchmarks): start() binds the
 // address (port 0: a free port) and serves until stop() or destruction.
 // As a program: services/gameserver/main.cpp.
 #pragma once

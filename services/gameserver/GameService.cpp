@@ -56,6 +56,18 @@ std::string queryValue(const std::string& query, const std::string& name) {
 
 }  // namespace
 
+ServiceRequest serviceRequestFor(std::string method, std::string_view target, std::string body) {
+    ServiceRequest request;
+    request.method = std::move(method);
+    const size_t q = target.find('?');
+    request.path = percentDecode(target.substr(0, q));
+    if (q != std::string_view::npos) request.query = std::string(target.substr(q + 1));
+    request.body = std::move(body);
+    return request;
+}
+
+const char* replyContentType(int status) { return status == 200 ? "application/json; charset=utf-8" : "text/plain"; }
+
 std::string jsonString(const std::string& text) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -77,8 +89,14 @@ GameService::GameService(ServerConfig config, const std::string& database)
 GameService::~GameService() = default;
 
 void GameService::createSchema() {
-    mDb.script(
+    // WAL with synchronous=NORMAL: a commit is not synced to disk on its own
+    // (the log is at each checkpoint), so a power loss can take back the last
+    // commits but never leaves the database inconsistent; a crash of the
+    // process loses nothing. The schema is made in one transaction.
+    const bool made = mDb.script(
+        "PRAGMA synchronous=NORMAL;"
         "PRAGMA journal_mode=WAL;"
+        "BEGIN;"
         "CREATE TABLE IF NOT EXISTS players(ombraid TEXT PRIMARY KEY, nickname TEXT NOT NULL DEFAULT '',"
         " sex INTEGER NOT NULL DEFAULT 1, headicon TEXT NOT NULL DEFAULT '',"
         " playersource INTEGER NOT NULL DEFAULT 0, bound INTEGER NOT NULL DEFAULT 0,"
@@ -95,7 +113,9 @@ void GameService::createSchema() {
         " PRIMARY KEY(asker, asked));"
         "CREATE TABLE IF NOT EXISTS redeemed(code TEXT, ombraid TEXT, PRIMARY KEY(code, ombraid));"
         "CREATE TABLE IF NOT EXISTS logs(id INTEGER PRIMARY KEY AUTOINCREMENT, time INTEGER, ombraid TEXT,"
-        " kind TEXT, name TEXT, amount INTEGER, code INTEGER, reason TEXT, detail TEXT);");
+        " kind TEXT, name TEXT, amount INTEGER, code INTEGER, reason TEXT, detail TEXT);"
+        "COMMIT;");
+    if (!made) mDb.script("ROLLBACK;");  // a statement failed inside the transaction
 }
 
 void GameService::setClock(std::function<int64_t()> unixSeconds) {

@@ -1,7 +1,7 @@
 // The local game server's requests, without the HTTP transport: a request
 // (method, path, query, body) in, a reply (status, JSON body) out. The HTTP
-// server (GameServer.h) forwards every request here; tests and the fuzz
-// target call it directly.
+// server (GameServer.h) forwards every request here; the desktop host (which
+// answers the game in-process), tests and the fuzz target call it directly.
 //
 // It plays the publisher's three services:
 //  - the game server: signed form POSTs to "api/....php" (and the few paths
@@ -31,6 +31,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Database.h"
 #include "ServerConfig.h"
@@ -44,6 +45,14 @@ struct ServiceRequest {
     std::string query;   // the text after '?', still encoded
     std::string body;
 };
+
+// The request of a method, an HTTP request target without its leading '/'
+// ("api/x.php?a=1": the path is percent-decoded, the query kept as sent) and
+// a body, as the HTTP server and an in-process caller both hand it over.
+ServiceRequest serviceRequestFor(std::string method, std::string_view target, std::string body);
+
+// The content type of a reply of this status.
+const char* replyContentType(int status);
 
 struct ServiceReply {
     int status = 200;

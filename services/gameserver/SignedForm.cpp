@@ -1,12 +1,12 @@
 #include "SignedForm.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+
+#include "engine/Md5.h"
 
 namespace gameserver {
 
@@ -96,18 +96,7 @@ bool Form::hasRepeatedName() const {
     return false;
 }
 
-std::string md5Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    static const char* kDigits = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kDigits[digest[i] >> 4];
-        out += kDigits[digest[i] & 15];
-    }
-    return out;
-}
+std::string md5Hex(std::string_view text) { return engine::md5Hex(text); }
 
 std::string gameSignText(const Form& form, const std::set<std::string>& unsignedNames, const std::string& key) {
     std::vector<std::pair<std::string, std::string>> signedPairs;

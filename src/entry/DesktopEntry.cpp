@@ -72,6 +72,37 @@ int arena_desktopFinishTransfers(double seconds) {
     return static_cast<int>(engine::HttpClient::getInstance()->finishTransfers(seconds));
 }
 
+int arena_desktopServeLocally(const char* prefix, arena_local_service_fn service, void* context) {
+    if (!prefix) return 0;
+    engine::LocalService answer;
+    if (service) {
+        answer = [service, context](const engine::LocalRequest& request) {
+            engine::LocalReply reply;
+            reply.status = 500;
+            bool answered = false;
+            struct Out {
+                engine::LocalReply* reply;
+                bool* answered;
+            } out{&reply, &answered};
+            service(
+                context, engine::httpMethodName(request.method), request.target.c_str(), request.body.data(),
+                request.body.size(),
+                [](void* to, int status, const char* contentType, const char* body, size_t size) {
+                    auto* o = static_cast<Out*>(to);
+                    if (*o->answered) return;
+                    *o->answered = true;
+                    o->reply->status = status;
+                    o->reply->body.assign(body ? body : "", body ? size : 0);
+                    if (contentType && *contentType && !std::strpbrk(contentType, "\r\n"))
+                        o->reply->headers.push_back(std::string("Content-Type: ") + contentType);
+                },
+                &out);
+            return reply;
+        };
+    }
+    return engine::HttpClient::getInstance()->setLocalService(prefix, std::move(answer)) ? 1 : 0;
+}
+
 int arena_desktopLastSharedPicture(char* path, int size) {
     host::DesktopHost* desktop = host::DesktopHost::current();
     if (!desktop || desktop->getLastSharedPicture().empty()) return 0;

@@ -57,6 +57,7 @@
 #ifndef ARENA_BRIDGES_H
 #define ARENA_BRIDGES_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -106,6 +107,22 @@ void arena_desktopServicesAreLocal(int local);
  * HTTP requests in flight finish (at most `seconds` of wall time) so that
  * their replies come with the next frames; answers how many still run. */
 int arena_desktopFinishTransfers(double seconds);
+/* An in-process service for the game's HTTP requests (the desktop's local
+ * game server): the game's requests to URLs beginning with `prefix` (an
+ * http URL of scheme, host and a path ending with '/') are answered by
+ * `service` on the game's thread, between two frames or at a frame's poll,
+ * instead of over the network; the reply arrives by the same rules as one
+ * from the network. The service is called with the method ("GET",
+ * "POST", ...), the target (the URL after the prefix: path and query, still
+ * encoded), the body and its size; it answers by calling `reply` once, with
+ * the status, the content type and the body, before it returns (no call: an
+ * empty 500). A null service removes the prefix's. 1 when taken, 0 for a
+ * prefix of another form. */
+typedef void (*arena_local_reply_fn)(void* replyContext, int status, const char* contentType, const char* body,
+                                     size_t bodySize);
+typedef void (*arena_local_service_fn)(void* context, const char* method, const char* target, const char* body,
+                                       size_t bodySize, arena_local_reply_fn reply, void* replyContext);
+int arena_desktopServeLocally(const char* prefix, arena_local_service_fn service, void* context);
 /* The path of the last picture the game shared (copied like above); its
  * length, 0 when nothing was shared. */
 int arena_desktopLastSharedPicture(char* path, int size);

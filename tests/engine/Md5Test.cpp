@@ -23,6 +23,16 @@ TEST(Md5Test, DigestsAsLowerCaseHex) {
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
+        // Tails on each side of the last block's length field and of a block.
+        {std::string(55, 'x'), "04364420e25c512fd958a70738aa8f72"},
+        {std::string(56, 'x'), "668a72d5ba17f08e62dabcafad6db14b"},
+        {std::string(57, 'x'), "693037871c4a9d3d8685018905cb530a"},
+        {std::string(63, 'x'), "7dc2ca208106a2f703567bdff99d8981"},
+        {std::string(64, 'x'), "c1bb4f81d892b2d57947682aeb252456"},
+        {std::string(65, 'x'), "1bc932052302d074bdec39795fe00cf6"},
+        {std::string(119, 'x'), "ab347a5f68c8a443cfcddc633f12c24f"},
+        {std::string(120, 'x'), "fb98667f98096de92620b64f46e1c5b5"},
+        {std::string(128, 'x'), "d69cb61a6ee87200676eb0d4b90edbcb"},
         // A zero byte inside the text is part of it.
         {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
     };

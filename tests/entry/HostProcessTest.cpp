@@ -93,9 +93,15 @@ TEST(DesktopHost, BootsToTheMainMenuAndTheNextBootLogsInByItself) {
     const std::string profile = engine::FileUtils::getInstance()->getWritablePath() + "boot-profile/";
     run("rm -rf " + quote(profile) + " && mkdir -p " + quote(profile));
     const std::string boot = "ARENA_WRITABLE_PATH=" + quote(profile) + " " + desktop("--width 320 --height 240");
-    const RunResult first = run(boot);
+    const RunResult first = run("LD_DEBUG=files " + boot);
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_EQ(first.out.substr(first.out.rfind("screen: ")), "screen: OmbraMainMenu\n") << first.out;
+    // Every request of the boot went to the game server in this process:
+    // neither an HTTP stack nor libcurl was loaded.
+    EXPECT_NE(first.err.find("libarena.so"), std::string::npos) << "LD_DEBUG gave no list of loaded files";
+    EXPECT_NE(first.err.find("HttpClient: POST http://gameserver.invalid/api/"), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("libcurl"), std::string::npos);
+    EXPECT_EQ(first.err.find("libcpp-httplib"), std::string::npos);
     // Nobody at the screen: the login button and the name's OK were pressed
     // for the person.
     EXPECT_NE(first.err.find("account autopilot: login button 5"), std::string::npos) << first.err;
