@@ -65,6 +65,7 @@ void Scheduler::compact() {
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     if (!target) return;
+    mKnownTargets.insert(target);
     if (paused) mPausedTargets.insert(target);
     for (auto* list : {&mUpdates, &mPendingUpdates}) {
         for (UpdateEntry& e : *list) {
@@ -96,6 +97,7 @@ void Scheduler::markUpdatesDead(const Node* target) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
+    if (mKnownTargets.count(target) == 0) return;
     markUpdatesDead(target);
     if (mUpdating == 0 && mNeedsCompact) compact();
 }
@@ -108,6 +110,7 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 
 void Scheduler::schedule(const Callback& callback, Node* target, float interval, unsigned int repeat, float delay,
                          bool paused, const std::string& key) {
+    mKnownTargets.insert(target);
     if (target && paused) mPausedTargets.insert(target);
     for (Timer& t : mTimers) {
         if (!t.dead && t.target == target && t.key == key) {
@@ -136,6 +139,7 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
 }
 
 void Scheduler::unscheduleAllTimersForTarget(const Node* target) {
+    if (mKnownTargets.count(target) == 0) return;
     for (Timer& t : mTimers) {
         if (!t.dead && t.target == target) {
             t.dead = true;
@@ -146,9 +150,11 @@ void Scheduler::unscheduleAllTimersForTarget(const Node* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
+    mPausedTargets.erase(target);
+    if (mKnownTargets.count(target) == 0) return;
     unscheduleAllTimersForTarget(target);
     markUpdatesDead(target);
-    mPausedTargets.erase(target);
+    mKnownTargets.erase(target);
     if (mUpdating == 0 && mNeedsCompact) compact();
 }
 

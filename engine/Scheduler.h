@@ -90,6 +90,11 @@ private:
     std::vector<UpdateEntry> mPendingUpdates;
     std::vector<Timer> mTimers;
     std::unordered_set<const Node*> mPausedTargets;
+    // Every target given an update or a timer and not let go since (a
+    // superset of those with live ones): a node never scheduled (most
+    // nodes, paused and resumed as they leave and enter the stage) is let go
+    // without walking the lists.
+    std::unordered_set<const Node*> mKnownTargets;
     uint64_t mNextOrder = 1;
     int mUpdating = 0;
     bool mNeedsCompact = false;

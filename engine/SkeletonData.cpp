@@ -49,7 +49,21 @@ public:
     bool number(const rapidjson::Value& obj, const char* key, float* out, const std::string& where) {
         auto it = obj.FindMember(key);
         if (it == obj.MemberEnd()) return true;
+        // The place is named only for a fault.
+        if (quietNumber(it->value, out)) return true;
         return numberValue(it->value, out, where + " \"" + key + "\"");
+    }
+    // A number in range read into `out`; false (with `out` alone) otherwise.
+    static bool quietNumber(const rapidjson::Value& v, float* out) {
+        if (!v.IsNumber()) return false;
+        const double d = v.GetDouble();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude) return false;
+        *out = static_cast<float>(d);
+        return true;
+    }
+    static bool quietMember(const rapidjson::Value& obj, const char* key, float* out) {
+        auto it = obj.FindMember(key);
+        return it == obj.MemberEnd() || quietNumber(it->value, out);
     }
     bool numberValue(const rapidjson::Value& v, float* out, const std::string& where) {
         if (!v.IsNumber()) return fail(where + " must be a number");
@@ -203,10 +217,46 @@ public:
         return true;
     }
 
+    // A key of a bone timeline read as `timeline` reads it, for a key without
+    // any fault; false for anything else (which `timeline` then reads again,
+    // naming the fault). Colour keys are always left to `timeline`.
+    bool quietKey(const rapidjson::Value& k, SkeletonTimelineType type, float previous, SkeletonKeyframe* key) const {
+        if (!k.IsObject() || type == SkeletonTimelineType::Color) return false;
+        key->time = 0.f;
+        if (!quietMember(k, "time", &key->time) || key->time < 0.f || key->time < previous) return false;
+        if (auto c = k.FindMember("curve"); c != k.MemberEnd()) {
+            if (!c->value.IsString()) return false;
+            const std::string_view name(c->value.GetString(), c->value.GetStringLength());
+            if (name.empty() || name == "linear") key->curve = SkeletonCurve::Linear;
+            else if (name == "stepped") key->curve = SkeletonCurve::Stepped;
+            else return false;
+        }
+        switch (type) {
+            case SkeletonTimelineType::Rotate:
+                return quietMember(k, "value", &key->values[0]);
+            case SkeletonTimelineType::Translate:
+                if (!quietMember(k, "x", &key->values[0]) || !quietMember(k, "y", &key->values[1])) return false;
+                key->values[0] *= mScale;
+                key->values[1] *= mScale;
+                return true;
+            case SkeletonTimelineType::Scale:
+                key->values[0] = key->values[1] = 1.f;
+                return quietMember(k, "x", &key->values[0]) && quietMember(k, "y", &key->values[1]);
+            case SkeletonTimelineType::Color:
+                return false;
+        }
+        return false;
+    }
+
     bool timeline(const rapidjson::Value& keys, SkeletonTimeline* tl, const std::string& where) {
         if (!keys.IsArray()) return fail(where + " must be an array of keys");
         float previous = 0.f;
         for (const auto& k : keys.GetArray()) {
+            if (SkeletonKeyframe quiet; quietKey(k, tl->type, previous, &quiet)) {
+                previous = quiet.time;
+                tl->keys.push_back(quiet);
+                continue;
+            }
             const std::string at = where + " key " + std::to_string(tl->keys.size());
             if (!k.IsObject()) return fail(at + " must be an object");
             SkeletonKeyframe key;

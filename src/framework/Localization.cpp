@@ -1,7 +1,5 @@
 #include "framework/Localization.h"
 
-#include <tinyxml2.h>
-
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -12,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "framework/Helpers.h"
+#include "framework/LanguageFileReader.h"
 
 namespace LocalizationHelpers {
 const char* const NAME_ATTRIBUTE = "name";
@@ -73,8 +72,10 @@ std::vector<Language> fallbackLanguages(Language language) {
     return chain;
 }
 
-// The four cleaning steps of a text read from a language file.
+// The four cleaning steps of a text read from a language file. Most texts
+// hold none of the characters the steps look for, and are kept as read.
 std::string cleanText(std::string text) {
+    if (text.find_first_of("\\\n\t#") == std::string::npos) return text;
     Helpers::replaceAllInPlace(text, "\\n", kLineBreakMarker);
     Helpers::removeCharsInPlace(text, "\n");
     Helpers::removeCharsInPlace(text, "\t");
@@ -131,24 +132,19 @@ bool Localization::readLocalizationFileToMap(const std::string& path, std::map<s
         engine::log("can not read xml file");
         return false;
     }
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    doc.Parse(content->data(), content->size());
-    const tinyxml2::XMLElement* root = doc.FirstChildElement();
-    if (doc.Error() || !root) {
-        if (doc.Error()) engine::log("language file %s: %s", path.c_str(), doc.ErrorStr());
+    std::vector<languagefile::Entry> entries;
+    std::string error;
+    if (!languagefile::read(*content, entries, error)) {
+        if (!error.empty()) engine::log("language file %s: %s", path.c_str(), error.c_str());
         engine::log("read root node error");
         return false;
     }
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        const char* key = e->Attribute(LocalizationHelpers::NAME_ATTRIBUTE);
-        if (!key) continue;
-        const char* value = e->GetText();
-        if (!value) {
-            ENGINE_ASSERT(false, (std::string("a string value in XML is NULL! Error in node: ") + key).c_str());
-            value = "";
-        }
-        if (map.count(key)) ENGINE_ASSERT(false, (std::string("A String is twice in XML!") + key).c_str());
-        map[key] = cleanText(value);
+    for (languagefile::Entry& e : entries) {
+        if (!e.hasText)
+            ENGINE_ASSERT(false, (std::string("a string value in XML is NULL! Error in node: ") + e.key).c_str());
+        auto [entry, fresh] = map.try_emplace(e.key);
+        if (!fresh) ENGINE_ASSERT(false, (std::string("A String is twice in XML!") + e.key).c_str());
+        entry->second = cleanText(std::move(e.text));
     }
     return true;
 }

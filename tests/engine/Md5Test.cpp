@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/Md5.h"
 
@@ -36,6 +37,22 @@ TEST(Md5Test, DigestsAsLowerCaseHex) {
         {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
     };
     for (const Md5Case& c : cases) EXPECT_EQ(engine::md5Hex(c.text), c.digest) << "text of " << c.text.size() << " bytes";
+}
+
+// Every byte value, at the lengths around the 64-byte blocks where the
+// padding and the length move to the next block.
+TEST(Md5Test, LengthsAroundTheBlockBoundaries) {
+    const std::pair<size_t, const char*> cases[] = {
+        {55, "52c0e574e1198de5fe3f8f11440dcb1b"},  {56, "46c9907fc908ee68b1e7b8e71286a518"},
+        {63, "a62f6d59e837867693f042f5b8f5a236"},  {64, "7160b8fb5e9e4023d549c3971fbaeead"},
+        {65, "70bd662e7aefbda85a0f7244167b7897"},  {119, "e84905d4214f4d1ca56c2cdcc152b143"},
+        {120, "e3eb5a6c8669ea01a8c185b8abc8a5dc"}, {1000, "10046f077f2082ac19676b8079f1cb1a"},
+    };
+    for (const auto& [length, digest] : cases) {
+        std::string text(length, '\0');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>((i * 7 + 3) % 256);
+        EXPECT_EQ(engine::md5Hex(text), digest) << length << " bytes";
+    }
 }
 
 }  // namespace

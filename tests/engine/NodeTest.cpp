@@ -211,6 +211,51 @@ TEST_F(NodeTest, TimersOneShotAndRepeating) {
     EXPECT_TRUE(scene->isScheduled("every"));
 }
 
+// Letting a target go removes its updates, timers and pause and nothing
+// else, however it came to the scheduler; one it never saw changes nothing,
+// and one let go and scheduled again is let go again.
+TEST_F(NodeTest, LettingATargetGoRemovesOnlyItsOwnEntries) {
+    Scheduler s(nullptr);
+    RefPtr<Node> updated = Node::create(), timed = Node::create(), paused = Node::create(),
+                 stranger = Node::create(), kept = Node::create();
+    int keptCalls = 0, timedCalls = 0;
+    s.scheduleUpdate(updated.get(), 0, false);
+    s.scheduleUpdate(kept.get(), 0, false);
+    s.schedule([&](float) { ++timedCalls; }, timed.get(), 0.f, Scheduler::REPEAT_FOREVER, 0.f, false, "t");
+    s.schedule([&](float) { ++keptCalls; }, kept.get(), 0.f, Scheduler::REPEAT_FOREVER, 0.f, false, "k");
+    s.pauseTarget(paused.get());
+    ASSERT_EQ(s.updateCount(), 2u);
+    ASSERT_EQ(s.timerCount(), 2u);
+
+    s.unscheduleAllForTarget(stranger.get());
+    EXPECT_EQ(s.updateCount(), 2u);
+    EXPECT_EQ(s.timerCount(), 2u);
+    for (Node* n : {updated.get(), timed.get(), paused.get()}) s.unscheduleAllForTarget(n);
+    EXPECT_EQ(s.updateCount(), 1u);
+    EXPECT_EQ(s.timerCount(), 1u);
+    EXPECT_FALSE(s.isTargetPaused(paused.get()));
+    EXPECT_TRUE(s.isUpdateScheduled(kept.get()));
+    s.update(0.1f);
+    EXPECT_EQ(timedCalls, 0);
+    EXPECT_EQ(keptCalls, 1);
+
+    // Scheduled again after being let go (and after everything was dropped).
+    s.schedule([&](float) { ++timedCalls; }, timed.get(), 0.f, Scheduler::REPEAT_FOREVER, 0.f, false, "t");
+    s.unscheduleAll();
+    s.schedule([&](float) { ++timedCalls; }, timed.get(), 0.f, Scheduler::REPEAT_FOREVER, 0.f, false, "t");
+    s.pauseTarget(timed.get());
+    s.unscheduleAllForTarget(timed.get());
+    EXPECT_EQ(s.timerCount(), 0u);
+    EXPECT_FALSE(s.isTargetPaused(timed.get()));
+
+    // A node's own removal from within a timer's call lets it go too.
+    s.schedule([&](float) { s.unscheduleAllForTarget(kept.get()); }, kept.get(), 0.f, Scheduler::REPEAT_FOREVER,
+               0.f, false, "k");
+    s.update(0.1f);
+    EXPECT_EQ(s.timerCount(), 0u);
+    EXPECT_EQ(s.updateCount(), 0u);
+}
+
 TEST_F(NodeTest, FrameDeltaIsCappedAndTimeScaleAndMultiplierApply) {
     Scene* scene = Scene::create();
     Director* d = Director::getInstance();

@@ -50,6 +50,7 @@ const char* const kChineseFile =
     "  <s name=\"plain\">\xe4\xbd\xa0\xe5\xa5\xbd</s>\n"
     "  <s name=\"escapes\">Fish &amp; chips &lt;3 &quot;q&quot; &#x41;</s>\n"
     "  <s name=\"breaks\">line one\\nline two</s>\n"
+    "  <s name=\"marker\">a###NNN###b \\t\\ c#</s>\n"
     "  <s name=\"layout\">\tkeep  spaces\n      and join lines </s>\n"
     "  <s name=\"twice\">first</s>\n"
     "  <s name=\"twice\">second</s>\n"
@@ -70,6 +71,8 @@ TEST_F(LocalizationTest, ReadsAndCleansTheTexts) {
     EXPECT_EQ(Localization::getStr("plain"), "\xe4\xbd\xa0\xe5\xa5\xbd");
     EXPECT_EQ(Localization::getStr("escapes"), "Fish & chips <3 \"q\" A");
     EXPECT_EQ(Localization::getStr("breaks"), "line one\nline two");
+    // The break marker in a text breaks the line too; other backslashes stay.
+    EXPECT_EQ(Localization::getStr("marker"), "a\nb \\t\\ c#");
     EXPECT_EQ(Localization::getStr("layout"), "keep  spaces      and join lines ");
     EXPECT_EQ(Localization::getStr("twice"), "second");
     EXPECT_EQ(Localization::getStr("anytag"), "any tag works");
