@@ -111,13 +111,12 @@ private:
     // just reset (the pass grid filled).
     void searchFrom(PointInt start, int order);
 
-    // What the passes read of one cell, and the options they read.
+    // What the passes read of one cell (four ints, compared as bytes).
     struct CellKey {
         int state = 0;
         int item = 0;
         int bombRange = -1;  // -1: no bomb
         unsigned flags = 0;
-        bool operator==(const CellKey&) const = default;
     };
     struct KeptBoard {
         std::vector<CellKey> cells;
