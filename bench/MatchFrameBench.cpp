@@ -5,7 +5,9 @@
 //    one, each drawn with the renderer's own compositing (keeping its last
 //    frame, in bands on up to four threads and on one; and drawing every
 //    picture of every frame, as the previous build did) and with pixman
-//    side by side; the goal is at most 2 ms on one thread;
+//    side by side; the goal is at most 2 ms on one thread; on one thread
+//    also with every picture sampled as it is, without its smaller levels
+//    (the previous build's sampling);
 //  - the worst frame of a whole match, the game's step and the drawing
 //    timed apart, on up to four threads and on one; the goal is at most
 //    3 ms;
@@ -22,6 +24,7 @@
 
 #include "bench/MatchOnScreen.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageLevels.h"
 #include "engine/Renderer.h"
 #ifdef ARENA_HAVE_PIXMAN
 #include "bench/PixmanRenderer.h"
@@ -75,7 +78,7 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
 // twice, which moves edges by a pixel); on one thread drawing every picture
 // of every frame (the path of the previous build); and pixman (on one
 // thread, every picture of every frame).
-enum Compositor { OWN, OWN_ONE_THREAD, OWN_ONE_THREAD_LAYER, OWN_WHOLE_FRAMES, PIXMAN };
+enum Compositor { OWN, OWN_ONE_THREAD, OWN_ONE_THREAD_NO_LEVELS, OWN_ONE_THREAD_LAYER, OWN_WHOLE_FRAMES, PIXMAN };
 
 // Frames drawn from the moment on, the match stepping between them (its
 // steps are not timed): the next three seconds of the match.
@@ -91,6 +94,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     if (compositor != OWN) renderer->setThreads(1);
     GameLayerImpl* board = GameScreen::getInstance()->getGameLayer();
     if (compositor == OWN_ONE_THREAD_LAYER) board->setDrawnAsLayerWhenTurned(true);
+    engine::setLevelSampling(compositor != OWN_ONE_THREAD_NO_LEVELS);
     if (compositor == OWN_WHOLE_FRAMES) {
         renderer->setRetained(false);
         renderer->setTurnedLayers(false);
@@ -122,6 +126,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     whole.setTurnedLayers(false);
     whole.render(match.scene());
     board->setDrawnAsLayerWhenTurned(false);
+    engine::setLevelSampling(true);
     const engine::Image& picture = static_cast<const engine::Renderer&>(*renderer).target();
     long differing = 0;
     int largest = 0;
@@ -145,11 +150,13 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     BENCHMARK_CAPTURE(BM_RenderMatchFrame, name, moment, compositor)->Unit(benchmark::kMillisecond)->Iterations(kFrames)
 MATCH_FRAME(busy_own, BUSY, OWN)->UseRealTime();
 MATCH_FRAME(busy_own_one_thread, BUSY, OWN_ONE_THREAD);
+MATCH_FRAME(busy_own_one_thread_no_levels, BUSY, OWN_ONE_THREAD_NO_LEVELS);
 MATCH_FRAME(busy_own_one_thread_layer, BUSY, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(busy_own_whole_frames, BUSY, OWN_WHOLE_FRAMES);
 MATCH_FRAME(busy_pixman, BUSY, PIXMAN);
 MATCH_FRAME(still_own, STILL, OWN)->UseRealTime();
 MATCH_FRAME(still_own_one_thread, STILL, OWN_ONE_THREAD);
+MATCH_FRAME(still_own_one_thread_no_levels, STILL, OWN_ONE_THREAD_NO_LEVELS);
 MATCH_FRAME(still_own_one_thread_layer, STILL, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(still_own_whole_frames, STILL, OWN_WHOLE_FRAMES);
 MATCH_FRAME(still_pixman, STILL, PIXMAN);

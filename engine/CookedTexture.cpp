@@ -4,18 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/ImageLevels.h"
 
 namespace engine {
 
 namespace {
 
 constexpr uint8_t kMagic[4] = {'A', 'T', 'E', 'X'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 constexpr uint32_t kRunBit = 0x80000000u;
 constexpr uint32_t kCountMask = 0x7FFFFFFFu;
 // Shorter repeats are kept in the literal run around them.
@@ -52,32 +54,50 @@ uint32_t pixelAt(const uint8_t* px, size_t i) {
     return v;
 }
 
-// Reads a whole file (at most `limit` bytes when limit > 0).
-bool readFile(const std::string& path, size_t limit, std::vector<uint8_t>* out, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, "cannot open the file");
-        return false;
+// A regular file read by parts.
+class FileReader {
+public:
+    ~FileReader() {
+        if (mFd >= 0) ::close(mFd);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        setError(error, "not a regular file");
-        return false;
+    bool open(const std::string& path, std::string* error) {
+        mFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (mFd < 0) {
+            setError(error, "cannot open the file");
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            setError(error, "not a regular file");
+            return false;
+        }
+        mSize = static_cast<uint64_t>(st.st_size);
+        return true;
     }
-    size_t want = static_cast<size_t>(st.st_size);
-    if (limit > 0 && want > limit) want = limit;
-    out->resize(want);
-    size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, out->data() + got, want - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
+    uint64_t size() const { return mSize; }
+    // Up to `length` bytes from `offset` (fewer at the end of the file).
+    bool read(uint64_t offset, uint64_t length, std::vector<uint8_t>* out, std::string* error) {
+        const uint64_t want = offset >= mSize ? 0 : std::min(length, mSize - offset);
+        out->resize(static_cast<size_t>(want));
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(mFd, out->data() + got, static_cast<size_t>(want - got),
+                                      static_cast<off_t>(offset + got));
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        out->resize(got);
+        if (got != want) {
+            setError(error, "cannot read the file");
+            return false;
+        }
+        return true;
     }
-    ::close(fd);
-    out->resize(got);
-    return true;
-}
+
+private:
+    int mFd = -1;
+    uint64_t mSize = 0;
+};
 
 }  // namespace
 
@@ -133,24 +153,12 @@ uint64_t CookedTexture::generation() { return gGeneration; }
 bool CookedTexture::isEnabled() { return gEnabled; }
 int CookedTexture::decodedCount() { return gDecoded; }
 
-std::vector<uint8_t> CookedTexture::encode(const Image& image) {
-    std::vector<uint8_t> out;
-    const int w = image.width(), h = image.height();
-    const size_t n = static_cast<size_t>(w) * h;
+namespace {
+
+// The runs of a level's pixels, appended to `out`.
+void appendRuns(const Image& image, std::vector<uint8_t>& out) {
+    const size_t n = static_cast<size_t>(image.width()) * image.height();
     const uint8_t* px = image.pixels().data();
-    bool opaque = n > 0;
-    for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
-
-    out.reserve(kHeaderSize + n);  // a guess: most pictures pack to far less
-    out.insert(out.end(), kMagic, kMagic + 4);
-    out.push_back(static_cast<uint8_t>(kVersion));
-    out.push_back(static_cast<uint8_t>(kVersion >> 8));
-    out.push_back(opaque ? 1 : 0);
-    out.push_back(0);
-    put32(out, static_cast<uint32_t>(w));
-    put32(out, static_cast<uint32_t>(h));
-    put32(out, 0);  // payload size, set below
-
     size_t literalStart = 0;
     auto flushLiterals = [&](size_t end) {
         while (literalStart < end) {
@@ -174,10 +182,53 @@ std::vector<uint8_t> CookedTexture::encode(const Image& image) {
         i = j;
     }
     flushLiterals(n);
-    const uint32_t payload = static_cast<uint32_t>(out.size() - kHeaderSize);
-    for (int b = 0; b < 4; ++b) out[16 + b] = static_cast<uint8_t>(payload >> (8 * b));
+}
+
+}  // namespace
+
+std::vector<uint8_t> CookedTexture::encode(const Image& image, bool withLevels) {
+    std::vector<uint8_t> out;
+    const int w = image.width(), h = image.height();
+    const size_t n = static_cast<size_t>(w) * h;
+    const uint8_t* px = image.pixels().data();
+    bool opaque = n > 0;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
+    const int levels = withLevels && n > 0 ? std::min(ImageLevels::countFor(w, h), kMaxLevels) : 0;
+
+    out.reserve(kHeaderSize + n);  // a guess: most pictures pack to far less
+    out.insert(out.end(), kMagic, kMagic + 4);
+    out.push_back(static_cast<uint8_t>(kVersion));
+    out.push_back(static_cast<uint8_t>(kVersion >> 8));
+    out.push_back(opaque ? 1 : 0);
+    out.push_back(0);
+    put32(out, static_cast<uint32_t>(w));
+    put32(out, static_cast<uint32_t>(h));
+    put32(out, 0);  // payload sizes, set below
+    put32(out, static_cast<uint32_t>(levels));
+    for (int k = 1; k <= levels; ++k) put32(out, 0);
+    auto setSize = [&](size_t at, size_t size) {
+        for (int b = 0; b < 4; ++b) out[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * b));
+    };
+    size_t begin = out.size();
+    appendRuns(image, out);
+    setSize(16, out.size() - begin);
+    Image level;
+    for (int k = 1; k <= levels; ++k) {
+        level = ImageLevels::half(k == 1 ? image : level);
+        begin = out.size();
+        appendRuns(level, out);
+        setSize(kHeaderSize + 4 * static_cast<size_t>(k - 1), out.size() - begin);
+    }
     return out;
 }
+
+uint64_t CookedTexture::Header::levelOffset(int level) const {
+    uint64_t at = pictureOffset() + payloadSize;
+    for (int k = 1; k < level && k <= levels; ++k) at += levelSizes[k - 1];
+    return at;
+}
+
+uint64_t CookedTexture::Header::fileSize() const { return levelOffset(levels + 1); }
 
 bool CookedTexture::readHeader(const uint8_t* data, size_t size, Header* out, std::string* error) {
     if (!data || size < kHeaderSize) {
@@ -205,27 +256,84 @@ bool CookedTexture::readHeader(const uint8_t* data, size_t size, Header* out, st
     header.height = static_cast<int>(h);
     header.opaque = (data[6] & 1) != 0;
     header.payloadSize = read32(data + 16);
-    *out = header;
-    return true;
-}
-
-bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error) {
-    Header header;
-    if (!readHeader(data, size, &header, error)) return false;
-    if (header.payloadSize != size - kHeaderSize) {
-        setError(error, "payload of " + std::to_string(size - kHeaderSize) + " bytes, " +
-                            std::to_string(header.payloadSize) + " declared");
+    const uint32_t levels = read32(data + 20);
+    if (levels > static_cast<uint32_t>(ImageLevels::countFor(header.width, header.height))) {
+        setError(error, std::to_string(levels) + " smaller levels for a picture of " + std::to_string(w) + " x " +
+                            std::to_string(h));
         return false;
     }
-    const size_t total = static_cast<size_t>(header.width) * header.height;
+    header.levels = static_cast<int>(levels);
+    if (size < header.pictureOffset()) {
+        setError(error, "a level table cut short");
+        return false;
+    }
     if (header.payloadSize < 8) {
         setError(error, "payload too small for its pixels");
         return false;
     }
-    Image img(header.width, header.height);
+    for (int k = 1; k <= header.levels; ++k) {
+        header.levelSizes[k - 1] = read32(data + kHeaderSize + 4 * static_cast<size_t>(k - 1));
+        if (header.levelSizes[k - 1] < 8) {
+            setError(error, "level " + std::to_string(k) + " too small for its pixels");
+            return false;
+        }
+    }
+    *out = header;
+    return true;
+}
+
+namespace {
+
+// The header of a whole file, checked against the file's size.
+bool readWholeHeader(const uint8_t* data, size_t size, CookedTexture::Header* header, std::string* error) {
+    if (!CookedTexture::readHeader(data, size, header, error)) return false;
+    if (header->fileSize() != size) {
+        setError(error, std::to_string(size) + " bytes, " + std::to_string(header->fileSize()) + " declared");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::string* error) {
+    Header header;
+    if (!readWholeHeader(data, size, &header, error)) return false;
+    Image img;
+    if (!decodeRuns(data + header.pictureOffset(), header.payloadSize, header.width, header.height, &img, error))
+        return false;
+    *out = std::move(img);
+    ++gDecoded;
+    return true;
+}
+
+bool CookedTexture::decodeLevel(const uint8_t* data, size_t size, int level, Image* out, std::string* error) {
+    Header header;
+    if (!readWholeHeader(data, size, &header, error)) return false;
+    if (level < 1 || level > header.levels) {
+        setError(error, "no level " + std::to_string(level));
+        return false;
+    }
+    return decodeRuns(data + header.levelOffset(level), header.levelSizes[level - 1],
+                      ImageLevels::sideAt(header.width, level), ImageLevels::sideAt(header.height, level), out, error);
+}
+
+bool CookedTexture::decodeRuns(const uint8_t* payload, size_t size, int width, int height, Image* out,
+                               std::string* error) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        static_cast<int64_t>(width) * height > kMaxPixels) {
+        setError(error, "size " + std::to_string(width) + " x " + std::to_string(height) + " out of range");
+        return false;
+    }
+    const size_t total = static_cast<size_t>(width) * height;
+    if (!payload || size < 8) {
+        setError(error, "payload too small for its pixels");
+        return false;
+    }
+    Image img(width, height);
     uint8_t* dst = img.pixels().data();
-    const uint8_t* p = data + kHeaderSize;
-    const uint8_t* end = data + size;
+    const uint8_t* p = payload;
+    const uint8_t* end = payload + size;
     size_t done = 0;
     while (p < end) {
         if (end - p < 8) {
@@ -244,7 +352,9 @@ bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::st
             std::memcpy(&pixel, p, 4);
             p += 4;
             uint8_t* d = dst + done * 4;
-            for (size_t k = 0; k < count; ++k, d += 4) std::memcpy(d, &pixel, 4);
+            // The picture starts clear: clear runs are there already.
+            if (pixel != 0)
+                for (size_t k = 0; k < count; ++k, d += 4) std::memcpy(d, &pixel, 4);
         } else {
             if (static_cast<size_t>(end - p) / 4 < count) {
                 setError(error, "a run cut short");
@@ -260,20 +370,54 @@ bool CookedTexture::decode(const uint8_t* data, size_t size, Image* out, std::st
         return false;
     }
     *out = std::move(img);
+    return true;
+}
+
+bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error, Header* headerOut) {
+    FileReader file;
+    if (!file.open(fullPath, error)) return false;
+    std::vector<uint8_t> bytes;
+    Header header;
+    if (!file.read(0, kHeaderSize + 4 * kMaxLevels, &bytes, error) ||
+        !readHeader(bytes.data(), bytes.size(), &header, error))
+        return false;
+    if (header.fileSize() != file.size()) {
+        setError(error, std::to_string(file.size()) + " bytes, " + std::to_string(header.fileSize()) + " declared");
+        return false;
+    }
+    Image img;
+    if (!file.read(header.pictureOffset(), header.payloadSize, &bytes, error) ||
+        !decodeRuns(bytes.data(), bytes.size(), header.width, header.height, &img, error))
+        return false;
+    *out = std::move(img);
+    if (headerOut) *headerOut = header;
     ++gDecoded;
     return true;
 }
 
-bool CookedTexture::load(const std::string& fullPath, Image* out, std::string* error) {
+bool CookedTexture::loadLevel(const std::string& fullPath, const Header& header, int level, Image* out,
+                              std::string* error) {
+    if (level < 1 || level > header.levels) {
+        setError(error, "no level " + std::to_string(level));
+        return false;
+    }
+    FileReader file;
     std::vector<uint8_t> bytes;
-    if (!readFile(fullPath, 0, &bytes, error)) return false;
-    return decode(bytes.data(), bytes.size(), out, error);
+    if (!file.open(fullPath, error)) return false;
+    if (file.size() != header.fileSize()) {
+        setError(error, "the file changed since it was read");
+        return false;
+    }
+    return file.read(header.levelOffset(level), header.levelSizes[level - 1], &bytes, error) &&
+           decodeRuns(bytes.data(), bytes.size(), ImageLevels::sideAt(header.width, level),
+                      ImageLevels::sideAt(header.height, level), out, error);
 }
 
 bool CookedTexture::loadHeader(const std::string& fullPath, Header* out, std::string* error) {
+    FileReader file;
     std::vector<uint8_t> bytes;
-    if (!readFile(fullPath, kHeaderSize, &bytes, error)) return false;
-    return readHeader(bytes.data(), bytes.size(), out, error);
+    return file.open(fullPath, error) && file.read(0, kHeaderSize + 4 * kMaxLevels, &bytes, error) &&
+           readHeader(bytes.data(), bytes.size(), out, error);
 }
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Types.h"
 
 namespace engine {
+
+class ImageLevels;
 
 // How hard PNG encoding works: Small (zlib's default level and libpng's
 // adaptive row filters) or Fast (zlib level 1, no row filters; several times
@@ -19,15 +22,19 @@ enum class PngEncoding { Small, Fast };
 // decoding, assignment), so that a renderer keeping its last frame can tell
 // that a picture it drew there is no longer the same. A moved-from image is
 // empty.
+//
+// An image may carry smaller levels of itself (ImageLevels), shared by its
+// copies; any change of the pixels drops them.
 class Image {
 public:
     Image() : mGeneration(nextGeneration()) {}
     Image(int width, int height, Color4B fill = Color4B(0, 0, 0, 0));
     Image(const Image& other)
-        : mWidth(other.mWidth), mHeight(other.mHeight), mPixels(other.mPixels), mGeneration(nextGeneration()) {}
+        : mWidth(other.mWidth), mHeight(other.mHeight), mPixels(other.mPixels), mLevels(other.mLevels),
+          mGeneration(nextGeneration()) {}
     Image(Image&& other) noexcept
         : mWidth(other.mWidth), mHeight(other.mHeight), mPixels(std::move(other.mPixels)),
-          mGeneration(nextGeneration()) {
+          mLevels(std::move(other.mLevels)), mGeneration(nextGeneration()) {
         other.forget();
     }
     Image& operator=(const Image& other) {
@@ -36,6 +43,7 @@ public:
             mHeight = other.mHeight;
             mPixels = other.mPixels;
             touch();
+            mLevels = other.mLevels;
         }
         return *this;
     }
@@ -45,6 +53,7 @@ public:
             mHeight = other.mHeight;
             mPixels = std::move(other.mPixels);
             touch();
+            mLevels = std::move(other.mLevels);
             other.forget();
         }
         return *this;
@@ -61,6 +70,10 @@ public:
     }
     const std::vector<uint8_t>& pixels() const { return mPixels; }
     uint64_t generation() const { return mGeneration; }
+    // The smaller levels (null when it has none); set by the texture that
+    // holds the image, for pixels that are final.
+    ImageLevels* levels() const { return mLevels.get(); }
+    void setLevels(std::shared_ptr<ImageLevels> levels) { mLevels = std::move(levels); }
     Color4B pixel(int x, int y) const;  // transparent black outside
     void setPixel(int x, int y, Color4B c);
 
@@ -77,7 +90,10 @@ public:
 private:
     // One counter for the whole process (out of line: not one per module).
     static uint64_t nextGeneration();
-    void touch() { mGeneration = nextGeneration(); }
+    void touch() {
+        mGeneration = nextGeneration();
+        mLevels.reset();
+    }
     void forget() {
         mWidth = mHeight = 0;
         mPixels.clear();
@@ -87,6 +103,7 @@ private:
     int mWidth = 0;
     int mHeight = 0;
     std::vector<uint8_t> mPixels;
+    std::shared_ptr<ImageLevels> mLevels;
     uint64_t mGeneration;
 };
 

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/ImageLevels.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/TextureCache.h"
@@ -891,8 +892,12 @@ void Renderer::drawImage(const Image& src, const Rect& srcRect, const Size& quad
                          const AffineTransform& nodeToWorld, Color4B tint, bool flipX, bool flipY, BlendMode blendMode) {
     ++mDrawCalls;
     if (src.empty() || tint.a == 0) return;
-    submit(Command{&src, src.generation(), srcRect, quadSize, nodeToWorld, tint, flipX, flipY, blendMode,
-                   !mClips.empty(), mClips.empty() ? Rect() : mClips.back()});
+    // A picture drawn small samples the smaller level of it that still
+    // has a texel per pixel (ImageLevels); drawn at half size or more, the
+    // picture itself.
+    const LevelPick pick = pickLevel(src, srcRect, quadSize, nodeToWorld, mScale);
+    submit(Command{pick.image, pick.image->generation(), pick.srcRect, quadSize, nodeToWorld, tint, flipX, flipY,
+                   blendMode, !mClips.empty(), mClips.empty() ? Rect() : mClips.back()});
 }
 
 void Renderer::fillQuad(const Size& quadSize, const AffineTransform& nodeToWorld, Color4B color, BlendMode blendMode) {

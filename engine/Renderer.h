@@ -13,7 +13,9 @@
 //    the left and bottom of node space and excluded on the right and top, so
 //    quads sharing an edge never draw a pixel twice nor leave a gap;
 //  - textures are sampled at the nearest texel of the pixel centre; texels
-//    beyond the picture clamp to its edge;
+//    beyond the picture clamp to its edge; a picture drawn at less than half
+//    its size samples the smaller level of it that still has a texel per
+//    pixel (ImageLevels);
 //  - Normal blending is source-over, Additive adds the source colour weighted
 //    by its alpha (clamped); both work on opaque and transparent targets;
 //  - clip rectangles are axis-aligned in world points; a pixel is kept when

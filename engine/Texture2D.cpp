@@ -1,6 +1,7 @@
 #include "engine/Texture2D.h"
 
 #include "engine/CookedTexture.h"
+#include "engine/ImageLevels.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
@@ -18,6 +19,11 @@ bool Texture2D::initWithImage(const Image& image) {
     return !mImage.empty();
 }
 
+void Texture2D::initWithPicture(const Image& image) {
+    initWithImage(image);
+    if (!mImage.empty()) mImage.setLevels(std::make_shared<ImageLevels>(mImage.width(), mImage.height()));
+}
+
 void Texture2D::initWithCookedFile(const std::string& fullPath, int width, int height) {
     mImage = Image();
     mPendingFile = fullPath;
@@ -30,8 +36,11 @@ void Texture2D::readPending() const {
     mPendingFile.clear();
     std::string error;
     Image img;
-    if (CookedTexture::load(file, &img, &error) && img.width() == mPendingWidth && img.height() == mPendingHeight) {
+    CookedTexture::Header header;
+    if (CookedTexture::load(file, &img, &error, &header) && img.width() == mPendingWidth &&
+        img.height() == mPendingHeight) {
         mImage = std::move(img);
+        mImage.setLevels(std::make_shared<ImageLevels>(mPendingWidth, mPendingHeight, file, header));
         return;
     }
     if (error.empty()) error = "its size changed since it was first read";
@@ -50,6 +59,11 @@ void Texture2D::setImage(const Image& image) {
 void Texture2D::setImage(Image&& image) {
     mPendingFile.clear();
     mImage = std::move(image);
+}
+
+void Texture2D::setPicture(Image&& image) {
+    setImage(std::move(image));
+    if (!mImage.empty()) mImage.setLevels(std::make_shared<ImageLevels>(mImage.width(), mImage.height()));
 }
 
 void Texture2D::setTexParameters(Filter minFilter, Filter magFilter, Wrap wrapS, Wrap wrapT) {

@@ -5,13 +5,20 @@
 // stands in for a picture that could not be loaded; it has the size declared
 // for the picture (or a default) and shows a coloured box, see TextureCache.
 // Filter, wrap and mipmap settings mean nothing to the software renderer
-// (it samples the nearest texel); they are only recorded.
+// (it samples the nearest texel, of a smaller level where the picture has
+// them, whatever the settings); they are only recorded.
 //
 // A texture of a cooked texture file (CookedTexture) knows its size from the
 // file's header and can read its pixels when they are first asked for
 // (getImage), so that a picture that is never drawn costs no decoding and
 // no memory (the texture cache says when). A file that turns out unreadable
 // then gives the placeholder picture of its size, logged.
+//
+// A picture's texture (a cooked texture, a picture file) has smaller levels
+// of its picture that draws drawn small sample (ImageLevels): a cooked
+// texture's come from its file, a picture file's are built when first
+// drawn small. Textures made from an image (render textures, placeholders)
+// have none.
 #pragma once
 
 #include <string>
@@ -32,6 +39,8 @@ public:
     Texture2D() = default;
 
     bool initWithImage(const Image& image);
+    // A picture read from a file: with levels built from it when needed.
+    void initWithPicture(const Image& image);
     // The pixels of the cooked texture at `fullPath`, whose header said
     // width x height, read on first use.
     void initWithCookedFile(const std::string& fullPath, int width, int height);
@@ -41,6 +50,7 @@ public:
     // textures.
     void setImage(const Image& image);
     void setImage(Image&& image);
+    void setPicture(Image&& image);
     const Image& getImage() const {
         if (!mPendingFile.empty()) readPending();
         return mImage;

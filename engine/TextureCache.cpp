@@ -177,7 +177,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         auto bytes = fu->getDataFromFile(full);
         if (bytes && img.initWithData(bytes->data(), bytes->size())) {
             tex = new Texture2D();
-            tex->initWithImage(img);
+            tex->initWithPicture(img);
             auto declared = PictureManifest::getInstance()->sizeFor(path);
             if (declared && (declared->width != static_cast<float>(img.width()) ||
                              declared->height != static_cast<float>(img.height())))
@@ -308,7 +308,7 @@ void TextureCache::reloadAllTextures() {
             log("TextureCache: cannot reload \"%s\"; keeping its pixels", full.c_str());
             continue;
         }
-        tex->setImage(std::move(img));
+        tex->setPicture(std::move(img));
         tex->clearPlaceholder();
         if (full != key) rekey.emplace_back(key, full);
     }

@@ -9,10 +9,12 @@
 // Every ART_FOLDER/S.svg becomes OUT_FOLDER/S.tex, drawn at the size that
 // MANIFEST declares for the picture S.png (or S.jpg), else at the SVG's own
 // size. A texture is out of date when it is missing, older than its source,
-// or (once the manifest is newer than it) of another size than the one now
-// wanted. Textures whose source has gone are removed. STAMP, when given, is
-// touched at the end (the build's record that the cook ran). A source that
-// cannot be drawn fails the cook (exit 1), after the others are cooked.
+// of another format version, or (once the manifest is newer than it) of
+// another size than the one now wanted. Each texture holds its smaller
+// levels too (engine/ImageLevels.h). Textures whose source has gone are
+// removed. STAMP, when given, is touched at the end (the build's record
+// that the cook ran). A source that cannot be drawn fails the cook (exit 1),
+// after the others are cooked.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -99,9 +101,10 @@ bool upToDate(const Job& job, fs::file_time_type manifestTime) {
     std::error_code ec;
     const auto outTime = fs::last_write_time(job.output, ec);
     if (ec || outTime < fs::last_write_time(job.source, ec) || ec) return false;
-    if (outTime >= manifestTime) return true;
+    // A texture of another format version (an older cook's) is cooked again.
     engine::CookedTexture::Header header;
     if (!engine::CookedTexture::loadHeader(job.output.string(), &header)) return false;
+    if (outTime >= manifestTime) return true;
     int w = job.width, h = job.height;
     if (w == 0) {
         std::string svg;
