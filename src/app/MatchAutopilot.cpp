@@ -63,9 +63,7 @@ void MatchAutopilot::update() {
     }
     const PointInt own = character->getWholeTilePosition();
     const int items = me->getItemCount(ITEM_BOMBAMOUNT) + me->getItemCount(ITEM_BOMBPOWER);
-    mMap.invalidate();
-    mMap.updateTilesDistancesIfNeeded(own);
-    mMap.updateBombs(items);
+    mMap.refreshAll(own, items);
     const bool inDanger = isDangerous(own);
     // A route whose next cell is no longer beside ours (the character was
     // still moving when it was planned) is planned again from here.
@@ -131,18 +129,14 @@ bool MatchAutopilot::wayOut(PointInt own, ModelCharacter* me) {
     ModelBomb pretend;
     pretend.mRange = me->getItemCount(ITEM_BOMBPOWER) + 2;
     cell->mBomb = &pretend;
-    mMap.invalidate();
-    mMap.updateTilesDistancesIfNeeded(own);
-    mMap.updateBombs(0);
+    mMap.refreshAll(own, 0);
     // A safe cell with a route to it that crosses nothing deadly (the
     // blast's own cells it must cross).
     const std::vector<PointInt> kept = mRoute;
     const bool safe = planTo([&](PointInt p) { return !isDangerous(p); });
     mRoute = kept;
     cell->mBomb = nullptr;
-    mMap.invalidate();
-    mMap.updateTilesDistancesIfNeeded(own);
-    mMap.updateBombs(0);
+    mMap.refreshAll(own, 0);
     return safe;
 }
 

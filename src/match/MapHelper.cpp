@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "framework/RandomEngine.h"
@@ -238,9 +239,12 @@ void MapHelper::computeDistances(PointInt start) {
     mStart = start;
     mDistanceValid = true;
     if (!isTileValid(start)) return;
-    // Filled by the reset above (the search changes no cell).
+    searchFrom(start, RandomEngine::randomInt(0, 3));
+}
+
+void MapHelper::searchFrom(PointInt start, int order) {
+    // Filled by the reset before (the search changes no cell).
     const CellGrid& grid = passGrid();
-    const int order = RandomEngine::randomInt(0, 3);
     mDistance[static_cast<size_t>(index(start))] = 0;
     if (mRecordSorted) mSorted.push_back(start);
     // The two layers keep their room from search to search (bots search
@@ -392,6 +396,144 @@ void MapHelper::updateBombs(int itemCount) {
                 score[i] = bombingScore(grid, cell, row + x);
             }
         }
+    }
+}
+
+// --- kept results ----------------------------------------------------------------------
+
+namespace {
+
+enum CellKeyFlag : unsigned {
+    KEY_CELL = 1u << 0,
+    KEY_FENCES = 1u << 4,  // four bits: top, right, bottom, left
+    KEY_BEAM_ON = 1u << 8,
+    KEY_LINKED = 1u << 9,
+    KEY_BOMB = 1u << 10,
+};
+
+// Cell keys are four plain ints each, compared as bytes.
+template <typename Key>
+bool sameCells(const std::vector<Key>& a, const std::vector<Key>& b) {
+    static_assert(sizeof(Key) == 4 * sizeof(int), "cell keys have no padding");
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Key)) == 0);
+}
+
+// The item weight of updateBombs, as an index.
+int itemWeight(int itemCount) { return itemCount <= 3 ? 0 : itemCount <= 6 ? 1 : itemCount <= 9 ? 2 : 3; }
+
+}  // namespace
+
+bool MapHelper::readBoard(std::vector<CellKey>& cells, std::vector<int>& options) const {
+    options = {mFlying,     mSpikesAndTrapdoors, mBombsBlock,    mDangerousAsWalls, mSkipDestroyables,
+               mAvoidCurseItems, mRecordSorted,  mBeamTiming,    mBeamAvoidance,    mBeamIgnore,
+               mPoweredPylonCells, mCellCap,     mMaxDistance};
+    cells.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), CellKey{});
+    const SapperMap* map = mModel ? mModel->getMap_DontAssertIfNull() : nullptr;
+    if (!map) return true;
+    const int mw = std::min(mWidth, static_cast<int>(map->getWidth()));
+    const int mh = std::min(mHeight, static_cast<int>(map->getHeight()));
+    ModelTile* const* const* rows = map->getGameArenaHAX();
+    for (int y = 0; y < mh; ++y) {
+        CellKey* out = cells.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+        for (int x = 0; x < mw; ++x) {
+            const ModelTile* cell = rows[y][x];
+            if (!cell) continue;
+            // A beam's cells are judged by how long ago it changed.
+            if (cell->getBeamPylonOrNull_Hax()) return false;
+            CellKey& key = out[x];
+            key.state = cell->getTileState();
+            key.item = cell->getTileItem();
+            key.bombRange = cell->mBomb ? cell->mBomb->mRange : -1;
+            // Passability by walking, fire and flying follows from the state.
+            unsigned flags = KEY_CELL;
+            if (cell->mBomb) flags |= KEY_BOMB;
+            if (cell->getFenceForDirectionOrNull(JOYSTICK_UP)) flags |= KEY_FENCES;
+            if (cell->getFenceForDirectionOrNull(JOYSTICK_RIGHT)) flags |= KEY_FENCES << 1;
+            if (cell->getFenceForDirectionOrNull(JOYSTICK_DOWN)) flags |= KEY_FENCES << 2;
+            if (cell->getFenceForDirectionOrNull(JOYSTICK_LEFT)) flags |= KEY_FENCES << 3;
+            if (cell->isBeamOn()) flags |= KEY_BEAM_ON;
+            if (cell->hasSourceLinkedModelTiles()) flags |= KEY_LINKED;
+            key.flags = flags;
+        }
+    }
+    return true;
+}
+
+MapHelper::KeptBoard& MapHelper::keptBoardFor() {
+    ++mUses;
+    for (KeptBoard& board : mKept) {
+        if (board.valid && board.options == mReadOptions && sameCells(board.cells, mReadCells)) {
+            board.lastUse = mUses;
+            return board;
+        }
+    }
+    KeptBoard& board = mKept[0].lastUse <= mKept[1].lastUse ? mKept[0] : mKept[1];
+    board.cells.swap(mReadCells);
+    board.options.swap(mReadOptions);
+    board.valid = true;
+    board.lastUse = mUses;
+    board.fresh = false;
+    for (auto& search : board.searches) search.valid = false;
+    for (auto& danger : board.dangers) danger.valid = false;
+    return board;
+}
+
+void MapHelper::refreshAll(PointInt start, int itemCount) {
+    if (mNoBombMaps || !ensureSize() || !isTileValid(start) || !readBoard(mReadCells, mReadOptions)) {
+        invalidate();
+        updateTilesDistancesIfNeeded(start);
+        updateBombs(itemCount);
+        return;
+    }
+    mLastAvoidCurseItems = mAvoidCurseItems;
+    KeptBoard& board = keptBoardFor();
+    // The one draw of the search, whether or not it runs.
+    const int order = RandomEngine::randomInt(0, 3);
+    KeptBoard::Search& search = board.searches[order];
+    KeptBoard::Danger& danger = board.dangers[itemWeight(itemCount)];
+    const bool searchKept = search.valid && search.start == start;
+    if (!board.fresh) {
+        resetMap();
+        board.fresh = true;
+        board.freshDistance.assign(mDistance.begin(), mDistance.end());
+        board.freshDanger.assign(mDanger.begin(), mDanger.end());
+        board.freshScore.assign(mScore.begin(), mScore.end());
+    } else if (!searchKept || !danger.valid) {
+        // What resetMap would leave, from the board's own copy.
+        if (!searchKept) {
+            passGrid().fill(mModel, mWidth, mHeight);
+            std::copy(board.freshDistance.begin(), board.freshDistance.end(), mDistance.begin());
+            mSorted.clear();
+        }
+        if (!danger.valid) {
+            std::copy(board.freshDanger.begin(), board.freshDanger.end(), mDanger.begin());
+            std::copy(board.freshScore.begin(), board.freshScore.end(), mScore.begin());
+            mDangerCleared = true;
+        }
+    }
+    if (searchKept) {
+        std::copy(search.distance.begin(), search.distance.end(), mDistance.begin());
+        mSorted.assign(search.sorted.begin(), search.sorted.end());
+    } else {
+        searchFrom(start, order);
+        search.valid = true;
+        search.start = start;
+        search.distance.assign(mDistance.begin(), mDistance.end());
+        search.sorted.assign(mSorted.begin(), mSorted.end());
+    }
+    mStart = start;
+    mDistanceValid = true;
+    if (danger.valid) {
+        std::copy(danger.danger.begin(), danger.danger.end(), mDanger.begin());
+        std::copy(danger.score.begin(), danger.score.end(), mScore.begin());
+        mDangerValid = true;
+        mDangerCleared = false;
+    } else {
+        mDangerValid = false;
+        updateBombs(itemCount);
+        danger.valid = true;
+        danger.danger.assign(mDanger.begin(), mDanger.end());
+        danger.score.assign(mScore.begin(), mScore.end());
     }
 }
 

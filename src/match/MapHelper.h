@@ -65,6 +65,15 @@ public:
     // Recomputes the danger and score maps when invalid; itemCount is the
     // user's bomb-amount plus bomb-power items (it weighs items).
     void updateBombs(int itemCount);
+    // Both maps made afresh from `start`, as invalidate(),
+    // updateTilesDistancesIfNeeded(start) and updateBombs(itemCount) in a row
+    // make them, with the same random draw. A pass whose inputs all match
+    // one kept from an earlier call (every cell's content the passes read,
+    // the options, the start, the drawn neighbour order, the item weight)
+    // copies that result instead of running again. Maps with beam pylons
+    // (whose cells the search judges by the match time) always run the
+    // passes.
+    void refreshAll(PointInt start, int itemCount);
     void resetMap();
 
     int getDistanceToTile(PointInt start, PointInt cell);
@@ -98,6 +107,42 @@ private:
     int index(PointInt p) const { return p.y * mWidth + p.x; }
     bool acceptsNeighbour(const ModelTile* cell, int depth, bool& refusedByFenceOnly, int direction) const;
     void computeDistances(PointInt start);
+    // The search from `start` in neighbour order `order` over a distance map
+    // just reset (the pass grid filled).
+    void searchFrom(PointInt start, int order);
+
+    // What the passes read of one cell (four ints, compared as bytes).
+    struct CellKey {
+        int state = 0;
+        int item = 0;
+        int bombRange = -1;  // -1: no bomb
+        unsigned flags = 0;
+    };
+    struct KeptBoard {
+        std::vector<CellKey> cells;
+        std::vector<int> options;
+        unsigned lastUse = 0;
+        bool valid = false;
+        // The maps as a reset leaves them on this board.
+        bool fresh = false;
+        std::vector<int> freshDistance;
+        std::vector<int> freshDanger;
+        std::vector<int> freshScore;
+        struct Search {
+            bool valid = false;
+            PointInt start{-1, -1};
+            std::vector<int> distance;
+            std::vector<PointInt> sorted;
+        } searches[4];  // by drawn order
+        struct Danger {
+            bool valid = false;
+            std::vector<int> danger;
+            std::vector<int> score;
+        } dangers[4];  // by item weight
+    };
+    // False when the board holds something the passes judge by time.
+    bool readBoard(std::vector<CellKey>& cells, std::vector<int>& options) const;
+    KeptBoard& keptBoardFor();
 
     GameModel* mModel;
     bool mNoBombMaps;
@@ -118,4 +163,10 @@ private:
     // invalidation: walls marked, every other cell safe.
     bool mDangerCleared = false;
     PointInt mStart{-1, -1};
+    // Results kept by refreshAll: the two boards seen last (a board and the
+    // same board with a bomb tried on it).
+    KeptBoard mKept[2];
+    std::vector<CellKey> mReadCells;
+    std::vector<int> mReadOptions;
+    unsigned mUses = 0;
 };

@@ -1,6 +1,12 @@
 // Grid navigation on small hand-made maps: distances, fences, routes, the
-// danger map and the bombing value of a cell.
+// danger map, the bombing value of a cell, and results kept between
+// refreshes.
 #include "match/MapHelper.h"
+
+#include <functional>
+#include <set>
+
+#include "framework/RandomEngine.h"
 #include "monsters/FenceModel.h"
 #include "tests/match/CharFixture.h"
 
@@ -94,6 +100,85 @@ TEST_F(MapHelperTest, DangerRunsRangePlusOneAndStopsAfterAnItemOrAtABlock) {
     model->getTileForCoordinatesOrNULL(3, 1)->setTileItem(ITEM_CURSE_FASTBOMB);
     // A curse above (3) and the brick two cells to the left (1).
     EXPECT_EQ(map.getThisTileScoreForBombing(PointInt(3, 2)), 4);
+}
+
+// A helper that keeps its results between refreshes answers as a fresh one
+// after every change the board goes through, with the same random draws:
+// each change comes after every neighbour order was kept for the board
+// before it.
+TEST_F(MapHelperTest, KeptResultsEqualFreshOnesAfterEveryBoardChange) {
+    makeMatch({
+        "###########",
+        "#...b.....#",
+        "#.#.#.#.#.#",
+        "#..b......#",
+        "###########",
+    });
+    std::set<int> orders;
+    for (long seed = 1; seed <= 12; ++seed) {
+        RandomEngine::init(seed);
+        orders.insert(RandomEngine::randomInt(0, 3));
+    }
+    ASSERT_EQ(orders.size(), 4u);  // the seeds below draw every order
+
+    MapHelper kept(model.get(), false);
+    bool avoidCurses = true;
+    const auto expectFresh = [&](PointInt start, int items) {
+        for (long seed = 1; seed <= 12; ++seed) {
+            RandomEngine::init(seed);
+            kept.mAvoidCurseItems = avoidCurses;
+            kept.refreshAll(start, items);
+            const int afterKept = RandomEngine::randomInt();
+            RandomEngine::init(seed);
+            MapHelper fresh(model.get(), false);
+            fresh.mAvoidCurseItems = avoidCurses;
+            fresh.invalidate();
+            fresh.updateTilesDistancesIfNeeded(start);
+            fresh.updateBombs(items);
+            ASSERT_EQ(RandomEngine::randomInt(), afterKept) << "seed " << seed;
+            ASSERT_EQ(kept.getSortedList(), fresh.getSortedList()) << "seed " << seed;
+            for (int y = 0; y < kept.getHeight(); ++y)
+                for (int x = 0; x < kept.getWidth(); ++x) {
+                    const PointInt p(x, y);
+                    ASSERT_EQ(kept.getDistance(p), fresh.getDistance(p)) << x << "," << y << " seed " << seed;
+                    ASSERT_EQ(kept.getBombValueForPos(p), fresh.getBombValueForPos(p)) << x << "," << y;
+                    ASSERT_EQ(kept.getScoreForPos(p), fresh.getScoreForPos(p)) << x << "," << y;
+                }
+        }
+    };
+    const auto cell = [&](int x, int y) { return model->getTileForCoordinatesOrNULL(x, y); };
+    ModelBomb tried;
+    tried.mRange = 3;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"unchanged", [] {}},
+        {"a bomb placed", [&] { model->addBombToTile(nullptr, 3, 1, 0, 1, 99.f, false); }},
+        {"another placed", [&] { model->addBombToTile(nullptr, 6, 3, 0, 1, 99.f, false); }},
+        {"its range grown", [&] { cell(6, 3)->mBomb->mRange = 2; }},
+        {"a bomb tried on the start", [&] { cell(1, 1)->mBomb = &tried; }},
+        {"the tried bomb lifted", [&] { cell(1, 1)->mBomb = nullptr; }},
+        {"the bomb exploded, the brick burning", [&] { model->explodeAndRemoveBombFromTile(cell(3, 1)); }},
+        {"the fire out", [&] { cell(4, 1)->setState(TILESTATE_FLOOR); }},
+        {"an item left", [&] { cell(4, 1)->setTileItem(ITEM_BOMBPOWER); }},
+        {"the item taken", [&] { cell(4, 1)->setTileItem(ITEM_EMPTY); }},
+        {"a curse dropped", [&] { cell(5, 3)->setTileItem(ITEM_CURSE_SLOWWALK); }},
+        {"curses no longer avoided", [&] { avoidCurses = false; }},
+        {"a fence put up", [&] { cell(1, 1)->createFence(JOYSTICK_DOWN, 1, model.get()); }},
+        {"a brick gone", [&] { cell(3, 3)->setState(TILESTATE_FLOOR); }},
+        {"a brick where floor was", [&] { cell(8, 1)->setState(TILESTATE_BRICK); }},
+    };
+    for (const auto& [moment, change] : changes) {
+        SCOPED_TRACE(moment);
+        change();
+        expectFresh(PointInt(1, 1), 0);
+        expectFresh(PointInt(1, 3), 7);
+        expectFresh(PointInt(1, 1), 0);  // back to a start kept before
+    }
+    // A board kept before, asked with an item weight it never had, right
+    // after the maps of the other kept board.
+    cell(8, 1)->setState(TILESTATE_FLOOR);
+    expectFresh(PointInt(1, 1), 0);
+    cell(8, 1)->setState(TILESTATE_BRICK);
+    expectFresh(PointInt(1, 1), 12);
 }
 
 }  // namespace
