@@ -85,7 +85,6 @@ const Image* ImageLevels::level(const Image& picture, int level) {
 const Image* ImageLevels::levelLocked(const Image& picture, int level) {
     std::unique_ptr<Image>& slot = mLevels[static_cast<size_t>(level - 1)];
     if (slot) return slot.get();
-    const int w = sideAt(mWidth, level), h = sideAt(mHeight, level);
     if (level <= mHeader.levels) {
         auto read = std::make_unique<Image>();
         std::string error;
