@@ -70,10 +70,16 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 
 void FileUtils::purgeCachedEntries() {
     mLookups.clear();
+    mMissingFolders.clear();
+    mPresentFolders.clear();
     ++mLookupGeneration;
 }
 
 void FileUtils::noteFileChanged(const std::string& fullPath) {
+    // Its folders are there now.
+    for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = fullPath.rfind('/', slash - 1))
+        mMissingFolders.erase(fullPath.substr(0, slash));
     if (mLookups.empty()) return;
     // The lookups that could have probed this file: its absolute name and
     // every tail of it after a '/'.
@@ -109,6 +115,8 @@ void FileUtils::checkRememberedFolders() const {
     mLookupsWritableKnown = true;
     if (writable == mLookupsWritable) return;
     mLookupsWritable = writable;
+    mMissingFolders.clear();
+    mPresentFolders.clear();
     if (!mLookups.empty()) {
         mLookups.clear();
         ++mLookupGeneration;
@@ -126,21 +134,38 @@ bool FileUtils::isRememberable(const std::string& path) const {
     return writable.empty() || path.compare(0, writable.size(), writable) != 0;
 }
 
+bool FileUtils::probe(const std::string& path, bool rememberable) const {
+    if (!rememberable) return isRegularFile(path);
+    // In the resource folders a missing folder is remembered too, so that
+    // the names probed in it cost nothing more.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+    if (!folder.empty() && mMissingFolders.count(folder)) return false;
+    if (isRegularFile(path)) return true;
+    if (!folder.empty() && !mPresentFolders.count(folder)) {
+        ++mFileQueries;
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) mPresentFolders.insert(folder);
+        else mMissingFolders.insert(folder);
+    }
+    return false;
+}
+
 std::string FileUtils::resolve(const std::string& name, bool* rememberable) const {
     if (isAbsolutePath(name)) {
         *rememberable = isRememberable(name);
-        return isRegularFile(name) ? name : "";
+        return probe(name, *rememberable) ? name : "";
     }
     *rememberable = name.find("..") == std::string::npos;
     for (const auto& sp : mSearchPaths) {
         std::string base = isAbsolutePath(sp) ? sp : mResourceRoot + "/" + sp;
         std::string candidate = base + "/" + name;
         *rememberable = *rememberable && isRememberable(candidate);
-        if (isRegularFile(candidate)) return candidate;
+        if (probe(candidate, *rememberable)) return candidate;
     }
     std::string direct = mResourceRoot + "/" + name;
     *rememberable = *rememberable && isRememberable(direct);
-    if (isRegularFile(direct)) return direct;
+    if (probe(direct, *rememberable)) return direct;
     return "";
 }
 

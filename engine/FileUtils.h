@@ -8,7 +8,8 @@
 //
 // Lookups in the read-only resource folders are remembered: a relative name
 // whose every probed place lies under the resource root, and an absolute
-// name there, is looked up on the file system once. Places under the
+// name there, is looked up on the file system once, and a folder found
+// missing there is not looked into again. Places under the
 // writable folder are never remembered (files come and go there), nor are
 // folders outside the resource root (a test's own temporary folders). What
 // was remembered is dropped when the search paths or the resource root
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -87,6 +89,9 @@ private:
     // Drops the remembered lookups when the writable folder moved.
     void checkRememberedFolders() const;
     std::string resolve(const std::string& name, bool* rememberable) const;
+    // Whether a regular file is at `path`; in a remembered place, through
+    // what is known of its folder.
+    bool probe(const std::string& path, bool rememberable) const;
     void searchChanged();
 
     std::string mResourceRoot;
@@ -98,6 +103,9 @@ private:
     mutable std::unordered_map<std::string, std::string> mLookups;
     mutable std::string mLookupsWritable;  // the writable folder they were made with
     mutable bool mLookupsWritableKnown = false;
+    // Folders of remembered places known to be missing or there, dropped
+    // with the lookups (a file written drops its folders from the missing).
+    mutable std::unordered_set<std::string> mMissingFolders, mPresentFolders;
     mutable uint64_t mLookupGeneration = 0;
 };
 

@@ -55,6 +55,8 @@ TEST_F(FileLookupTest, ResourceLookupsAreMadeOnceAndFollowOurOwnWrites) {
     const uint64_t queries = files->fileQueries();
     EXPECT_EQ(files->fullPathForFilename("a.txt"), root + "/second/a.txt");
     EXPECT_FALSE(files->isFileExist("b/c.txt"));
+    // No folder "b" anywhere: another name in it is not looked for either.
+    EXPECT_EQ(files->fullPathForFilename("b/d.txt"), "");
     EXPECT_EQ(files->fileQueries(), queries);
 
     // Our own writes: a file that shadows one in a later search path, and a
