@@ -115,6 +115,10 @@ public:
     void removeFenceFromTile(int direction);
     // Used by fences: sets or clears one side without ownership changes.
     void setFenceSide_Hax(int direction, FenceModel* fence);
+    // The sides holding a fence as bits: 1 top, 2 right, 4 bottom, 8 left.
+    unsigned fenceSides() const {
+        return (mFences[0] ? 1u : 0u) | (mFences[1] ? 2u : 0u) | (mFences[2] ? 4u : 0u) | (mFences[3] ? 8u : 0u);
+    }
 
     // --- beams --------------------------------------------------------------
     void setBeamStatus(bool on);
