@@ -521,9 +521,8 @@ namespace {
 // matches its state, and it has no bomb, trail, item, blast, effect, closing
 // wall or fence, neither in the model nor among its pictures. Every step of
 // updateTileModifications leaves such a cell as it is (territory tints
-// aside, which the caller checks).
-// Most cells of a board are idle most frames: the tests are combined
-// without a branch each (bitwise, over every field).
+// aside, which the caller checks). Most cells are idle most frames, so the
+// fields are combined bitwise rather than tested one branch at a time.
 bool nothingToShow(const ModelTile* cell, const TileSprite* record) {
     const bool cellIdle = (cell->getTileState() == record->cachedState) & !cell->mBomb &
                           (cell->getTileItem() == ITEM_EMPTY) & !(cell->mFireTimeLeft > 0.f) &
