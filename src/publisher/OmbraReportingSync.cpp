@@ -247,6 +247,8 @@ void OmbraReportingInterface::RescheckVideoStatusCallBack(const engine::HttpResp
     if (!data) return;
     PlayerData* profile = PlayerData::getInstance();
     if (intOf(*data, "flag") == 1) {
+        // The day's counters start again together: one write.
+        engine::UserDefault::WriteBatch batch;
         profile->setcheckVideoShopPlayCount(0);
         profile->setcheckFirstAfterSigned(false);
         profile->setcheckGateNo(false);
