@@ -55,34 +55,35 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 // A JSON string as the store has always written it: quote, backslash and
 // control characters escaped (\b \t \n \f \r, else \u00XX), every other
-// byte as it is.
-void appendQuoted(std::string& out, const std::string& text) {
+// byte as it is. Writes at most 2 + 6 * size bytes at `out`; returns the end.
+char* putQuoted(char* out, const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
-    out += '"';
-    const char* run = text.data();
-    const char* end = run + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(run, p);
-        run = p + 1;
-        out += '\\';
+    *out++ = '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *out++ = ch;
+            continue;
+        }
+        *out++ = '\\';
         switch (c) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '\b': out += 'b'; break;
-            case '\t': out += 't'; break;
-            case '\n': out += 'n'; break;
-            case '\f': out += 'f'; break;
-            case '\r': out += 'r'; break;
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\b': *out++ = 'b'; break;
+            case '\t': *out++ = 't'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\f': *out++ = 'f'; break;
+            case '\r': *out++ = 'r'; break;
             default:
-                out += "u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = kHex[c >> 4];
+                *out++ = kHex[c & 15];
         }
     }
-    out.append(run, end);
-    out += '"';
+    *out++ = '"';
+    return out;
 }
 }  // namespace
 
@@ -222,17 +223,22 @@ void UserDefault::clear() {
 }
 
 std::string UserDefault::serialise() const {
-    std::string text;
-    // Most flushes write about what the last one did.
-    text.reserve(mWritten.size() + 256);
-    text += '{';
+    // Made in one pass into room for the longest text the values could give,
+    // then cut to what was written.
+    size_t room = 2;
+    for (const auto& [k, v] : mValues) room += 6 * (k.size() + v.size()) + 6;
+    std::string text(room, '\0');
+    char* const begin = text.data();
+    char* out = begin;
+    *out++ = '{';
     for (const auto& [k, v] : mValues) {
-        if (text.size() > 1) text += ',';
-        appendQuoted(text, k);
-        text += ':';
-        appendQuoted(text, v);
+        if (out != begin + 1) *out++ = ',';
+        out = putQuoted(out, k);
+        *out++ = ':';
+        out = putQuoted(out, v);
     }
-    text += '}';
+    *out++ = '}';
+    text.resize(static_cast<size_t>(out - begin));
     return text;
 }
 
