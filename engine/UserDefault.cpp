@@ -2,10 +2,12 @@
 
 #include <rapidjson/document.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -56,12 +58,19 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // A JSON string as the store has always written it: quote, backslash and
 // control characters escaped (\b \t \n \f \r, else \u00XX), every other
 // byte as it is. Writes at most 2 + 6 * size bytes at `out`; returns the end.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 0x20; ++c) escaped[static_cast<size_t>(c)] = true;
+    escaped['"'] = escaped['\\'] = true;
+    return escaped;
+}();
+
 char* putQuoted(char* out, const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     *out++ = '"';
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        if (!kEscaped[c]) {
             *out++ = ch;
             continue;
         }
@@ -223,12 +232,12 @@ void UserDefault::clear() {
 }
 
 std::string UserDefault::serialise() const {
-    // Made in one pass into room for the longest text the values could give,
-    // then cut to what was written.
+    // Made in one pass into room for the longest text the values could give
+    // (left uninitialised), then copied out at its length.
     size_t room = 2;
     for (const auto& [k, v] : mValues) room += 6 * (k.size() + v.size()) + 6;
-    std::string text(room, '\0');
-    char* const begin = text.data();
+    std::unique_ptr<char[]> buffer(new char[room]);
+    char* const begin = buffer.get();
     char* out = begin;
     *out++ = '{';
     for (const auto& [k, v] : mValues) {
@@ -238,8 +247,7 @@ std::string UserDefault::serialise() const {
         out = putQuoted(out, v);
     }
     *out++ = '}';
-    text.resize(static_cast<size_t>(out - begin));
-    return text;
+    return std::string(begin, out);
 }
 
 bool UserDefault::fileIsAsWritten() const {
