@@ -296,6 +296,16 @@ bool UserDefault::flush() {
     return true;
 }
 
+void UserDefault::writeHeldFlush() {
+    if (!gBatchFlushWanted) return;
+    gBatchFlushWanted = false;
+    if (!gInstance) return;
+    const int depth = gBatchDepth;
+    gBatchDepth = 0;
+    gInstance->flush();
+    gBatchDepth = depth;
+}
+
 UserDefault::WriteBatch::WriteBatch() { ++gBatchDepth; }
 
 UserDefault::WriteBatch::~WriteBatch() {

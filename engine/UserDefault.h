@@ -71,7 +71,8 @@ public:
     // could tell the difference (it finds the store from before, where each
     // flush would have left the steps up to the crash). Nothing that reads
     // the file itself, and nothing that needs a flush's result, may run
-    // inside one.
+    // inside one. A request that leaves the process inside one writes the
+    // held flush first (writeHeldFlush).
     class WriteBatch {
     public:
         WriteBatch();
@@ -79,6 +80,10 @@ public:
         WriteBatch(const WriteBatch&) = delete;
         WriteBatch& operator=(const WriteBatch&) = delete;
     };
+    // Writes at once a flush a batch holds back; the batch goes on. Called
+    // before anything leaves the process, so that what the game flushed is
+    // on disk before the world hears of it.
+    static void writeHeldFlush();
 
     std::string getFilePath() const { return mPath; }
     const std::map<std::string, std::string>& values() const { return mValues; }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
@@ -304,6 +305,31 @@ TEST_F(UserDefaultTest, ABatchWritesOnceAtItsEndTheSameFile) {
         s->setIntegerForKey("PD1", 2);
     }
     EXPECT_EQ(inodeOf(path), now);
+}
+
+// A request that leaves inside a batch finds what was flushed before it on
+// disk; later flushes of the batch are held again until its end.
+TEST_F(UserDefaultTest, ARequestInsideABatchWritesTheHeldFlushFirst) {
+    engine::HttpClient& http = *engine::HttpClient::getInstance();
+    const std::string prefix = "http://store.invalid/";
+    ASSERT_TRUE(http.setLocalService(prefix, [](const engine::LocalRequest&) { return engine::LocalReply{}; }));
+    auto* s = UserDefault::getInstance();
+    {
+        UserDefault::WriteBatch batch;
+        s->setIntegerForKey("coins", 7);
+        s->flush();
+        EXPECT_FALSE(std::filesystem::exists(path));
+        engine::HttpRequest request;
+        request.url = prefix + "report";
+        http.send(request);
+        EXPECT_EQ(fileText(path), "{\"coins\":\"7\"}");
+        s->setIntegerForKey("coins", 8);
+        s->flush();
+        EXPECT_EQ(fileText(path), "{\"coins\":\"7\"}");
+    }
+    EXPECT_EQ(fileText(path), "{\"coins\":\"8\"}");
+    http.reset();
+    http.setLocalService(prefix, nullptr);
 }
 
 // The file is byte for byte what the store's earlier writer (rapidjson's)
