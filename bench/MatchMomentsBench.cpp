@@ -153,7 +153,9 @@ BENCHMARK(BM_EndScreenFrames)->ArgName("occlusion")->Arg(1)->Arg(0)->UseManualTi
 // The end screen frame by frame, for profiling: one match, and for each frame
 // from the round's end to one second after the end screen is up, its step
 // and drawing (wall), the pixels drawn again and drawn, and the draws of a
-// whole redraw that cover the most pixels (by picture). Under callgrind
+// whole redraw that cover the most pixels (by picture; with
+// ARENA_BENCH_COUNT_TEXELS set, also what of them samples clear texels,
+// which makes every frame slow). Under callgrind
 // (--instr-atstart=no) the instructions of each frame's step and drawing are
 // dumped apart, named "fN-step" and "fN-draw". Prints to stderr; not run
 // unless asked for by name (--benchmark_filter=EndScreenFrameByFrame).
@@ -166,8 +168,10 @@ public:
         int alpha;
         std::string key;
         double clearShare;  // of the sampled texels, those with alpha 0
+        double boxShare, rowShare;  // left by trimming clear margins, of the rectangle or of each row
     };
     std::vector<Draw> draws;
+    bool countTexels = std::getenv("ARENA_BENCH_COUNT_TEXELS") != nullptr;
     void drawImage(const engine::Image& src, const engine::Rect& srcRect, const engine::Size& quadSize,
                    const engine::AffineTransform& t, engine::Color4B tint, bool flipX, bool flipY,
                    engine::BlendMode blend) override {
@@ -178,8 +182,9 @@ public:
                              t.b * quadSize.width + t.d * quadSize.height + t.ty};
         const float x0 = std::max(0.f, *std::min_element(xs, xs + 4)), x1 = std::min(1280.f, *std::max_element(xs, xs + 4));
         const float y0 = std::max(0.f, *std::min_element(ys, ys + 4)), y1 = std::min(720.f, *std::max_element(ys, ys + 4));
-        double clear = 0.0;
-        {
+        double clear = 0.0, boxShare = 1.0, rowShare = 1.0;
+        // Slow (every texel of every draw): only when asked for.
+        if (countTexels) {
             const int ix0 = std::max(0, static_cast<int>(srcRect.getMinX())), iy0 = std::max(0, static_cast<int>(srcRect.getMinY()));
             const int ix1 = std::min(src.width(), static_cast<int>(std::ceil(srcRect.getMaxX())));
             const int iy1 = std::min(src.height(), static_cast<int>(std::ceil(srcRect.getMaxY())));
@@ -190,6 +195,24 @@ public:
                     z += src.pixels()[(static_cast<size_t>(y) * src.width() + x) * 4 + 3] == 0;
                 }
             clear = n ? static_cast<double>(z) / n : 0.0;
+            // What trimming the clear margins would leave: of the whole
+            // rectangle, and row by row.
+            int bx0 = ix1, bx1 = ix0, by0 = iy1, by1 = iy0;
+            long rowInk = 0;
+            for (int y = iy0; y < iy1; ++y) {
+                int f = ix1, l = ix0 - 1;
+                for (int x = ix0; x < ix1; ++x)
+                    if (src.pixels()[(static_cast<size_t>(y) * src.width() + x) * 4 + 3] != 0) {
+                        f = std::min(f, x);
+                        l = x;
+                    }
+                if (l >= f) {
+                    rowInk += l - f + 1;
+                    bx0 = std::min(bx0, f), bx1 = std::max(bx1, l + 1), by0 = std::min(by0, y), by1 = y + 1;
+                }
+            }
+            boxShare = n && bx1 > bx0 && by1 > by0 ? static_cast<double>(bx1 - bx0) * (by1 - by0) / n : 0.0;
+            rowShare = n ? static_cast<double>(rowInk) / n : 0.0;
         }
         if (tint.a > 0 && x1 > x0 && y1 > y0)
             draws.push_back(Draw{&src, static_cast<long>((x1 - x0) * (y1 - y0)), tint.a,
@@ -197,7 +220,7 @@ public:
                                      std::string(reinterpret_cast<const char*>(&srcRect), sizeof srcRect) +
                                      std::string(reinterpret_cast<const char*>(&quadSize), sizeof quadSize) +
                                      std::string(reinterpret_cast<const char*>(&t), sizeof t) +
-                                     std::string(reinterpret_cast<const char*>(&tint), sizeof tint), clear});
+                                     std::string(reinterpret_cast<const char*>(&tint), sizeof tint), clear, boxShare, rowShare});
         Renderer::drawImage(src, srcRect, quadSize, t, tint, flipX, flipY, blend);
     }
 };
@@ -305,12 +328,14 @@ void BM_EndScreenFrameByFrame(benchmark::State& state) {
                             const std::string n = it == names.end() ? "?" : it->second;
                             const bool keptDraw = before[d.key]-- > 0;
                             if (i >= prefix && d.pixels > 20000)
-                                std::fprintf(stderr, "   %4zu %s %7ld px a%3d clear %.2f %s\n", i, keptDraw ? "kept" : "new ",
-                                             d.pixels, d.alpha, d.clearShare, n.c_str());
+                                std::fprintf(stderr, "   %4zu %s %7ld px a%3d clear %.2f box %.2f rows %.2f %s\n", i, keptDraw ? "kept" : "new ",
+                                             d.pixels, d.alpha, d.clearShare, d.boxShare, d.rowShare, n.c_str());
                         }
                         double clearPx = 0;
                         for (const auto& d : renderer.draws) clearPx += d.pixels * d.clearShare;
-                        std::fprintf(stderr, "   clear texels' share of the whole redraw: %.0f px\n", clearPx);
+                        double boxPx = 0, rowPx = 0, all = 0;
+                        for (const auto& d : renderer.draws) boxPx += d.pixels * d.boxShare, rowPx += d.pixels * d.rowShare, all += d.pixels;
+                        std::fprintf(stderr, "   clear texels' share of the whole redraw: %.0f px of %.0f; trimmed by box %.0f, by rows %.0f\n", clearPx, all, boxPx, rowPx);
                         std::fprintf(stderr, "   same prefix %zu of %zu/%zu draws; %d gone (%ld px)\n", prefix,
                                      lastDraws.size(), renderer.draws.size(), gone, goneArea);
                     }

@@ -23,10 +23,13 @@ void Renderer::repaint(const Box& window, uint8_t* pixels, std::vector<int32_t>&
             fillWords(pixels + (static_cast<size_t>(y) * w + x0) * 4, x1 - x0, mBackground);
     };
     long drawn = 0;
+    // Only within the draw's box: beyond it (past the pixels its texels
+    // with ink reach) it changes nothing.
     auto draw = [&](const Command& c, const Box& part) {
-        drawn += static_cast<long>(std::min(part.x1, c.box.x1) - std::max(part.x0, c.box.x0)) *
-                 (std::min(part.y1, c.box.y1) - std::max(part.y0, c.box.y0));
-        composite(c, part, pixels, columns);
+        const Box in{std::max(part.x0, c.box.x0), std::max(part.y0, c.box.y0), std::min(part.x1, c.box.x1),
+                     std::min(part.y1, c.box.y1)};
+        drawn += static_cast<long>(in.x1 - in.x0) * (in.y1 - in.y0);
+        composite(c, in, pixels, columns);
     };
     if (!mCovered) {
         if (window.from == 0) clearRows(window.x0, window.x1, window.y0, window.y1);

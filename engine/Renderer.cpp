@@ -7,6 +7,7 @@
 
 #include "engine/ImageLevels.h"
 #include "engine/Log.h"
+#include "engine/RenderCache.h"
 #include "engine/RenderCommand.h"
 #include "engine/RenderKernels.h"
 #include "engine/RenderSpans.h"
@@ -16,7 +17,8 @@ namespace engine {
 using namespace detail;
 
 Renderer::Renderer(int width, int height, float scale)
-    : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f), mOpaqueTarget(true) {}
+    : mTarget(width, height, Color4B(0, 0, 0, 255)), mScale(scale > 0.f ? scale : 1.f), mOpaqueTarget(true),
+      mInk(std::make_unique<detail::InkCache>()) {}
 
 void Renderer::pushClip(const Rect& worldRect) {
     const float s = mScale;
@@ -91,6 +93,7 @@ void Renderer::submit(Command command) {
                       command.clipped ? &command.clip : nullptr, PixelBox{0, 0, whole.x1, whole.y1}, &setup))
         return;
     command.box = Box{setup.box.x0, setup.box.y0, setup.box.x1, setup.box.y1};
+    if (command.image && mInkBoxes && !narrowToInk(command)) return;
     uint64_t h = mixIn(0x243F6A8885A308D3ull, reinterpret_cast<uintptr_t>(command.image));
     h = mixIn(h, command.generation);
     h = mixIn(h, uint64_t{bitsOf(command.srcRect.origin.x)} << 32 | bitsOf(command.srcRect.origin.y));
@@ -110,6 +113,20 @@ void Renderer::submit(Command command) {
     }
     command.key = h;
     mCommands.push_back(command);
+}
+
+bool Renderer::narrowToInk(Command& c) {
+    const Image& src = *c.image;
+    const Rect& r = c.srcRect;
+    if (src.empty() || !(r.size.width > 0.f) || !(r.size.height > 0.f) || !std::isfinite(r.getMinX()) ||
+        !std::isfinite(r.getMinY()) || !std::isfinite(r.getMaxX()) || !std::isfinite(r.getMaxY()))
+        return true;
+    const detail::TexelBox ink = mInk->inkOf(src, detail::sampledTexels(r, src.width(), src.height()));
+    if (ink.empty()) return false;
+    const detail::PixelRect p =
+        detail::inkBox(ink, r, c.quadSize, c.nodeToWorld, c.flipX, c.flipY, mScale, mTarget.height());
+    c.box = Box{std::max(c.box.x0, p.x0), std::max(c.box.y0, p.y0), std::min(c.box.x1, p.x1), std::min(c.box.y1, p.y1)};
+    return c.box.x0 < c.box.x1 && c.box.y0 < c.box.y1;
 }
 
 void Renderer::composite(const Command& c, const Box& box, uint8_t* pixels, std::vector<int32_t>& columns) {

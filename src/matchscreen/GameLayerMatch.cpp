@@ -7,6 +7,7 @@
 
 #include "campaign/OmbraTempRefuelData.h"
 #include "campaign/SingleplayController.h"
+#include "commonscreens/EndScreenPictures.h"
 #include "commonscreens/OmbraTipsView.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -51,6 +52,7 @@ constexpr const char* kPlayerAtlas = "characters/hahmo_orange.atlas";
 constexpr const char* kGhostSkeleton = "characters/ghost.json";
 constexpr const char* kGhostAtlas = "characters/ghost.atlas";
 constexpr const char* kEndScreenTimer = "GameLayer.showMatchEndedDialog";
+constexpr const char* kEndScreenReadAhead = "GameLayer.readEndScreenPictures";
 constexpr float kEndScreenDelay = 3.5f;
 constexpr int kNewCharacterZ = 100;
 constexpr int kBannerZ = 10000;
@@ -488,8 +490,18 @@ void GameLayerImpl::gameFinishedAndTheWinnerWasPlayer(int winner, bool killLoser
         v->endScreenScheduled = true;
         float delay = kEndScreenDelay;
         if (quick) delay = singlePlayerResult ? 0.05f : 0.f;
-        if (delay <= 0.f) showMatchEndedDialog();
-        else scheduleOnce([this](float) { showMatchEndedDialog(); }, delay, kEndScreenTimer);
+        if (delay <= 0.f) {
+            showMatchEndedDialog();
+        } else {
+            scheduleOnce([this](float) { showMatchEndedDialog(); }, delay, kEndScreenTimer);
+            // The lobby's pictures, one per frame until it opens.
+            if (!singlePlayerResult)
+                schedule(
+                    [this, next = size_t{0}](float) mutable {
+                        if (!EndScreenPictures::readNext(&next)) unschedule(kEndScreenReadAhead);
+                    },
+                    0.f, kEndScreenReadAhead);
+        }
     }
 }
 
