@@ -4,7 +4,7 @@
 //    is at most 1 ms over the median of the 60 frames before it;
 //  - the end screen: the frames from the round's end to one second after
 //    the end screen is up; the goal is no frame over 8 ms (drawn with and
-//    without hiding what opaque draws cover).
+//    without hiding what opaque draws cover, and without ink boxes).
 // Each run starts with the skeleton cache empty, as a fresh process does.
 // The time reported is the moment's frame (the first ghost frame's excess
 // over the median, the end screen's worst frame); the counters give the
@@ -102,6 +102,7 @@ void BM_EndScreenFrames(benchmark::State& state) {
         engine::Renderer renderer(1280, 720);
         renderer.setThreads(1);
         renderer.setOcclusion(state.range(0) != 0);
+        renderer.setInkBoxes(state.range(1) != 0);
         std::vector<double> round;
         double worst = 0.0, worstStep = 0.0, worstRender = 0.0;
         long worstRedrawn = 0, worstDrawn = 0, worstCovered = 0;
@@ -147,7 +148,14 @@ void BM_EndScreenFrames(benchmark::State& state) {
     state.counters["its_drawn_px"] = static_cast<double>(bestDrawn);
     state.counters["its_covered_tiles"] = static_cast<double>(bestCovered);
 }
-BENCHMARK(BM_EndScreenFrames)->ArgName("occlusion")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndScreenFrames)
+    ->ArgNames({"occlusion", "ink_boxes"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 
 // The end screen frame by frame, for profiling: one match, and for each frame
@@ -158,7 +166,7 @@ BENCHMARK(BM_EndScreenFrames)->ArgName("occlusion")->Arg(1)->Arg(0)->UseManualTi
 // which makes every frame slow). Under callgrind
 // (--instr-atstart=no) the instructions of each frame's step and drawing are
 // dumped apart, named "fN-step" and "fN-draw". Prints to stderr; not run
-// unless asked for by name (--benchmark_filter=EndScreenFrameByFrame).
+// unless asked for (ARENA_BENCH_END_SCREEN_FRAMES set).
 class TallyingRenderer : public engine::Renderer {
 public:
     using Renderer::Renderer;
@@ -351,6 +359,10 @@ void BM_EndScreenFrameByFrame(benchmark::State& state) {
         (void)instrumenting;
     }
 }
-BENCHMARK(BM_EndScreenFrameByFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Registered only when asked for: ARENA_BENCH_END_SCREEN_FRAMES=1.
+const bool gFrameByFrame = std::getenv("ARENA_BENCH_END_SCREEN_FRAMES") &&
+                           benchmark::RegisterBenchmark("BM_EndScreenFrameByFrame", BM_EndScreenFrameByFrame)
+                               ->Iterations(1)
+                               ->Unit(benchmark::kMillisecond);
 
 }  // namespace

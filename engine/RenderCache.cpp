@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Image.h"
 
@@ -38,10 +39,17 @@ TexelBox InkCache::inkOf(const Image& image, const TexelBox& asked) {
     if (const auto it = mInk.find(key); it != mInk.end()) return it->second;
     const uint8_t* texels = image.pixels().data();
     auto alphaAt = [&](int x, int y) { return texels[(static_cast<size_t>(y) * iw + x) * 4 + 3]; };
+    // Two texels at a time: the alpha bytes of a little-endian word pair.
     auto rowHasInk = [&](int y) {
-        for (int x = rect.x0; x < rect.x1; ++x)
-            if (alphaAt(x, y)) return true;
-        return false;
+        const uint8_t* row = texels + (static_cast<size_t>(y) * iw + rect.x0) * 4;
+        const int n = rect.x1 - rect.x0;
+        int x = 0;
+        for (; x + 2 <= n; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, row + static_cast<size_t>(x) * 4, 8);
+            if (pair & 0xFF000000FF000000ull) return true;
+        }
+        return x < n && row[static_cast<size_t>(x) * 4 + 3] != 0;
     };
     // Rows from the top and from the bottom to the first with ink; then in
     // each row between, only the texels outside the columns found so far.
