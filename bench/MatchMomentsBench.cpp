@@ -253,6 +253,15 @@ void whereIs(engine::Node* node, const std::string& picture) {
     for (engine::Node* child : node->getChildren()) whereIs(child, picture);
 }
 
+// The pictures about to be drawn whose pixels are not read yet.
+void listPending(engine::Node* node, int frame) {
+    if (!node || !node->isVisible()) return;
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+        if (engine::Texture2D* texture = sprite->getTexture(); texture && texture->isPending())
+            std::fprintf(stderr, "   frame %d draws %s unread\n", frame, texture->getPath().c_str());
+    for (engine::Node* child : node->getChildren()) listPending(child, frame);
+}
+
 void BM_EndScreenFrameByFrame(benchmark::State& state) {
     for (auto _ : state) {
         CACHENS::SpineCache::deleteCache_FORDEBUG(true);
@@ -281,6 +290,7 @@ void BM_EndScreenFrameByFrame(benchmark::State& state) {
             std::string name = "f" + std::to_string(frame - std::max(0, endFrame));
             if (instrumenting) CALLGRIND_DUMP_STATS_AT((name + "-step").c_str());
 #endif
+            if (ended && std::getenv("ARENA_BENCH_LIST_PENDING")) listPending(match->scene(), frame - endFrame);
             renderer.render(match->scene());
             const Clock::time_point drawn = Clock::now();
 #ifdef ARENA_CALLGRIND

@@ -1,5 +1,6 @@
 #include "commonscreens/EndScreenPictures.h"
 
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 
 namespace EndScreenPictures {
@@ -22,7 +23,9 @@ bool readNext(size_t* next) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     const std::vector<std::string>& pictures = lobbyPictures();
     if (!cache->isDrawing() || *next >= pictures.size()) return false;
-    cache->addImage(pictures[(*next)++]);
+    // Loaded before anything was drawn (the match's opening lobby), a picture
+    // is in the cache with its pixels still unread.
+    if (engine::Texture2D* texture = cache->addImage(pictures[(*next)++])) texture->getImage();
     return *next < pictures.size();
 }
 

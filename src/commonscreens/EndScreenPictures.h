@@ -12,10 +12,9 @@ namespace EndScreenPictures {
 
 const std::vector<std::string>& lobbyPictures();
 
-// Loads lobbyPictures()[*next] into the texture cache and moves *next on;
-// false once every picture is loaded. A process that draws nothing reads
-// no pixels for them (the texture cache reads a picture's pixels at load
-// only once something was drawn), so it does nothing there.
+// Loads lobbyPictures()[*next] into the texture cache with its pixels and
+// moves *next on; false once every picture is loaded. A process that draws
+// nothing would read pixels it never needs: there it does nothing.
 bool readNext(size_t* next);
 
 }  // namespace EndScreenPictures

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "campaign/OmbraTempRefuelData.h"
@@ -494,11 +495,12 @@ void GameLayerImpl::gameFinishedAndTheWinnerWasPlayer(int winner, bool killLoser
             showMatchEndedDialog();
         } else {
             scheduleOnce([this](float) { showMatchEndedDialog(); }, delay, kEndScreenTimer);
-            // The lobby's pictures, one per frame until it opens.
+            // The lobby's pictures, one per frame until it opens (the
+            // scheduler calls a copy of the callback: the count is shared).
             if (!singlePlayerResult)
                 schedule(
-                    [this, next = size_t{0}](float) mutable {
-                        if (!EndScreenPictures::readNext(&next)) unschedule(kEndScreenReadAhead);
+                    [this, next = std::make_shared<size_t>(0)](float) {
+                        if (!EndScreenPictures::readNext(next.get())) unschedule(kEndScreenReadAhead);
                     },
                     0.f, kEndScreenReadAhead);
         }
