@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -37,6 +38,9 @@ namespace engine {
 
 class Node;
 class RenderLayer;
+namespace detail {
+class InkCache;
+}
 
 enum class BlendMode { Normal, Additive };
 
@@ -109,6 +113,15 @@ public:
     // Off, for comparison.
     void setOcclusion(bool on) { mOcclusion = on; }
     bool occludes() const { return mOcclusion; }
+    // On by default: a picture's draw is drawn only where the texels it
+    // samples hold ink (alpha above 0; the others change no pixel), and a
+    // draw of clear texels only is dropped (the picture is the same). Off,
+    // for comparison.
+    void setInkBoxes(bool on) {
+        mInkBoxes = on;
+        mKept = false;
+    }
+    bool usesInkBoxes() const { return mInkBoxes; }
     // Nodes drawn as a layer when turned (Node::setDrawnAsLayerWhenTurned)
     // are, unless this is off: each of their pictures is then drawn turned.
     void setTurnedLayers(bool on) { mTurnedLayers = on; }
@@ -170,6 +183,9 @@ private:
     // For each tile drawn again, the last draw that writes every pixel of it
     // with opaque colour: the draws before it there cannot show.
     void findCovers();
+    // Narrows a picture command's box to the pixels its texels with ink can
+    // change; false when none can.
+    bool narrowToInk(Command& command);
     // True when a command writes opaque colour on every pixel it draws.
     bool drawsOpaque(const Command& command);
 
@@ -214,6 +230,8 @@ private:
         size_t operator()(const OpacityKey& k) const;
     };
     std::unordered_map<OpacityKey, bool, OpacityKeyHash> mOpacity;
+    bool mInkBoxes = true;
+    std::unique_ptr<detail::InkCache> mInk;  // where pictures' texel rectangles hold ink
 };
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "campaign/OmbraTempRefuelData.h"
 #include "campaign/SingleplayController.h"
+#include "commonscreens/EndScreenPictures.h"
 #include "commonscreens/OmbraTipsView.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -51,6 +53,7 @@ constexpr const char* kPlayerAtlas = "characters/hahmo_orange.atlas";
 constexpr const char* kGhostSkeleton = "characters/ghost.json";
 constexpr const char* kGhostAtlas = "characters/ghost.atlas";
 constexpr const char* kEndScreenTimer = "GameLayer.showMatchEndedDialog";
+constexpr const char* kEndScreenReadAhead = "GameLayer.readEndScreenPictures";
 constexpr float kEndScreenDelay = 3.5f;
 constexpr int kNewCharacterZ = 100;
 constexpr int kBannerZ = 10000;
@@ -488,8 +491,19 @@ void GameLayerImpl::gameFinishedAndTheWinnerWasPlayer(int winner, bool killLoser
         v->endScreenScheduled = true;
         float delay = kEndScreenDelay;
         if (quick) delay = singlePlayerResult ? 0.05f : 0.f;
-        if (delay <= 0.f) showMatchEndedDialog();
-        else scheduleOnce([this](float) { showMatchEndedDialog(); }, delay, kEndScreenTimer);
+        if (delay <= 0.f) {
+            showMatchEndedDialog();
+        } else {
+            scheduleOnce([this](float) { showMatchEndedDialog(); }, delay, kEndScreenTimer);
+            // The lobby's pictures, one per frame until it opens (the
+            // scheduler calls a copy of the callback: the count is shared).
+            if (!singlePlayerResult)
+                schedule(
+                    [this, next = std::make_shared<size_t>(0)](float) {
+                        if (!EndScreenPictures::readNext(next.get())) unschedule(kEndScreenReadAhead);
+                    },
+                    0.f, kEndScreenReadAhead);
+        }
     }
 }
 
