@@ -73,7 +73,8 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
 }
 
 // The renderer's own compositing: keeping its last frame, in bands on up to
-// four threads and on one, and on one without hiding what opaque draws cover;
+// four threads and on one, and on one without hiding what opaque draws cover
+// and without drawing in bands of rows;
 // on one thread with the shaking board drawn as one
 // turned layer (the game does not turn it on: the layer's pixels are sampled
 // twice, which moves edges by a pixel); on one thread drawing every picture
@@ -83,6 +84,7 @@ enum Compositor {
     OWN,
     OWN_ONE_THREAD,
     OWN_ONE_THREAD_UNOCCLUDED,
+    OWN_ONE_THREAD_UNBANDED,
     OWN_ONE_THREAD_NO_LEVELS,
     OWN_ONE_THREAD_LAYER,
     OWN_WHOLE_FRAMES,
@@ -104,6 +106,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     GameLayerImpl* board = GameScreen::getInstance()->getGameLayer();
     if (compositor == OWN_ONE_THREAD_LAYER) board->setDrawnAsLayerWhenTurned(true);
     if (compositor == OWN_ONE_THREAD_UNOCCLUDED) renderer->setOcclusion(false);
+    if (compositor == OWN_ONE_THREAD_UNBANDED) renderer->setOneThreadBands(false);
     engine::setLevelSampling(compositor != OWN_ONE_THREAD_NO_LEVELS);
     if (compositor == OWN_WHOLE_FRAMES) {
         renderer->setRetained(false);
@@ -118,15 +121,38 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     }
 #endif
     renderer->render(match.scene());  // pixman: makes the premultiplied copies
-    long turned = 0, redrawn = 0, covered = 0, drawn = 0;
+    long turned = 0, redrawn = 0, covered = 0, drawn = 0, turnedRedrawn = 0;
+    long turnedDiffering = 0, turnedMostDiffering = 0;
+    int turnedLargest = 0;
+    engine::Renderer direct(1280, 720);
+    direct.setThreads(1);
+    direct.setTurnedLayers(false);
+    double turnedMs = 0.0, flatMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         match.step();
-        turned += match.boardTurned();
+        const bool turning = match.boardTurned();
+        turned += turning;
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         renderer->render(match.scene());
         benchmark::ClobberMemory();
+        (turning ? turnedMs : flatMs) += millisecondsSince(start);
         redrawn += renderer->redrawnPixels();
+        if (turning) turnedRedrawn += renderer->redrawnPixels();
+        if (turning && compositor == OWN_ONE_THREAD_LAYER) {
+            // The turned layer against every picture drawn turned.
+            state.PauseTiming();
+            direct.render(match.scene());
+            long differing = 0;
+            int largest = 0;
+            compare(static_cast<const engine::Renderer&>(*renderer).target(),
+                    static_cast<const engine::Renderer&>(direct).target(), &differing, &largest);
+            turnedDiffering += differing;
+            turnedMostDiffering = std::max(turnedMostDiffering, differing);
+            turnedLargest = std::max(turnedLargest, largest);
+            state.ResumeTiming();
+        }
         covered += renderer->coveredTiles();
         drawn += renderer->drawnPixels();
     }
@@ -150,10 +176,23 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     state.counters["burning"] = match.burningCells();
     state.counters["turned_frames"] = static_cast<double>(turned) / frames;
     state.counters["redrawn_px"] = static_cast<double>(redrawn) / frames;
+    // The frames where the shake turns the board, and the others, apart.
+    const double flatFrames = frames - static_cast<double>(turned);
+    state.counters["turned_ms"] = turned ? turnedMs / static_cast<double>(turned) : 0.0;
+    state.counters["unturned_ms"] = flatFrames > 0 ? flatMs / flatFrames : 0.0;
+    state.counters["turned_redrawn_px"] = turned ? static_cast<double>(turnedRedrawn) / static_cast<double>(turned) : 0.0;
+    state.counters["unturned_redrawn_px"] =
+        flatFrames > 0 ? static_cast<double>(redrawn - turnedRedrawn) / flatFrames : 0.0;
     state.counters["covered_tiles"] = static_cast<double>(covered) / frames;
     state.counters["drawn_px"] = static_cast<double>(drawn) / frames;
     state.counters["px_unlike_whole"] = static_cast<double>(differing);
     state.counters["max_channel_diff"] = largest;
+    if (compositor == OWN_ONE_THREAD_LAYER && turned) {
+        // Per turned frame, against the board's pictures each drawn turned.
+        state.counters["turned_px_unlike_direct"] = static_cast<double>(turnedDiffering) / static_cast<double>(turned);
+        state.counters["turned_px_unlike_direct_most"] = static_cast<double>(turnedMostDiffering);
+        state.counters["turned_max_channel_diff"] = turnedLargest;
+    }
 #ifdef ARENA_HAVE_PIXMAN
     if (auto* p = dynamic_cast<benchsupport::PixmanRenderer*>(renderer.get()))
         state.counters["own_path_draws"] = static_cast<double>(p->fallbacks()) / (frames + 1.0);
@@ -165,6 +204,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
 MATCH_FRAME(busy_own, BUSY, OWN)->UseRealTime();
 MATCH_FRAME(busy_own_one_thread, BUSY, OWN_ONE_THREAD);
 MATCH_FRAME(busy_own_one_thread_unoccluded, BUSY, OWN_ONE_THREAD_UNOCCLUDED);
+MATCH_FRAME(busy_own_one_thread_unbanded, BUSY, OWN_ONE_THREAD_UNBANDED);
 MATCH_FRAME(busy_own_one_thread_no_levels, BUSY, OWN_ONE_THREAD_NO_LEVELS);
 MATCH_FRAME(busy_own_one_thread_layer, BUSY, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(busy_own_whole_frames, BUSY, OWN_WHOLE_FRAMES);
@@ -172,6 +212,7 @@ MATCH_FRAME(busy_pixman, BUSY, PIXMAN);
 MATCH_FRAME(still_own, STILL, OWN)->UseRealTime();
 MATCH_FRAME(still_own_one_thread, STILL, OWN_ONE_THREAD);
 MATCH_FRAME(still_own_one_thread_unoccluded, STILL, OWN_ONE_THREAD_UNOCCLUDED);
+MATCH_FRAME(still_own_one_thread_unbanded, STILL, OWN_ONE_THREAD_UNBANDED);
 MATCH_FRAME(still_own_one_thread_no_levels, STILL, OWN_ONE_THREAD_NO_LEVELS);
 MATCH_FRAME(still_own_one_thread_layer, STILL, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(still_own_whole_frames, STILL, OWN_WHOLE_FRAMES);
