@@ -321,6 +321,9 @@ inline bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const
             }
             copied = false;
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        } else {
+            // Four clear texels change nothing, whatever the tint or blend.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) continue;
         }
         const __m128i dst = _mm_loadu_si128(dp);
         if constexpr (!OpaqueTarget) {
