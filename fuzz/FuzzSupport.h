@@ -45,6 +45,21 @@ inline const char* makeScratchFolder() {
     return made ? dir : nullptr;
 }
 
+// Points the writable folder at the process's fresh temporary folder,
+// removed at exit.
+inline void useScratchWritableFolder() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (const char* dir = makeScratchFolder()) {
+        setenv("ARENA_WRITABLE_PATH", dir, 1);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(makeScratchFolder(), ec);
+        });
+    }
+}
+
 // Once per process: log lines are dropped, the writable folder is a fresh
 // temporary one, resources come from the source tree's res/, the window is
 // 1280 x 720.
@@ -53,13 +68,7 @@ inline void setUp() {
     if (done) return;
     done = true;
     engine::setLogToStderr(false);
-    if (const char* dir = makeScratchFolder()) {
-        setenv("ARENA_WRITABLE_PATH", dir, 1);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(makeScratchFolder(), ec);
-        });
-    }
+    useScratchWritableFolder();
     engine::FileUtils::getInstance()->addSearchPath(std::string(ARENA_SOURCE_DIR) + "/res");
     engine::Director::getInstance()->setWinSize(engine::Size(1280.f, 720.f));
     initValues(1280.f, 720.f);

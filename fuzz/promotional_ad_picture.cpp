@@ -8,9 +8,10 @@
 #include <string>
 
 #include "framework/VortAds.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ARENA_WRITABLE_PATH", "/tmp/arena-fuzz-promotional-ad", 1);
+    fuzz::useScratchWritableFolder();
     return 0;
 }
 

@@ -7,9 +7,10 @@
 
 #include "engine/UserDefault.h"
 #include "framework/VortAds.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ARENA_WRITABLE_PATH", "/tmp/arena-fuzz-stored-ad-lists", 1);
+    fuzz::useScratchWritableFolder();
     return 0;
 }
 

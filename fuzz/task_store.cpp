@@ -7,6 +7,7 @@
 
 #include "engine/UserDefault.h"
 #include "framework/TaskManager.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 class IdleTask : public Task {
@@ -17,7 +18,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ARENA_WRITABLE_PATH", "/tmp/arena-fuzz-task-store", 1);
+    fuzz::useScratchWritableFolder();
     TaskManager::setTaskSource([] {
         std::vector<std::pair<std::unique_ptr<Task>, int>> tasks;
         for (int i = 0; i < 5; ++i) tasks.emplace_back(std::make_unique<IdleTask>(), i % 3 == 2 ? -1 : i / 2);
