@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/MatchOnScreen.h"
+#include "bench/ScratchStore.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -65,6 +66,7 @@ void addModel(Digest& digest, GameModel& model) {
 
 void BM_TrainingMatchDigest(benchmark::State& state) {
     engine::setLogToStderr(false);
+    benchsupport::startWithFreshProfile();
     engine::FileUtils::getInstance()->addSearchPath("res");
     Audio::getAudio();
     Digest digest;

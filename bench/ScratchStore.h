@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/UserDefault.h"
+#include "wardrobe/PlayerData.h"
+
 namespace benchsupport {
 
 inline const char* scratchStore() {
@@ -35,6 +38,18 @@ inline bool useScratchStore() {
     if (!*scratchStore()) return false;
     setenv("ARENA_WRITABLE_PATH", scratchStore(), 1);
     return true;
+}
+
+// Starts the next benchmark on a new, empty profile, as if it ran first in
+// a program of its own: the profile another benchmark left in the store
+// (its saved player name among others) is dropped. A new profile draws from
+// the shared random numbers when it names the player, so a seeded match
+// that makes the profile plays otherwise than one that finds it made.
+inline void startWithFreshProfile() {
+    PlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    std::remove(engine::UserDefault::getInstance()->getFilePath().c_str());
+    engine::UserDefault::destroyInstance();
 }
 
 }  // namespace benchsupport

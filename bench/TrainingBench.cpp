@@ -15,8 +15,10 @@ namespace {
 
 const bool kScratchStore = benchsupport::useScratchStore();
 
+// Each benchmark starts on a new profile, whatever ran before it.
 void prepare() {
     engine::setLogToStderr(false);
+    benchsupport::startWithFreshProfile();
     engine::FileUtils::getInstance()->addSearchPath("res");
     Audio::getAudio();
 }

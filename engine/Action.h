@@ -56,9 +56,13 @@ public:
     void setDuration(float d) { mDuration = d; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
+    // True for an action that never ends (a RepeatForever): such an action
+    // does nothing as a part of a sequence or spawn.
+    bool neverEnds() const { return mNeverEnds; }
 
 protected:
     float mDuration = 0.f;
+    bool mNeverEnds = false;
 };
 
 class ActionInterval : public FiniteTimeAction {

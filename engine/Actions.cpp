@@ -57,7 +57,7 @@ std::vector<FiniteTimeAction*> takeParts(const std::vector<FiniteTimeAction*>& a
             if (i + 1 != actions.size()) log("%s: part %zu is null and is left out", owner, i);
             continue;
         }
-        if (dynamic_cast<RepeatForever*>(a))
+        if (a->neverEnds())
             log("%s: part %zu never ends and does nothing inside a composite", owner, i);
         a->retain();
         parts.push_back(a);
@@ -706,6 +706,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 RepeatForever::RepeatForever(ActionInterval* action) : mInner(action) {
+    mNeverEnds = true;
     if (mInner) mInner->retain();
     initWithDuration(mInner ? mInner->getDuration() : 0.f);
 }

@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/UserDefault.h"
 
 namespace engine {
 
@@ -152,6 +153,8 @@ void HttpClient::ensureTimer() {
 }
 
 void HttpClient::send(HttpRequest request) {
+    // What the game flushed is on disk before a request tells anyone of it.
+    UserDefault::writeHeldFlush();
     uint64_t frame = Director::getInstance()->getTotalFrames();
     ensureTimer();
     startTransfer(request, frame);

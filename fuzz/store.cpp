@@ -1,7 +1,10 @@
 // The key-value store's file (UserDefault.json in the writable folder), as
 // the game finds it at start: the store reads it, then the profile and the
 // campaign store take their values from it and the costume in use is
-// looked up. A change is written back.
+// looked up. A change is written back, and the file written reads back as
+// the same values.
+#include <cstdlib>
+
 #include "progress/SinglePlayerData.h"
 #include "engine/UserDefault.h"
 #include "fuzz/FuzzSupport.h"
@@ -23,9 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FLAGS::getActiveFlag();
     for (int i = 0; i < 60; ++i) profile->getProperty(i);
     SinglePlayerData::getInstance()->getAmountOfLevelsCompleted();
+    profile->getUseDefaultJoystick();
+    profile->getJoystickFollowsFinger();
+    profile->getShouldFlipJoysticks();
     profile->modifyCoins(10, true);
+    const auto written = engine::UserDefault::getInstance()->values();
     PlayerData::destroyInstance();
     SinglePlayerData::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    if (engine::UserDefault::getInstance()->values() != written) std::abort();
     engine::UserDefault::destroyInstance();
     return 0;
 }

@@ -447,10 +447,8 @@ bool MapHelper::readBoard(std::vector<CellKey>& cells, std::vector<int>& options
             // Passability by walking, fire and flying follows from the state.
             unsigned flags = KEY_CELL;
             if (cell->mBomb) flags |= KEY_BOMB;
-            if (cell->getFenceForDirectionOrNull(JOYSTICK_UP)) flags |= KEY_FENCES;
-            if (cell->getFenceForDirectionOrNull(JOYSTICK_RIGHT)) flags |= KEY_FENCES << 1;
-            if (cell->getFenceForDirectionOrNull(JOYSTICK_DOWN)) flags |= KEY_FENCES << 2;
-            if (cell->getFenceForDirectionOrNull(JOYSTICK_LEFT)) flags |= KEY_FENCES << 3;
+            // Top, right, bottom, left: the four fence bits in that order.
+            flags |= cell->fenceSides() * KEY_FENCES;
             if (cell->isBeamOn()) flags |= KEY_BEAM_ON;
             if (cell->hasSourceLinkedModelTiles()) flags |= KEY_LINKED;
             key.flags = flags;

@@ -252,6 +252,7 @@ void ModelTile::createFence(int direction, int fenceType, GameModel* model) {
     }
     auto* fence = new FenceModel(this, direction, fenceType);
     mFences[side] = fence;
+    noteFenceSides();
     // The fence reaches the cell across through the match model.
     if (GameModel* m = mModel ? mModel : model) fence->setGameModel(m);
 }
@@ -270,14 +271,22 @@ void ModelTile::removeFenceFromTile(int direction) {
     if (ModelTile* other = fence->getOtherTileForThisFence(this)) {
         for (FenceModel*& f : other->mFences)
             if (f == fence) f = nullptr;
+        other->noteFenceSides();
     }
     mFences[side] = nullptr;
+    noteFenceSides();
     delete fence;
 }
 
 void ModelTile::setFenceSide_Hax(int direction, FenceModel* fence) {
     const int side = sideIndex(direction);
     if (side >= 0) mFences[side] = fence;
+    noteFenceSides();
+}
+
+void ModelTile::noteFenceSides() {
+    mFenceSides = static_cast<unsigned char>((mFences[0] ? 1u : 0u) | (mFences[1] ? 2u : 0u) | (mFences[2] ? 4u : 0u) |
+                                             (mFences[3] ? 8u : 0u));
 }
 
 // --- beams ---------------------------------------------------------------------------

@@ -115,6 +115,8 @@ public:
     void removeFenceFromTile(int direction);
     // Used by fences: sets or clears one side without ownership changes.
     void setFenceSide_Hax(int direction, FenceModel* fence);
+    // The sides holding a fence as bits: 1 top, 2 right, 4 bottom, 8 left.
+    unsigned fenceSides() const { return mFenceSides; }
 
     // --- beams --------------------------------------------------------------
     void setBeamStatus(bool on);
@@ -196,9 +198,11 @@ public:
 private:
     void updateTileDevices(GameModel* model, float dt);
     int sideIndex(int direction) const;
+    void noteFenceSides();
 
     int mItem = ITEM_EMPTY;
     FenceModel* mFences[4] = {nullptr, nullptr, nullptr, nullptr};  // top, right, bottom, left
+    unsigned char mFenceSides = 0;  // fenceSides(), kept with every change of mFences
     bool mBeamOn = false;
     float mBeamChangeTime = -999.f;
     int mState = TILESTATE_FLOOR;

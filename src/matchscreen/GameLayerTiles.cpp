@@ -4,6 +4,7 @@
 // the flights of thrown bombs and items.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "commonscreens/EffectPool.h"
@@ -520,13 +521,18 @@ namespace {
 // matches its state, and it has no bomb, trail, item, blast, effect, closing
 // wall or fence, neither in the model nor among its pictures. Every step of
 // updateTileModifications leaves such a cell as it is (territory tints
-// aside, which the caller checks).
+// aside, which the caller checks). Most cells are idle most frames, so the
+// fields are combined bitwise rather than tested one branch at a time.
 bool nothingToShow(const ModelTile* cell, const TileSprite* record) {
-    return cell->getTileState() == record->cachedState && !cell->mBomb && cell->getTileItem() == ITEM_EMPTY &&
-           !(cell->mFireTimeLeft > 0.f) && !(cell->mEffectTimeLeft > 0.f) && !(cell->mClosingWallTime > 0.f) &&
-           !record->bomb && !record->trail && !record->item && record->unknownItem == ITEM_EMPTY &&
-           !record->blastPicture && !record->effect && !record->fences[0] && !record->fences[1] &&
-           !record->fences[2] && !record->fences[3];
+    const bool cellIdle = (cell->getTileState() == record->cachedState) & !cell->mBomb &
+                          (cell->getTileItem() == ITEM_EMPTY) & !(cell->mFireTimeLeft > 0.f) &
+                          !(cell->mEffectTimeLeft > 0.f) & !(cell->mClosingWallTime > 0.f);
+    if (!cellIdle) return false;
+    auto held = [](const auto& picture) { return reinterpret_cast<std::uintptr_t>(picture.get()); };
+    const std::uintptr_t pictures = held(record->bomb) | held(record->trail) | held(record->item) |
+                                    held(record->blastPicture) | held(record->effect) | held(record->fences[0]) |
+                                    held(record->fences[1]) | held(record->fences[2]) | held(record->fences[3]);
+    return pictures == 0 && record->unknownItem == ITEM_EMPTY;
 }
 
 }  // namespace

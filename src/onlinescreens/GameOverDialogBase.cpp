@@ -10,6 +10,7 @@
 #include "engine/Easing.h"
 #include "engine/Log.h"
 #include "engine/SkeletonNode.h"
+#include "engine/UserDefault.h"
 #include "framework/Audio.h"
 #include "framework/GoogleAnalyticsInterface.h"
 #include "framework/Localization.h"
@@ -144,6 +145,8 @@ GameOverDialogBase::~GameOverDialogBase() = default;
 void GameOverDialogBase::init_OverrideThis() {
     engine::Director::getInstance()->setDeltaTimeMultiplier(-1);
     if (mModel && mRoundSettledHere && !mOpeningLobby) {
+        // The round's statistics are stored in one write.
+        engine::UserDefault::WriteBatch batch;
         PlayerData* profile = PlayerData::getInstance();
         // The tournament's lobby before its first round counts no round played,
         // but it does take part in the achievements and the win streak.

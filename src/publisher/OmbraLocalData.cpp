@@ -58,6 +58,9 @@ void emptyGemSlots() {
 void PlayerDateClean(bool deleteStore) {
     engine::log("PlayerDateClean(%s)", deleteStore ? "true" : "false");
     if (deleteStore) deleteStoredSettings();
+    // The reset is written out once, at its end (the campaign rewards flush
+    // each): a crash in the middle leaves the store as it was before it.
+    engine::UserDefault::WriteBatch batch;
     relockCostumes();
     emptyGemSlots();
     SinglePlayerData* campaign = SinglePlayerData::getInstance();
@@ -66,8 +69,6 @@ void PlayerDateClean(bool deleteStore) {
     PlayerData* profile = PlayerData::getInstance();
     profile->setcheckGemsVideoPlayCount(1);
     if (OmbraActivityData* activity = profile->getActivityData()) activity->reset();
-    // One write of the whole store at the end: a crash in the middle leaves
-    // the store as it was before the reset.
     engine::UserDefault::getInstance()->flush();
 }
 

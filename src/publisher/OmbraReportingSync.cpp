@@ -212,6 +212,8 @@ void OmbraReportingInterface::ResgetPlayerOtherInfoCallBack(const engine::HttpRe
     rapidjson::Document doc;
     const rapidjson::Value* data = checkReply(reply, "ResgetPlayerOtherInfoCallBack", doc, DataKind::Array);
     if (!data) return;
+    // The server's rewards are stored in one write.
+    engine::UserDefault::WriteBatch batch;
     for (const auto& e : data->GetArray()) {
         auto world = intOf(e, "campaignkey");
         if (!world) continue;
@@ -232,6 +234,8 @@ void OmbraReportingInterface::ResPlayerBattleInfoCallBack(const engine::HttpResp
         {"winBattleCount", 16}, {"killSelf", 20},      {"collectedCurses", 14}, {"collectedItems", 13},
         {"infectedPlayers", 15},
     };
+    // The server's statistics are stored in one write.
+    engine::UserDefault::WriteBatch batch;
     PlayerData* profile = PlayerData::getInstance();
     for (const auto& [name, index] : kProperties)
         if (auto v = intOf(*data, name)) profile->setProperty(index, *v, true);
@@ -247,6 +251,8 @@ void OmbraReportingInterface::RescheckVideoStatusCallBack(const engine::HttpResp
     if (!data) return;
     PlayerData* profile = PlayerData::getInstance();
     if (intOf(*data, "flag") == 1) {
+        // The day's counters start again together: one write.
+        engine::UserDefault::WriteBatch batch;
         profile->setcheckVideoShopPlayCount(0);
         profile->setcheckFirstAfterSigned(false);
         profile->setcheckGateNo(false);

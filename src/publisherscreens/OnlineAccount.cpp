@@ -315,6 +315,9 @@ void OnlineAccount::takeHostAccount() {
     PlayerData* p = profile();
     const std::string uid = bridge()->getuserid();
     const std::string stored = p->getOnlineAccountUserid();
+    // The reset and the account are written out together, once: nothing
+    // leaves the game before the last of them is stored.
+    engine::UserDefault::WriteBatch batch;
     if (uid != stored) {
         // Another account on this device: what the device holds is the last
         // account's; the new one's comes with the sync.
@@ -475,9 +478,13 @@ void OnlineAccount::grantNewAccountGift() {
     PlayerData* p = profile();
     OmbraReportingInterface* r = reports();
     p->setGuideState(true);
-    p->setProperty(PD::COINS, 0, true);
-    engine::UserDefault::getInstance()->setIntegerForKey(kGoldBarsKey, 0);
-    engine::UserDefault::getInstance()->flush();
+    {
+        // Both emptied in one write, before the first coin report.
+        engine::UserDefault::WriteBatch batch;
+        p->setProperty(PD::COINS, 0, true);
+        engine::UserDefault::getInstance()->setIntegerForKey(kGoldBarsKey, 0);
+        engine::UserDefault::getInstance()->flush();
+    }
     p->modifyCoins(1000, true);
     SinglePlayerData::getInstance()->setAmountOfGoldBars(200);
     // A gift is a grant: reward logs, for the gold bars too.

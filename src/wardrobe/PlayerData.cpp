@@ -224,21 +224,34 @@ int PlayerData::getAchievedPresidentChallengeLevel() const {
     return getChallengeLevelForPoints(getProperty(PD::PRESIDENT_CHALLENGE_POINTS));
 }
 
-bool PlayerData::getJoystickFollowsFinger() const { return store()->getBoolForKey(KEY_JOYSTICK_FOLLOWS_FINGER, true); }
+const PlayerData::JoystickSettings& PlayerData::joystickSettings() const {
+    const engine::UserDefault* s = store();
+    const std::uint64_t now = s->changeCount();
+    if (!mJoystick.read || mJoystick.storeChange != now) {
+        mJoystick.useDefault = s->getBoolForKey(KEY_USE_DEFAULT_JOYSTICK, true);
+        mJoystick.followsFinger = s->getBoolForKey(KEY_JOYSTICK_FOLLOWS_FINGER, true);
+        mJoystick.flip = s->getBoolForKey(KEY_FLIP_JOYSTICKS, false);
+        mJoystick.storeChange = now;
+        mJoystick.read = true;
+    }
+    return mJoystick;
+}
+
+bool PlayerData::getJoystickFollowsFinger() const { return joystickSettings().followsFinger; }
 
 void PlayerData::setJoystickFollowsFinger(bool follows) {
     store()->setBoolForKey(KEY_JOYSTICK_FOLLOWS_FINGER, follows);
     flushStore();
 }
 
-bool PlayerData::getUseDefaultJoystick() const { return store()->getBoolForKey(KEY_USE_DEFAULT_JOYSTICK, true); }
+bool PlayerData::getUseDefaultJoystick() const { return joystickSettings().useDefault; }
 
 void PlayerData::setUseDefaultJoystick(bool useDefault) {
     store()->setBoolForKey(KEY_USE_DEFAULT_JOYSTICK, useDefault);
     flushStore();
 }
 
-bool PlayerData::getShouldFlipJoysticks() const { return store()->getBoolForKey(KEY_FLIP_JOYSTICKS, false); }
+bool PlayerData::getShouldFlipJoysticks() const { return joystickSettings().flip; }
 
 void PlayerData::setShouldFlipJoysticks(bool flip) {
     store()->setBoolForKey(KEY_FLIP_JOYSTICKS, flip);

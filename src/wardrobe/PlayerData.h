@@ -158,6 +158,8 @@ public:
     int getAchievedPresidentChallengeLevel() const;  // 0 to 5
     static int getChallengeLevelForPoints(int points);
 
+    // The joystick settings are read by the match for each character in each
+    // frame: they are decoded once and read again when the store changed.
     bool getJoystickFollowsFinger() const;
     void setJoystickFollowsFinger(bool follows);
     bool getUseDefaultJoystick() const;
@@ -291,6 +293,16 @@ public:
 private:
     PlayerData();
     void setPackOwned(int property);
+
+    struct JoystickSettings {
+        bool read = false;
+        std::uint64_t storeChange = 0;  // the store's change count they were read at
+        bool useDefault = true;
+        bool followsFinger = true;
+        bool flip = false;
+    };
+    const JoystickSettings& joystickSettings() const;
+    mutable JoystickSettings mJoystick;
 
     std::unique_ptr<OmbraActivityData> mActivity;
     std::unique_ptr<IntProperties> mProperties;

@@ -658,6 +658,20 @@ TEST_F(ActionsTest, NullPartsAreLeftOutAndNullInnerActionsRefused) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 20);
 }
 
+TEST_F(ActionsTest, EndlessPartsOfACompositeAreNamedInTheLog) {
+    LogCapture logs;
+    auto* forever = RepeatForever::create(MoveBy::create(0.5f, {10, 0}));
+    Sequence::create(MoveBy::create(0.5f, {10, 0}), forever);
+    EXPECT_TRUE(logs.contains("never ends"));
+    logs.clear();
+    Spawn::create(MoveBy::create(0.5f, {10, 0}), forever->clone());
+    EXPECT_TRUE(logs.contains("never ends"));
+    logs.clear();
+    // A repeat that ends is a part like any other.
+    Sequence::create(Repeat::create(MoveBy::create(0.5f, {10, 0}), 3), DelayTime::create(0.1f));
+    EXPECT_FALSE(logs.contains("never ends"));
+}
+
 // --- easings ------------------------------------------------------------------
 
 TEST(EasingCurves, ValuesAtChosenPoints) {

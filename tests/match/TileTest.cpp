@@ -86,6 +86,37 @@ TEST_F(TileTest, FencesBlockWalkersFromTheirSideOnlyAndAreSharedByBothCells) {
     EXPECT_EQ(b->getFenceForDirectionOrNull(JOYSTICK_LEFT), nullptr);
 }
 
+// The fence mask the route planning reads stays equal to the fences asked
+// side by side, on both cells of every fence, through making and removing.
+TEST_F(TileTest, FenceSidesFollowEveryFenceMadeOrRemoved) {
+    GameModel model(GAMEMODE_SINGLEPLAYER, GAMETYPE_TRAINING, 0, 0, 1);
+    makeMap(model, {"....", "....", "....", "...."});
+    auto asked = [](const ModelTile* t) {
+        unsigned bits = 0;
+        const int sides[4] = {JOYSTICK_UP, JOYSTICK_RIGHT, JOYSTICK_DOWN, JOYSTICK_LEFT};
+        for (int i = 0; i < 4; ++i)
+            if (t->getFenceForDirectionOrNull(sides[i])) bits |= 1u << i;
+        return bits;
+    };
+    auto agree = [&](const char* step) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                if (const ModelTile* t = cell(model, x, y)) EXPECT_EQ(t->fenceSides(), asked(t)) << step << " at " << x << "," << y;
+    };
+    ModelTile* a = cell(model, 1, 1);
+    agree("none");
+    a->createFence(JOYSTICK_RIGHT, 2);
+    a->createFence(JOYSTICK_DOWN, 0);
+    a->createFence(JOYSTICK_UP, 1);
+    EXPECT_EQ(a->fenceSides(), 1u | 2u | 4u);
+    agree("made");
+    cell(model, 2, 1)->removeFenceFromTile(JOYSTICK_LEFT);
+    agree("removed from the other cell");
+    a->removeFenceFromTile(JOYSTICK_DOWN);
+    agree("removed from its own cell");
+    EXPECT_EQ(a->fenceSides(), 1u);
+}
+
 TEST_F(TileTest, OnlyLeversLinkLeverTargetsAndNeverThemselves) {
     ModelTile lever(TILESTATE_LEVER_ON, nullptr);
     ModelTile spikes(TILESTATE_SPIKES_DOWN, nullptr);

@@ -1,6 +1,8 @@
 #include <climits>
+#include <fstream>
 #include <functional>
 #include <regex>
+#include <vector>
 
 #include "engine/Log.h"
 #include "framework/RandomEngine.h"
@@ -177,6 +179,39 @@ TEST_F(ProfileTest, RefreshReadsThePropertiesAgainFromTheStore) {
     EXPECT_EQ(p->getCoins(), 2000);
     p->refreshFromUserData();
     EXPECT_EQ(p->getCoins(), 77);
+}
+
+// The joystick settings are kept decoded between reads; every way the store
+// can change underneath (the settings dialog, another writer of the keys, a
+// clear, a delete, a new store read from a file) shows at the next read.
+TEST_F(ProfileTest, JoystickSettingsFollowEveryChangeOfTheStore) {
+    auto* p = profile();
+    auto settings = [p] {
+        return std::vector<bool>{p->getUseDefaultJoystick(), p->getJoystickFollowsFinger(),
+                                 p->getShouldFlipJoysticks()};
+    };
+    const std::vector<bool> defaults = {true, true, false};
+    EXPECT_EQ(settings(), defaults);
+
+    p->setUseDefaultJoystick(false);
+    p->setJoystickFollowsFinger(false);
+    p->setShouldFlipJoysticks(true);
+    EXPECT_EQ(settings(), (std::vector<bool>{false, false, true}));
+
+    store()->setStringForKey("tmpirhtj", "true");
+    EXPECT_EQ(settings(), (std::vector<bool>{true, false, true}));
+    store()->deleteValueForKey("tmpkohtj");
+    EXPECT_EQ(settings(), (std::vector<bool>{true, false, false}));
+    store()->setStringForKey("jfw", "not a bool");
+    EXPECT_TRUE(p->getJoystickFollowsFinger()) << "unreadable text reads as the default";
+
+    store()->clear();
+    EXPECT_EQ(settings(), defaults);
+
+    // The store read again from a file that says otherwise, the profile kept.
+    std::ofstream(store()->getFilePath(), std::ios::trunc) << "{\"tmpirhtj\":\"false\",\"tmpkohtj\":\"true\"}";
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(settings(), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(ProfileTest, InvalidPropertyIndexIsRefused) {
