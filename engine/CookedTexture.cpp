@@ -25,6 +25,7 @@ constexpr int kShortestRepeat = 3;
 
 bool gEnabled = true;
 int gDecoded = 0;
+int gHeadersRead = 0;
 uint64_t gGeneration = 1;
 
 std::string& chosenFolder() {
@@ -152,6 +153,7 @@ void CookedTexture::setEnabled(bool enabled) {
 uint64_t CookedTexture::generation() { return gGeneration; }
 bool CookedTexture::isEnabled() { return gEnabled; }
 int CookedTexture::decodedCount() { return gDecoded; }
+int CookedTexture::headerReadCount() { return gHeadersRead; }
 
 namespace {
 
@@ -414,6 +416,7 @@ bool CookedTexture::loadLevel(const std::string& fullPath, const Header& header,
 }
 
 bool CookedTexture::loadHeader(const std::string& fullPath, Header* out, std::string* error) {
+    ++gHeadersRead;
     FileReader file;
     std::vector<uint8_t> bytes;
     return file.open(fullPath, error) && file.read(0, kHeaderSize + 4 * kMaxLevels, &bytes, error) &&

@@ -123,6 +123,8 @@ public:
     static uint64_t generation();
     // Textures decoded so far in this process.
     static int decodedCount();
+    // Files whose header alone was read so far (loadHeader).
+    static int headerReadCount();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_SIZES_H
 
 #include <sys/stat.h>
 
@@ -28,7 +29,16 @@ struct Registry {
     bool libraryTried = false;
     std::vector<std::unique_ptr<Font>> owned;
     std::map<std::pair<std::string, long>, Font*> byKey;  // (resolved path, size in 1/64 px)
+    std::map<std::pair<std::string, long>, Font*> byRequest;  // (name asked for, size in 1/64 px)
+    // One face per font file, opened once: each size of it is a size object
+    // of its own (FT_New_Size), made current before each use.
+    std::map<std::string, FT_Face> faces;
+    uint64_t byRequestGeneration = 0;
     std::map<std::string, FontDescription> descriptions;  // by full path
+    // Font files found, by (folder tried first, name), while the file
+    // lookups they went through stand (FileUtils::lookupGeneration).
+    std::map<std::pair<std::string, std::string>, std::string> resolved;
+    uint64_t resolvedGeneration = 0;
 };
 
 Registry& registry() {
@@ -133,6 +143,23 @@ std::string Font::systemFontFileName(const std::string& fontName) {
 
 std::string Font::resolveFontFile(const std::string& name, const std::string& besideDir) {
     if (name.empty()) return "";
+    // Font files are resources and system fonts: a file found stays where
+    // it was found until the file lookups change. A file not found is
+    // looked for again each time.
+    Registry& r = registry();
+    const uint64_t generation = FileUtils::getInstance()->lookupGeneration();
+    if (generation != r.resolvedGeneration) {
+        r.resolved.clear();
+        r.resolvedGeneration = generation;
+    }
+    auto key = std::make_pair(besideDir, name);
+    if (auto it = r.resolved.find(key); it != r.resolved.end()) return it->second;
+    std::string path = findFontFile(name, besideDir);
+    if (!path.empty()) r.resolved.emplace(std::move(key), path);
+    return path;
+}
+
+std::string Font::findFontFile(const std::string& name, const std::string& besideDir) {
     if (FileUtils::isAbsolutePath(name) && isRegularFile(name)) return name;
     if (!FileUtils::isAbsolutePath(name)) {
         if (!besideDir.empty() && isRegularFile(besideDir + "/" + name)) return besideDir + "/" + name;
@@ -152,29 +179,54 @@ size_t Font::cachedFaceCount() { return registry().owned.size(); }
 Font* Font::get(const std::string& file, float pixelSize) {
     if (!std::isfinite(pixelSize)) pixelSize = 16.f;
     long size64 = std::clamp(std::lround(static_cast<double>(pixelSize) * 64.0), 64L, 1024L * 64L);
+    Registry& r = registry();
+    // A name asked for before, whose file was found, while the file lookups
+    // stand.
+    auto request = std::make_pair(file, size64);
+    if (r.byRequestGeneration != FileUtils::getInstance()->lookupGeneration()) {
+        r.byRequest.clear();
+        r.byRequestGeneration = FileUtils::getInstance()->lookupGeneration();
+    }
+    if (auto it = r.byRequest.find(request); it != r.byRequest.end()) return it->second;
     const std::string fileName = systemFontFileName(file);
     std::string path = resolveFontFile(fileName);
-    if (path.empty()) {
+    const bool found = !path.empty();
+    if (!found) {
         log("Font: font file '%s' not found, using %s", file.c_str(), kDefaultFace);
         path = resolveFontFile(kDefaultFace);
     }
+    Font* font = getResolved(path, size64, file);
+    if (found && r.byRequestGeneration == FileUtils::getInstance()->lookupGeneration())
+        r.byRequest.emplace(std::move(request), font);
+    return font;
+}
 
+Font* Font::getResolved(const std::string& path, long size64, const std::string& file) {
     Registry& r = registry();
     auto key = std::make_pair(path, size64);
     if (auto it = r.byKey.find(key); it != r.byKey.end()) return it->second;
 
     FT_Face face = nullptr;
+    FT_Size faceSize = nullptr;
     std::string loadedPath = path;
     auto tryLoad = [&](const std::string& p) {
         FT_Library lib = library();
         if (!lib || p.empty()) return false;
         FT_Face f = nullptr;
-        if (FT_New_Face(lib, p.c_str(), 0, &f) != 0) return false;
-        if (FT_Set_Char_Size(f, 0, size64, 72, 72) != 0) {
-            FT_Done_Face(f);
+        if (auto it = r.faces.find(p); it != r.faces.end()) {
+            f = it->second;
+        } else {
+            if (FT_New_Face(lib, p.c_str(), 0, &f) != 0) return false;
+            r.faces.emplace(p, f);
+        }
+        FT_Size size = nullptr;
+        if (FT_New_Size(f, &size) != 0) return false;
+        if (FT_Activate_Size(size) != 0 || FT_Set_Char_Size(f, 0, size64, 72, 72) != 0) {
+            FT_Done_Size(size);
             return false;
         }
         face = f;
+        faceSize = size;
         loadedPath = p;
         return true;
     };
@@ -190,22 +242,23 @@ Font* Font::get(const std::string& file, float pixelSize) {
     auto loadedKey = std::make_pair(loadedPath, size64);
     if (loadedKey != key) {
         if (auto it = r.byKey.find(loadedKey); it != r.byKey.end()) {
-            if (face) FT_Done_Face(face);
+            if (faceSize) FT_Done_Size(faceSize);
             r.byKey[key] = it->second;
             return it->second;
         }
     }
-    r.owned.emplace_back(new Font(loadedPath, static_cast<float>(size64) / 64.f, face));
+    r.owned.emplace_back(new Font(loadedPath, static_cast<float>(size64) / 64.f, face, faceSize));
     Font* font = r.owned.back().get();
     r.byKey[key] = font;
     r.byKey[loadedKey] = font;
     return font;
 }
 
-Font::Font(const std::string& path, float pixelSize, void* face) : mPath(path), mPixelSize(pixelSize), mFace(face) {
+Font::Font(const std::string& path, float pixelSize, void* face, void* size)
+    : mPath(path), mPixelSize(pixelSize), mFace(face), mSize(size) {
     if (auto* f = static_cast<FT_Face>(mFace)) {
         mHasKerning = FT_HAS_KERNING(f);
-        const FT_Size_Metrics& m = f->size->metrics;
+        const FT_Size_Metrics& m = static_cast<FT_Size>(mSize)->metrics;
         mAscender = ceilPx(m.ascender);
         mDescender = ceilPx(-m.descender);
         mLineSpacing = std::max(ceilPx(m.height), mAscender + mDescender);
@@ -219,8 +272,11 @@ Font::Font(const std::string& path, float pixelSize, void* face) : mPath(path), 
 Font::~Font() {
     for (auto& [cp, measured] : mMeasured)
         if (measured.outline) FT_Done_Glyph(static_cast<FT_Glyph>(measured.outline));
-    if (mFace) FT_Done_Face(static_cast<FT_Face>(mFace));
+    // The face stays with the other sizes of its file.
+    if (mSize) FT_Done_Size(static_cast<FT_Size>(mSize));
 }
+
+bool Font::activate() const { return mSize && FT_Activate_Size(static_cast<FT_Size>(mSize)) == 0; }
 
 bool Font::hasGlyph(char32_t cp) const {
     return mFace && FT_Get_Char_Index(static_cast<FT_Face>(mFace), cp) != 0;
@@ -291,7 +347,7 @@ Glyph Font::rasterise(char32_t cp, void* measuredOutline) {
     if (g.missing) {
         if (const Glyph* other = fallbackGlyph(cp)) return *other;
     }
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+    if (!activate() || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
         log("Font: cannot render glyph U+%04X of %s", static_cast<unsigned>(cp), mPath.c_str());
         g.advance = placeholderAdvance();
         return g;
@@ -305,13 +361,23 @@ Glyph Font::rasterise(char32_t cp, void* measuredOutline) {
 Font* Font::fallbackFont(char32_t cp) {
     // Control and space characters have nothing to borrow.
     if (cp < 0x21) return nullptr;
-    for (const std::string& name : fallbackFaces()) {
-        const std::string path = resolveFontFile(name);
-        if (path.empty() || path == mPath) continue;
-        Font* other = get(path, mPixelSize);
-        if (other == this || other->filePath() != path || !other->hasGlyph(cp)) continue;
-        return other;
+    // The fallback faces at this size, found once while the file lookups
+    // stand.
+    const uint64_t generation = FileUtils::getInstance()->lookupGeneration();
+    if (!mFallbacksKnown || generation != mFallbacksGeneration) {
+        mFallbacks.clear();
+        for (const std::string& name : fallbackFaces()) {
+            const std::string path = resolveFontFile(name);
+            if (path.empty() || path == mPath) continue;
+            Font* other = get(path, mPixelSize);
+            if (other == this || other->filePath() != path) continue;
+            mFallbacks.push_back(other);
+        }
+        mFallbacksKnown = true;
+        mFallbacksGeneration = FileUtils::getInstance()->lookupGeneration();
     }
+    for (Font* other : mFallbacks)
+        if (other->hasGlyph(cp)) return other;
     return nullptr;
 }
 
@@ -336,7 +402,7 @@ int Font::advance(char32_t cp) {
         // kept for that.
         if (other) {
             m.advance = other->advance(cp);
-        } else if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+        } else if (activate() && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
             m.advance = roundPx(face->glyph->advance.x);
             FT_Glyph outline = nullptr;
             if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && FT_Get_Glyph(face->glyph, &outline) == 0)
@@ -354,8 +420,8 @@ int Font::kerning(char32_t left, char32_t right) {
     auto* face = static_cast<FT_Face>(mFace);
     FT_Vector v{0, 0};
     int k = 0;
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &v) ==
-        0)
+    if (activate() &&
+        FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &v) == 0)
         k = roundPx(v.x);
     mKerning.emplace(key, k);
     return k;

@@ -90,6 +90,7 @@ public:
     static Font* get(const std::string& file, float pixelSize);
     // Full path of a font file, or "" when it is nowhere. `besideDir` is a
     // folder tried first (may be empty).
+    // A file once found is remembered until FileUtils' lookups change.
     static std::string resolveFontFile(const std::string& name, const std::string& besideDir = "");
     // The font file a system font name maps to (see above), as a file name.
     static std::string systemFontFileName(const std::string& fontName);
@@ -125,11 +126,18 @@ public:
     int measure(std::u32string_view text);
 
 private:
-    Font(const std::string& path, float pixelSize, void* face);
+    Font(const std::string& path, float pixelSize, void* face, void* size);
+    static std::string findFontFile(const std::string& name, const std::string& besideDir);
+    // The face of a resolved font file (`file` as asked for, for log lines).
+    static Font* getResolved(const std::string& path, long size64, const std::string& file);
 
     std::string mPath;
     float mPixelSize;
-    void* mFace = nullptr;  // FT_Face
+    void* mFace = nullptr;  // FT_Face, shared by every size of the file
+    void* mSize = nullptr;  // FT_Size: this font's size of that face
+    // Makes this font's size the face's current one (the hinted metrics
+    // depend on it); false when there is none.
+    bool activate() const;
     bool mHasKerning = false;
     int mAscender = 0;
     int mDescender = 0;
@@ -141,6 +149,10 @@ private:
     const Glyph* fallbackGlyph(char32_t cp);
     int placeholderAdvance() const;
 
+    // The fallback faces at this size, in order (see fallbackFont).
+    std::vector<Font*> mFallbacks;
+    bool mFallbacksKnown = false;
+    uint64_t mFallbacksGeneration = 0;
     std::unordered_map<char32_t, Glyph> mGlyphs;
     // Glyphs measured but not (yet) rasterised: the advance, and the hinted
     // outline (an FT_Glyph, null when none) the bitmap is later made from.

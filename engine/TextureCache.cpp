@@ -114,6 +114,7 @@ std::string TextureCache::cookedFor(const std::string& name) const {
     const uint64_t generation = CookedTexture::generation();
     if (generation != mCookedGeneration) {
         mCooked.clear();
+        mCookedHeaders.clear();
         mCookedGeneration = generation;
     }
     if (auto it = mCooked.find(name); it != mCooked.end()) return it->second;
@@ -143,7 +144,11 @@ Texture2D* TextureCache::makePlaceholder(const std::string& name) {
 Texture2D* TextureCache::fromCooked(const std::string& path, const std::string& cooked) {
     CookedTexture::Header header;
     std::string error;
-    if (!CookedTexture::loadHeader(cooked, &header, &error)) {
+    if (auto it = mCookedHeaders.find(cooked); it != mCookedHeaders.end()) {
+        header = it->second;
+    } else if (CookedTexture::loadHeader(cooked, &header, &error)) {
+        mCookedHeaders.emplace(cooked, header);
+    } else {
         Texture2D* tex = makePlaceholder(path);
         if (mLoggedMissing.insert(path).second)
             log("TextureCache: cannot read the cooked texture \"%s\" (%s); using a %d x %d placeholder",
@@ -280,9 +285,10 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::reloadAllTextures() {
     FileUtils* fu = FileUtils::getInstance();
-    // Files may have come or gone since they were looked for.
+    // Files may have come or gone (or changed) since they were looked for.
     mResolved.clear();
     mCooked.clear();
+    mCookedHeaders.clear();
     std::vector<std::pair<std::string, std::string>> rekey;  // old key, new key
     for (auto& [key, tex] : mTextures) {
         const std::string& name = tex->getPath();
@@ -370,6 +376,7 @@ void TextureCache::reset() {
     mLoggedMissing.clear();
     mResolved.clear();
     mCooked.clear();
+    mCookedHeaders.clear();
 }
 
 }  // namespace engine

@@ -45,6 +45,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/CookedTexture.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -131,6 +132,10 @@ private:
     mutable uint64_t mResolvedGeneration = 0;
     mutable std::unordered_map<std::string, std::string> mCooked;
     mutable uint64_t mCookedGeneration = 0;
+    // The headers of cooked texture files read, by full path, kept as long
+    // as mCooked: a picture dropped from the cache and asked for again (a
+    // board built anew) is not read again.
+    mutable std::unordered_map<std::string, CookedTexture::Header> mCookedHeaders;
     std::vector<AsyncRequest> mAsync;
     uint64_t mNextAsyncId = 1;
     bool mDrawing = false;

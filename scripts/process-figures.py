@@ -8,11 +8,14 @@ threads, peak memory) and from the run's own report (the match time).
 "x real time" is the match time over the process's time. One more run with
 the desktop's --timings then shows where the time went, screen by screen.
 
-    scripts/process-figures.py [--build DIR] [--runs N] [--core C] [-- desktop options]
+    scripts/process-figures.py [--build DIR] [--runs N] [--core C] [--callgrind] [-- desktop options]
 
 DIR is a build with the desktop (default build/run, make run's); the
-desktop options default to "--play training --seed 2". A figure script, not
-a test: nothing here passes or fails on a time.
+desktop options default to "--play training --seed 2". --callgrind instead
+runs the process once under valgrind's callgrind with --timings (each of its
+lines ends a dump of the counts) and prints the instructions of each step,
+which a loaded machine does not blur. A figure script, not a test: nothing
+here passes or fails on a time.
 """
 import argparse
 import os
@@ -44,11 +47,44 @@ def run_once(desktop, library, options, core, work, extra=()):
                 usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0)
 
 
+def callgrind_steps(desktop, library, options, core, work):
+    """One run under callgrind: the instructions of each --timings step."""
+    profile = os.path.join(work, "profile")
+    out = os.path.join(work, "callgrind.out")
+    env = dict(os.environ, ARENA_WRITABLE_PATH=profile)
+    command = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", desktop, "--library", library,
+               *options, "--timings"]
+    run = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                         preexec_fn=lambda: os.sched_setaffinity(0, {core}))
+    if run.returncode != 0:
+        print(f"process-figures: the run under callgrind failed:\n{run.stderr[-2000:]}", file=sys.stderr)
+        return 1
+    dumps = sorted((f for f in os.listdir(work) if re.fullmatch(r"callgrind\.out\.\d+", f)),
+                   key=lambda f: int(f.rsplit(".", 1)[1]))
+    total = 0
+    print("instructions  step (the frames up to a line of --timings; the last row is the exit)")
+    for name in dumps + ["callgrind.out"]:
+        what, count = "exit", 0
+        with open(os.path.join(work, name)) as f:
+            for line in f:
+                if line.startswith("desc: Trigger: Client Request:"):
+                    what = line.split(":", 3)[3].strip()
+                found = re.match(r"(?:summary|totals): (\d+)", line)
+                if found:
+                    count = int(found.group(1))
+                    break
+        total += count
+        print(f"{count / 1e6:10.2f} M  {what}")
+    print(f"{total / 1e6:10.2f} M  whole process")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/run")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--core", type=int, default=os.cpu_count() - 1)
+    parser.add_argument("--callgrind", action="store_true")
     parser.add_argument("options", nargs="*")
     args = parser.parse_args()
     options = args.options or ["--play", "training", "--seed", "2"]
@@ -59,6 +95,8 @@ def main():
 
     work = tempfile.mkdtemp(prefix="process-figures-")
     try:
+        if args.callgrind:
+            return callgrind_steps(desktop, library, options, args.core, work)
         rows = []
         print("run  wall ms  cpu ms  match s  x real time (wall)  x real time (cpu)  peak MiB")
         for i in range(1, args.runs + 1):

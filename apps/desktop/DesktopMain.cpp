@@ -118,7 +118,9 @@
 //
 // --timings prints on stderr where the run's time goes: the wall and CPU
 // time of the process at its start-up steps and each time the chain of open
-// screens changes, with the frame, and the frames each chain stood.
+// screens changes, with the frame, and the frames each chain stood. Run
+// under callgrind, each of those lines also ends a dump of the counts (so
+// that the instructions of each step can be read one by one).
 //
 // The last line names the screen on top: "screen: OmbraMainMenu".
 //
@@ -128,6 +130,12 @@
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ARENA_STEP_DUMP(what) CALLGRIND_DUMP_STATS_AT(what)
+#else
+#define ARENA_STEP_DUMP(what) ((void)(what))
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -587,7 +595,9 @@ public:
 
     bool on() const { return mOn; }
     void mark(const char* what) const {
-        if (mOn) std::fprintf(stderr, "timings: %8.1f ms wall %8.1f ms cpu  %s\n", wallMs(), cpuMs(), what);
+        if (!mOn) return;
+        std::fprintf(stderr, "timings: %8.1f ms wall %8.1f ms cpu  %s\n", wallMs(), cpuMs(), what);
+        ARENA_STEP_DUMP(what);
     }
     // After each frame: a line for the chain that stood until now when the
     // chain changed.
@@ -605,9 +615,11 @@ public:
 
 private:
     void stood(int frame) const {
-        if (frame > mSince)
-            std::fprintf(stderr, "timings: %8.1f ms wall %8.1f ms cpu  frame %5d: %d frames of %s\n", wallMs(),
-                         cpuMs(), frame, frame - mSince, mChain.empty() ? "(no screen)" : mChain.c_str());
+        if (!mOn || frame <= mSince) return;
+        const char* chain = mChain.empty() ? "(no screen)" : mChain.c_str();
+        std::fprintf(stderr, "timings: %8.1f ms wall %8.1f ms cpu  frame %5d: %d frames of %s\n", wallMs(), cpuMs(),
+                     frame, frame - mSince, chain);
+        ARENA_STEP_DUMP(chain);
     }
     static double clockMs(clockid_t id) {
         timespec t{};
@@ -633,6 +645,7 @@ int main(int argc, char** argv) {
     }
 
     Timings timings(o.timings);
+    timings.mark("main began");
     const std::string path = findLibrary(o);
     // The handle stays open for the life of the process: the library's
     // singletons live until exit.

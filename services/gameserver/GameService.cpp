@@ -243,11 +243,14 @@ ServiceReply GameService::gameRequest(const std::string& path, Handler handler, 
         return {200, envelopeText({kBadSignature, ""})};
     }
     const int64_t now = mClock();
+    // One transaction per request, the player's row included. BEGIN and
+    // COMMIT are kept statements like the others: they change no schema, so
+    // the statements compiled for the handlers stay.
+    mDb.run("BEGIN");
     ensurePlayer(player, form, now);
     Call call{form, player, now, now / 86400};
-    mDb.script("BEGIN");
     const Envelope reply = (this->*handler)(call);
-    mDb.script("COMMIT");
+    mDb.run("COMMIT");
     return {200, envelopeText(reply)};
 }
 

@@ -188,6 +188,32 @@ TEST_F(PictureSourcesTest, TheTextureCacheReadsCookedTexturesWhenFirstDrawn) {
     EXPECT_TRUE(cache->addImage("t/halves.png")->isPlaceholder());
 }
 
+// A picture dropped from the cache and asked for again (a board built anew)
+// is served from the header read the first time; a reload reads the file
+// again, so a texture cooked anew meanwhile shows its new size.
+TEST_F(PictureSourcesTest, ACookedHeaderIsReadOncePerFileUntilAReload) {
+    const fs::path dir = ownCookedFolder();
+    auto* cache = engine::TextureCache::getInstance();
+    write(dir / "t/a.tex", CookedTexture::encode(Image(4, 2, engine::Color4B(1, 2, 3, 255))));
+    const int headers = CookedTexture::headerReadCount();
+    engine::Texture2D* first = cache->addImage("t/a.png");
+    EXPECT_EQ(first->getPixelsWide(), 4);
+    cache->removeTextureForKey("t/a.png");
+    engine::Texture2D* again = cache->addImage("t/a.png");
+    EXPECT_EQ(again->getPixelsWide(), 4);
+    EXPECT_EQ(again->getImage().pixel(3, 1), engine::Color4B(1, 2, 3, 255));
+    EXPECT_EQ(CookedTexture::headerReadCount(), headers + 1);
+
+    write(dir / "t/a.tex", CookedTexture::encode(Image(6, 3, engine::Color4B(4, 5, 6, 255))));
+    cache->reloadAllTextures();
+    EXPECT_EQ(again->getPixelsWide(), 6);
+    cache->removeTextureForKey("t/a.png");
+    engine::Texture2D* fresh = cache->addImage("t/a.png");
+    EXPECT_EQ(fresh->getPixelsWide(), 6);
+    EXPECT_EQ(fresh->getPixelsHigh(), 3);
+    EXPECT_EQ(fresh->getImage().pixel(5, 2), engine::Color4B(4, 5, 6, 255));
+}
+
 // A source cannot reach other files: an <image> pointing at a file on disk
 // draws nothing.
 TEST_F(PictureSourcesTest, SourcesCannotPullInOtherFiles) {

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Font.h"
@@ -261,6 +269,99 @@ TEST_F(FontTest, AdvancesMeasuredWithoutRasterisingAreTheDrawnOnes) {
         }
         EXPECT_FALSE(measured->glyph(U'W').coverage.empty());
     }
+}
+
+// What FreeType itself answers for a face opened on its own at one size:
+// the advance of each code point (hinted, rounded) and the kerning after it.
+struct Reference {
+    int ascender = 0;
+    std::vector<int> advances, kernings;
+};
+Reference referenceFor(const std::string& file, float size, const std::u32string& text) {
+    Reference r;
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return r;
+    if (FT_New_Face(lib, file.c_str(), 0, &face) == 0 &&
+        FT_Set_Char_Size(face, 0, std::lround(size * 64.0), 72, 72) == 0) {
+        r.ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const FT_UInt index = FT_Get_Char_Index(face, text[i]);
+            FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
+            r.advances.push_back(static_cast<int>((face->glyph->advance.x + 32) >> 6));
+            FT_Vector v{0, 0};
+            if (i > 0 && FT_HAS_KERNING(face))
+                FT_Get_Kerning(face, FT_Get_Char_Index(face, text[i - 1]), index, FT_KERNING_DEFAULT, &v);
+            r.kernings.push_back(static_cast<int>((v.x + 32) >> 6));
+        }
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return r;
+}
+
+// The sizes of one font file share its face: each keeps the metrics of its
+// own size however the sizes' uses interleave.
+TEST_F(FontTest, SizesOfOneFileKeepTheirOwnMetricsWhenUsedInTurn) {
+    struct Case {
+        std::string file;
+        std::u32string text;
+    };
+    const std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    std::vector<Case> cases = {{Font::resolveFontFile("DejaVuSans.ttf"), U"AVAWTo., j1\u00E4\u0414"},
+                               {Font::resolveFontFile("DejaVuSans-Bold.ttf"), U"AVAWTo., j1\u00E4\u0414"}};
+    if (std::filesystem::exists(cjk)) cases.push_back({cjk, U"\u4E2D\u6587\u6E38\u620FAV"});
+    const float sizes[] = {13.f, 29.f, 29.5f, 61.f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(c.file.empty());
+        std::vector<Font*> fonts;
+        std::vector<Reference> refs;
+        for (float size : sizes) {
+            fonts.push_back(Font::get(c.file, size));
+            refs.push_back(referenceFor(c.file, size, c.text));
+            ASSERT_EQ(refs.back().advances.size(), c.text.size());
+        }
+        for (size_t i = 0; i < std::size(sizes); ++i) EXPECT_EQ(fonts[i]->ascender(), refs[i].ascender) << sizes[i];
+        // Code point by code point, each size in turn: the face's current
+        // size changes before every step.
+        for (size_t k = 0; k < c.text.size(); ++k) {
+            for (size_t i = 0; i < std::size(sizes); ++i) {
+                EXPECT_EQ(fonts[i]->advance(c.text[k]), refs[i].advances[k]) << sizes[i] << " at " << k;
+                if (k > 0)
+                    EXPECT_EQ(fonts[i]->kerning(c.text[k - 1], c.text[k]), refs[i].kernings[k]) << sizes[i] << " at " << k;
+            }
+        }
+        // Drawn glyphs too: the bitmap of each size is its own.
+        EXPECT_LT(fonts.front()->glyph(c.text[1]).height * 3, fonts.back()->glyph(c.text[1]).height);
+    }
+}
+
+// A font file found is remembered, but a name not found is looked for again:
+// a font the game writes into a resource folder is found next time.
+TEST_F(FontTest, AFontFileThatAppearsLaterIsFound) {
+    const std::string root = (std::filesystem::temp_directory_path() /
+                              ("arena-fonts-" + std::to_string(::getpid())))
+                                 .string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/res");
+    engine::FileUtils::getInstance()->setResourceRoot(root);
+    const std::string bold = Font::resolveFontFile("DejaVuSans-Bold.ttf");
+    ASSERT_FALSE(bold.empty());
+    {
+        engine::LogCapture logs;
+        EXPECT_EQ(Font::get("Later.ttf", 21)->filePath(), Font::resolveFontFile(Font::kDefaultFace));
+        EXPECT_EQ(Font::get("Later.ttf", 21)->filePath(), Font::resolveFontFile(Font::kDefaultFace));
+        EXPECT_EQ(logs.count("not found"), 2u);
+    }
+    std::ifstream in(bold, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(root + "/res/Later.ttf", bytes));
+    EXPECT_EQ(Font::resolveFontFile("Later.ttf"), root + "/res/Later.ttf");
+    Font* later = Font::get("Later.ttf", 21);
+    EXPECT_EQ(later->filePath(), root + "/res/Later.ttf");
+    EXPECT_EQ(later->advance(U'W'), Font::get(bold, 21)->advance(U'W'));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
