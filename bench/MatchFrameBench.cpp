@@ -7,7 +7,10 @@
 //    picture of every frame, as the previous build did) and with pixman
 //    side by side; the goal is at most 2 ms on one thread; on one thread
 //    also with every picture sampled as it is, without its smaller levels
-//    (the previous build's sampling);
+//    (the previous build's sampling); each also tells the frames where the
+//    shake turns the board apart from the others (turned_ms, unturned_ms),
+//    and the board drawn as one turned layer tells how far its turned
+//    frames are from drawing each picture turned;
 //  - the worst frame of a whole match, the game's step and the drawing
 //    timed apart, on up to four threads and on one; the goal is at most
 //    3 ms;
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -72,8 +76,42 @@ void compare(const engine::Image& a, const engine::Image& b, long* pixels, int* 
     }
 }
 
+// Pixels of `a` with no pixel in `b` within one pixel whose channels are
+// all within `tolerance` of its own (what resampling, and rounding by that
+// much, cannot explain).
+long unmatchedNearby(const engine::Image& a, const engine::Image& b, int tolerance) {
+    const int w = a.width(), h = a.height();
+    if (b.width() != w || b.height() != h) return static_cast<long>(w) * h;
+    const auto& pa = a.pixels();
+    const auto& pb = b.pixels();
+    auto word = [](const std::vector<uint8_t>& p, size_t i) {
+        uint32_t v;
+        std::memcpy(&v, p.data() + i * 4, 4);
+        return v;
+    };
+    long n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = word(pa, static_cast<size_t>(y) * w + x);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    if (bx < 0 || by < 0 || bx >= w || by >= h) continue;
+                    const uint32_t o = word(pb, static_cast<size_t>(by) * w + bx);
+                    found = true;
+                    for (int k = 0; k < 32 && found; k += 8)
+                        found = std::abs(static_cast<int>((c >> k) & 0xFF) - static_cast<int>((o >> k) & 0xFF)) <=
+                                tolerance;
+                }
+            n += !found;
+        }
+    return n;
+}
+
 // The renderer's own compositing: keeping its last frame, in bands on up to
-// four threads and on one, and on one without hiding what opaque draws cover;
+// four threads and on one, and on one without hiding what opaque draws cover
+// and without drawing in bands of rows;
 // on one thread with the shaking board drawn as one
 // turned layer (the game does not turn it on: the layer's pixels are sampled
 // twice, which moves edges by a pixel); on one thread drawing every picture
@@ -83,6 +121,7 @@ enum Compositor {
     OWN,
     OWN_ONE_THREAD,
     OWN_ONE_THREAD_UNOCCLUDED,
+    OWN_ONE_THREAD_UNBANDED,
     OWN_ONE_THREAD_NO_LEVELS,
     OWN_ONE_THREAD_LAYER,
     OWN_WHOLE_FRAMES,
@@ -104,6 +143,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     GameLayerImpl* board = GameScreen::getInstance()->getGameLayer();
     if (compositor == OWN_ONE_THREAD_LAYER) board->setDrawnAsLayerWhenTurned(true);
     if (compositor == OWN_ONE_THREAD_UNOCCLUDED) renderer->setOcclusion(false);
+    if (compositor == OWN_ONE_THREAD_UNBANDED) renderer->setOneThreadBands(false);
     engine::setLevelSampling(compositor != OWN_ONE_THREAD_NO_LEVELS);
     if (compositor == OWN_WHOLE_FRAMES) {
         renderer->setRetained(false);
@@ -118,15 +158,42 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     }
 #endif
     renderer->render(match.scene());  // pixman: makes the premultiplied copies
-    long turned = 0, redrawn = 0, covered = 0, drawn = 0;
+    long turned = 0, redrawn = 0, covered = 0, drawn = 0, turnedRedrawn = 0;
+    long turnedDiffering = 0, turnedMostDiffering = 0, turnedUnmatched = 0, turnedUnmatchedRounded = 0;
+    int turnedLargest = 0;
+    engine::Renderer direct(1280, 720);
+    direct.setThreads(1);
+    direct.setTurnedLayers(false);
+    double turnedMs = 0.0, flatMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         match.step();
-        turned += match.boardTurned();
+        const bool turning = match.boardTurned();
+        turned += turning;
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         renderer->render(match.scene());
         benchmark::ClobberMemory();
+        (turning ? turnedMs : flatMs) += millisecondsSince(start);
         redrawn += renderer->redrawnPixels();
+        if (turning) turnedRedrawn += renderer->redrawnPixels();
+        if (turning && compositor == OWN_ONE_THREAD_LAYER) {
+            // The turned layer against every picture drawn turned.
+            state.PauseTiming();
+            direct.render(match.scene());
+            long differing = 0;
+            int largest = 0;
+            compare(static_cast<const engine::Renderer&>(*renderer).target(),
+                    static_cast<const engine::Renderer&>(direct).target(), &differing, &largest);
+            turnedDiffering += differing;
+            turnedMostDiffering = std::max(turnedMostDiffering, differing);
+            turnedLargest = std::max(turnedLargest, largest);
+            turnedUnmatched += unmatchedNearby(static_cast<const engine::Renderer&>(*renderer).target(),
+                                               static_cast<const engine::Renderer&>(direct).target(), 0);
+            turnedUnmatchedRounded += unmatchedNearby(static_cast<const engine::Renderer&>(*renderer).target(),
+                                                      static_cast<const engine::Renderer&>(direct).target(), 2);
+            state.ResumeTiming();
+        }
         covered += renderer->coveredTiles();
         drawn += renderer->drawnPixels();
     }
@@ -150,10 +217,27 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
     state.counters["burning"] = match.burningCells();
     state.counters["turned_frames"] = static_cast<double>(turned) / frames;
     state.counters["redrawn_px"] = static_cast<double>(redrawn) / frames;
+    // The frames where the shake turns the board, and the others, apart.
+    const double flatFrames = frames - static_cast<double>(turned);
+    state.counters["turned_ms"] = turned ? turnedMs / static_cast<double>(turned) : 0.0;
+    state.counters["unturned_ms"] = flatFrames > 0 ? flatMs / flatFrames : 0.0;
+    state.counters["turned_redrawn_px"] = turned ? static_cast<double>(turnedRedrawn) / static_cast<double>(turned) : 0.0;
+    state.counters["unturned_redrawn_px"] =
+        flatFrames > 0 ? static_cast<double>(redrawn - turnedRedrawn) / flatFrames : 0.0;
     state.counters["covered_tiles"] = static_cast<double>(covered) / frames;
     state.counters["drawn_px"] = static_cast<double>(drawn) / frames;
     state.counters["px_unlike_whole"] = static_cast<double>(differing);
     state.counters["max_channel_diff"] = largest;
+    if (compositor == OWN_ONE_THREAD_LAYER && turned) {
+        // Per turned frame, against the board's pictures each drawn turned.
+        state.counters["turned_px_unlike_direct"] = static_cast<double>(turnedDiffering) / static_cast<double>(turned);
+        state.counters["turned_px_unlike_direct_most"] = static_cast<double>(turnedMostDiffering);
+        state.counters["turned_max_channel_diff"] = turnedLargest;
+        state.counters["turned_px_unmatched_within_1px"] =
+            static_cast<double>(turnedUnmatched) / static_cast<double>(turned);
+        state.counters["turned_px_unmatched_within_1px_2_levels"] =
+            static_cast<double>(turnedUnmatchedRounded) / static_cast<double>(turned);
+    }
 #ifdef ARENA_HAVE_PIXMAN
     if (auto* p = dynamic_cast<benchsupport::PixmanRenderer*>(renderer.get()))
         state.counters["own_path_draws"] = static_cast<double>(p->fallbacks()) / (frames + 1.0);
@@ -165,6 +249,7 @@ void BM_RenderMatchFrame(benchmark::State& state, Moment moment, Compositor comp
 MATCH_FRAME(busy_own, BUSY, OWN)->UseRealTime();
 MATCH_FRAME(busy_own_one_thread, BUSY, OWN_ONE_THREAD);
 MATCH_FRAME(busy_own_one_thread_unoccluded, BUSY, OWN_ONE_THREAD_UNOCCLUDED);
+MATCH_FRAME(busy_own_one_thread_unbanded, BUSY, OWN_ONE_THREAD_UNBANDED);
 MATCH_FRAME(busy_own_one_thread_no_levels, BUSY, OWN_ONE_THREAD_NO_LEVELS);
 MATCH_FRAME(busy_own_one_thread_layer, BUSY, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(busy_own_whole_frames, BUSY, OWN_WHOLE_FRAMES);
@@ -172,10 +257,42 @@ MATCH_FRAME(busy_pixman, BUSY, PIXMAN);
 MATCH_FRAME(still_own, STILL, OWN)->UseRealTime();
 MATCH_FRAME(still_own_one_thread, STILL, OWN_ONE_THREAD);
 MATCH_FRAME(still_own_one_thread_unoccluded, STILL, OWN_ONE_THREAD_UNOCCLUDED);
+MATCH_FRAME(still_own_one_thread_unbanded, STILL, OWN_ONE_THREAD_UNBANDED);
 MATCH_FRAME(still_own_one_thread_no_levels, STILL, OWN_ONE_THREAD_NO_LEVELS);
 MATCH_FRAME(still_own_one_thread_layer, STILL, OWN_ONE_THREAD_LAYER);
 MATCH_FRAME(still_own_whole_frames, STILL, OWN_WHOLE_FRAMES);
 MATCH_FRAME(still_pixman, STILL, PIXMAN);
+
+// The turned frames on their own: from the busy moment on, the frames where
+// the shake turns the board (the match steps over the others, which are not
+// drawn; a turned frame draws the whole target again either way), on one
+// thread, each picture drawn turned or the board as one turned layer.
+void BM_RenderTurnedFrames(benchmark::State& state, Compositor compositor) {
+    MatchOnScreen match(kSeed, kCharacters);
+    if (!playTo(match, BUSY)) {
+        state.SkipWithError("no such moment in the match");
+        return;
+    }
+    engine::Renderer renderer(1280, 720);
+    renderer.setThreads(1);
+    GameLayerImpl* board = GameScreen::getInstance()->getGameLayer();
+    board->setDrawnAsLayerWhenTurned(compositor == OWN_ONE_THREAD_LAYER);
+    renderer.render(match.scene());
+    long redrawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        do match.step();
+        while (!match.boardTurned() && !match.over());
+        state.ResumeTiming();
+        renderer.render(match.scene());
+        benchmark::ClobberMemory();
+        redrawn += renderer.redrawnPixels();
+    }
+    board->setDrawnAsLayerWhenTurned(false);
+    state.counters["redrawn_px"] = static_cast<double>(redrawn) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_RenderTurnedFrames, direct, OWN_ONE_THREAD)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_RenderTurnedFrames, layer, OWN_ONE_THREAD_LAYER)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_FillFrame(benchmark::State& state) {
     engine::Renderer renderer(1280, 720);

@@ -18,6 +18,9 @@ namespace engine::detail {
 // order of the visit, as when one thread draws.
 constexpr int kBandRows = 48;
 constexpr int kPoolThreads = 4;
+// Rows per band when one thread draws a large part of a render band after
+// band (a whole number of tiles, like kBandRows).
+constexpr int kOneThreadBandRows = 64;
 
 // The threads that draw bands: the caller and up to kPoolThreads - 1
 // workers, made on first use and never destroyed (like the engine's other

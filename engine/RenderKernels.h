@@ -192,6 +192,25 @@ struct ColumnSource {
 #endif
 };
 
+// One texel row, the column stepping in fixed point from the span's first
+// pixel (a turned span over the pixels whose texel row stays the same): the
+// texels WalkSource gives there, for fewer steps per pixel.
+struct RowStepSource {
+    const uint8_t* row;
+    int64_t fx, dfx;
+    const uint8_t* at(int i) const { return row + ((fx + dfx * i) >> 32) * 4; }
+#if defined(__SSE2__)
+    __m128i four(int i) const {
+        const int64_t f = fx + dfx * i;
+        const uint32_t a = load32(row + (f >> 32) * 4);
+        const uint32_t b = load32(row + ((f + dfx) >> 32) * 4);
+        const uint32_t c = load32(row + ((f + 2 * dfx) >> 32) * 4);
+        const uint32_t d = load32(row + ((f + 3 * dfx) >> 32) * 4);
+        return _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+    }
+#endif
+};
+
 // Any affine walk: both texel coordinates step in fixed point from the
 // span's first pixel. `Clamped` keeps them within the texel range; a span
 // whose two ends lie inside it needs no clamping, as every pixel between
@@ -302,6 +321,9 @@ inline bool compositeSpan(uint8_t* __restrict d, int n, const Source& src, const
             }
             copied = false;
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        } else {
+            // Four clear texels change nothing, whatever the tint or blend.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF) continue;
         }
         const __m128i dst = _mm_loadu_si128(dp);
         if constexpr (!OpaqueTarget) {

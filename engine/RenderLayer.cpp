@@ -21,7 +21,8 @@ void RenderLayer::draw(Renderer& target, const AffineTransform& turn, const Visi
     }
     if (!std::isfinite(out)) return;
     const int need = static_cast<int>(std::ceil(std::min(out * s, 4096.f))) + 2;
-    const int margin = mMargin >= need ? mMargin : (need + 15) / 16 * 16;
+    // Grown with room to spare: a new margin is a new picture, drawn whole.
+    const int margin = mMargin >= need ? mMargin : (need + need / 2 + 15) / 16 * 16;
     if (!mRenderer || margin != mMargin || mRenderer->scale() != s) {
         mMargin = margin;
         mRenderer = std::make_unique<Renderer>(w + 2 * margin, h + 2 * margin, s);

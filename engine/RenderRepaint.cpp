@@ -175,16 +175,24 @@ void Renderer::renderVisit(const std::function<void(Renderer&)>& visit) {
     // Untouched, the target keeps its generation: a layer that did not
     // change is the same picture to the renderer it is drawn onto.
     uint8_t* pixels = mDamage.empty() ? nullptr : mTarget.pixels().data();
+    // Each band draws the parts of the damage within its rows.
+    auto repaintBand = [&](int begin, int end, std::vector<int32_t>& columns) {
+        for (const Box& b : mDamage)
+            if (b.y0 < end && b.y1 > begin)
+                repaint(Box{b.x0, std::max(b.y0, begin), b.x1, std::min(b.y1, end), b.from}, pixels, columns);
+    };
     // Threads pay for themselves only on a large part of the picture.
     if (banded && redrawn >= 64 * 1024) {
         if (mBandColumns.size() < static_cast<size_t>(bands)) mBandColumns.resize(static_cast<size_t>(bands));
         detail::BandPool::instance().run(bands, threads, [&](int band) {
             const int begin = band * detail::kBandRows, end = std::min(h, begin + detail::kBandRows);
-            std::vector<int32_t>& columns = mBandColumns[static_cast<size_t>(band)];
-            for (const Box& b : mDamage)
-                if (b.y0 < end && b.y1 > begin)
-                    repaint(Box{b.x0, std::max(b.y0, begin), b.x1, std::min(b.y1, end), b.from}, pixels, columns);
+            repaintBand(begin, end, mBandColumns[static_cast<size_t>(band)]);
         });
+    } else if (mOneThreadBands && redrawn >= 64 * 1024) {
+        // One thread draws band after band, so that the target rows a band
+        // writes stay in the cache while its draws go over them.
+        for (int begin = 0; begin < h; begin += detail::kOneThreadBandRows)
+            repaintBand(begin, std::min(h, begin + detail::kOneThreadBandRows), mColumns);
     } else {
         for (const Box& b : mDamage) repaint(b, pixels, mColumns);
     }

@@ -18,6 +18,9 @@ void drawTransformedAs(const Surface& target, const SpanSetup& setup, const Node
     // Turned a little at about one texel per pixel (a layer turned with the
     // board it holds), a row walks its texels in runs along one texel row.
     const bool nearlyUnscaled = std::abs(dfx - kFixedOne) <= kFixedOne / 16 && std::abs(dfy) <= kFixedOne / 16;
+    // Turned a little at any scale (the pictures of a shaking board), the
+    // texel row changes only every so many pixels.
+    const bool alongRows = std::abs(dfy) <= kFixedOne / 8;
     transformedSpans(target, setup, map.qw, map.qh, [&](uint8_t* d, int n, double u, double v, int skip) {
         const WalkSource<true> clamped{walk.texels, rowBytes,
                                        map.fixedX(u) + dfx * skip, map.fixedY(v) + dfy * skip,
@@ -34,6 +37,16 @@ void drawTransformedAs(const Surface& target, const SpanSetup& setup, const Node
                 const uint8_t* first = walk.texels + (gy >> 32) * rowBytes + ((gx >> 32) + i) * 4;
                 compositeSpan<Mode, Tinted, OpaqueTarget>(d + static_cast<size_t>(i) * 4, run, RunSource{first}, tint,
                                                           kind);
+                i += run;
+            }
+        } else if (clamped.inside(n) && alongRows) {
+            // Runs over which the texel row stays the same, each stepping
+            // only its column.
+            for (int i = 0; i < n;) {
+                const int64_t gy = clamped.fy + dfy * i;
+                const int run = static_cast<int>(std::min<int64_t>(stepsWithin(gy, dfy), n - i));
+                const RowStepSource source{walk.texels + (gy >> 32) * rowBytes, clamped.fx + dfx * i, dfx};
+                compositeSpan<Mode, Tinted, OpaqueTarget>(d + static_cast<size_t>(i) * 4, run, source, tint, kind);
                 i += run;
             }
         } else if (clamped.inside(n)) {

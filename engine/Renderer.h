@@ -122,6 +122,12 @@ public:
         mKept = false;
     }
     bool usesInkBoxes() const { return mInkBoxes; }
+    // On by default: one thread draws a large redraw in bands of rows, each
+    // band's draws one after the other, so that its rows stay in the cache
+    // (the picture is the same). Off, each damaged rectangle is drawn whole,
+    // draw after draw, for comparison.
+    void setOneThreadBands(bool on) { mOneThreadBands = on; }
+    bool drawsOneThreadBands() const { return mOneThreadBands; }
     // Nodes drawn as a layer when turned (Node::setDrawnAsLayerWhenTurned)
     // are, unless this is off: each of their pictures is then drawn turned.
     void setTurnedLayers(bool on) { mTurnedLayers = on; }
@@ -216,6 +222,7 @@ private:
     std::vector<uint32_t> mTileStart;
     std::vector<uint8_t> mTileClears;
     bool mOcclusion = true;
+    bool mOneThreadBands = true;
     bool mCovered = false;
     long mCoveredTiles = 0;
     std::atomic<long> mDrawnPixels{0};

@@ -206,6 +206,58 @@ TEST_F(RetainedRender, BandsOfAKeptFrameMakeThePictureOfOneThread) {
     }
 }
 
+// One thread drawing a large redraw band after band makes the picture of
+// drawing each damaged rectangle whole, draw after draw (and of drawing
+// everything), through changes that damage most of a target larger than the
+// scene, whose rows do not end on a band.
+TEST_F(RetainedRender, OneThreadBandsMakeThePictureOfDrawingEachRectangleWhole) {
+    constexpr int w = 408, h = 250;
+    Renderer banded(w, h), plain(w, h), everything(w, h);
+    banded.setThreads(1);
+    plain.setThreads(1);
+    plain.setOneThreadBands(false);
+    everything.setThreads(1);
+    everything.setRetained(false);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the first frame", [] {}},
+        {"every picture moves by a pixel and a half", [&] {
+             for (Sprite* s : sprites) s->setPositionX(s->getPositionX() + 1.5f);
+         }},
+        {"the whole scene turns a little", [&] { scene->setRotation(-0.8f); }},
+        {"a faded layer opens over everything", [&] {
+             Sprite* layer = Sprite::createWithTexture(texture);
+             layer->setAnchorPoint(Vec2(0.f, 0.f));
+             layer->setScale(static_cast<float>(w) / 32.f, static_cast<float>(h) / 32.f);
+             layer->setOpacity(200);
+             layer->setName("layer");
+             scene->addChild(layer, 100);
+         }},
+        {"it fades more", [&] { static_cast<Sprite*>(scene->getChildByName("layer"))->setOpacity(120); }},
+        {"nothing is hidden under covers", [&] {
+             banded.setOcclusion(false);
+             plain.setOcclusion(false);
+             scene->setRotation(0.f);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        banded.render(scene);
+        plain.render(scene);
+        everything.render(scene);
+        const Renderer& b = banded;
+        const Renderer& p = plain;
+        const Renderer& e = everything;
+        EXPECT_GE(banded.redrawnPixels(), 64 * 1024) << change.what;  // large enough to be banded
+        EXPECT_EQ(b.target().pixels(), p.target().pixels()) << change.what;
+        EXPECT_EQ(b.target().pixels(), e.target().pixels()) << change.what;
+        EXPECT_EQ(banded.drawnPixels(), plain.drawnPixels()) << change.what;
+    }
+}
+
 TEST(ImageGeneration, ChangesWhenThePixelsMayChange) {
     Image a(4, 4, Color4B(1, 2, 3, 255));
     const uint64_t first = a.generation();
