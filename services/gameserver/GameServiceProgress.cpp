@@ -263,9 +263,14 @@ Envelope GameService::getDecorateInfo(Call& c) {
     for (const auto& [type, ids] : bag) {
         if (!first) data += ',';
         first = false;
-        data += "\"" + std::to_string(type) + "\":[";
-        for (size_t i = 0; i < ids.size(); ++i) data += (i ? "," : "") + std::to_string(ids[i]);
-        data += "]";
+        data += '"';
+        data += std::to_string(type);
+        data += "\":[";
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i) data += ',';
+            data += std::to_string(ids[i]);
+        }
+        data += ']';
     }
     return {1000, data + "}}"};
 }
