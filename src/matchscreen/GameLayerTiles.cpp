@@ -524,9 +524,9 @@ namespace {
 // aside, which the caller checks). Most cells are idle most frames, so the
 // fields are combined bitwise rather than tested one branch at a time.
 bool nothingToShow(const ModelTile* cell, const TileSprite* record) {
-    const bool cellIdle = (cell->getTileState() == record->cachedState) & !cell->mBomb &
-                          (cell->getTileItem() == ITEM_EMPTY) & !(cell->mFireTimeLeft > 0.f) &
-                          !(cell->mEffectTimeLeft > 0.f) & !(cell->mClosingWallTime > 0.f);
+    const int cellIdle = int(cell->getTileState() == record->cachedState) & int(!cell->mBomb) &
+                         int(cell->getTileItem() == ITEM_EMPTY) & int(!(cell->mFireTimeLeft > 0.f)) &
+                         int(!(cell->mEffectTimeLeft > 0.f)) & int(!(cell->mClosingWallTime > 0.f));
     if (!cellIdle) return false;
     auto held = [](const auto& picture) { return reinterpret_cast<std::uintptr_t>(picture.get()); };
     const std::uintptr_t pictures = held(record->bomb) | held(record->trail) | held(record->item) |
